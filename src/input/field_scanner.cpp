@@ -1,0 +1,140 @@
+#include "input/field_scanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Makes a character available; false, with nothing set, when the input has run out.
+bool hasNext(RunlogStream& stream) { return stream.available() != 0 || stream.refill(); }
+
+// The common outcome of a read that ran out of characters before it was done.
+void ranOut(RunlogStream& stream) {
+  stream.setEof();
+  stream.setFail();
+}
+
+}  // namespace
+
+void skipPast(RunlogStream& stream, char delimiter) {
+  while (true) {
+    if (!stream.good()) {
+      stream.setFail();
+      return;
+    }
+    if (!hasNext(stream)) return ranOut(stream);
+    const char* data = stream.data();
+    size_t size = stream.available();
+    if (const void* hit = std::memchr(data, delimiter, size)) {
+      stream.consume(static_cast<size_t>(static_cast<const char*>(hit) - data) + 1);
+      return;
+    }
+    stream.consume(size);
+  }
+}
+
+std::string readUntil(RunlogStream& stream, char delimiter) {
+  std::string text;
+  while (true) {
+    if (!stream.good()) {
+      stream.setFail();
+      return text;
+    }
+    if (!hasNext(stream)) {
+      ranOut(stream);
+      return text;
+    }
+    const char* data = stream.data();
+    size_t size = stream.available();
+    if (const void* hit = std::memchr(data, delimiter, size)) {
+      size_t length = static_cast<size_t>(static_cast<const char*>(hit) - data);
+      text.append(data, length);
+      stream.consume(length + 1);
+      return text;
+    }
+    text.append(data, size);
+    stream.consume(size);
+  }
+}
+
+bool readToken(RunlogStream& stream, std::string& token) {
+  token.clear();
+  if (!stream.good()) {
+    stream.setFail();
+    return false;
+  }
+  while (hasNext(stream) && isWhiteSpace(*stream.data())) stream.consume(1);
+  while (true) {
+    if (!hasNext(stream)) {
+      stream.setEof();
+      break;
+    }
+    const char* data = stream.data();
+    size_t size = stream.available();
+    size_t length = 0;
+    while (length < size && !isWhiteSpace(data[length])) ++length;
+    token.append(data, length);
+    stream.consume(length);
+    if (length < size) break;  // stopped at white space, which stays unread
+  }
+  if (token.empty()) stream.setFail();
+  return !stream.fail();
+}
+
+void skipLine(RunlogStream& stream, char* lineBuffer, size_t capacity) {
+  if (!stream.good()) {
+    lineBuffer[0] = '\0';
+    stream.setFail();
+    return;
+  }
+  const size_t storable = capacity - 1;
+  size_t stored = 0;
+  bool tookLineFeed = false;
+  while (true) {
+    if (!hasNext(stream)) {
+      stream.setEof();
+      break;
+    }
+    const char* data = stream.data();
+    size_t size = stream.available();
+    // The line feed may stand right after the last storable character.
+    size_t searched = std::min(size, storable - stored + 1);
+    if (const void* hit = std::memchr(data, '\n', searched)) {
+      size_t length = static_cast<size_t>(static_cast<const char*>(hit) - data);
+      std::memcpy(lineBuffer + stored, data, length);
+      stored += length;
+      stream.consume(length + 1);
+      tookLineFeed = true;
+      break;
+    }
+    size_t length = std::min(size, storable - stored);
+    std::memcpy(lineBuffer + stored, data, length);
+    stored += length;
+    stream.consume(length);
+    if (length < size) {
+      // A character other than a line feed with no room left: it stays unread.
+      stream.setFail();
+      break;
+    }
+  }
+  lineBuffer[stored] = '\0';
+  if (stored == 0 && !tookLineFeed) stream.setFail();
+}
+
+int32_t toInteger(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && isWhiteSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const int64_t limit = negative ? int64_t{INT32_MAX} + 1 : int64_t{INT32_MAX};
+  int64_t magnitude = 0;
+  size_t digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    // Saturate just past the limit so that long digit strings cannot overflow.
+    if (magnitude <= limit) magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  if (digits == 0 || magnitude > limit) return 0;
+  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}

@@ -1,0 +1,33 @@
+// The five moves with which the run log is taken apart by position. None reports an error:
+// the stream's failure flag is the only trace, and once the stream is not good every read
+// returns at once with an empty result, so a damaged file only loads less.
+#ifndef STANDINGS_INPUT_FIELD_SCANNER_H_
+#define STANDINGS_INPUT_FIELD_SCANNER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "input/runlog_stream.h"
+
+// Consumes characters up to and including the first `delimiter`, across line ends.
+void skipPast(RunlogStream& stream, char delimiter);
+
+// Returns the characters before the next `delimiter`, which is consumed; without one, the
+// rest of the input, and the stream has failed.
+std::string readUntil(RunlogStream& stream, char delimiter);
+
+// Skips white space, then reads up to the next white space, which stays unread. Returns
+// true when the failure flag is clear afterwards.
+bool readToken(RunlogStream& stream, std::string& token);
+
+// Discards the rest of the line and its line feed, storing what it discards in `lineBuffer`
+// with a zero byte after it. A line that does not fit (`capacity` or more characters before
+// its line feed) fails the stream after `capacity` - 1 of them and leaves the next unread.
+void skipLine(RunlogStream& stream, char* lineBuffer, size_t capacity);
+
+// A decimal integer at the start of `text` after white space, with one optional sign;
+// the first other character ends it. No digit, or a value outside 32 bits, gives 0.
+int32_t toInteger(std::string_view text);
+
+#endif  // STANDINGS_INPUT_FIELD_SCANNER_H_

@@ -1,0 +1,27 @@
+// Fills the contest state from its run log stream, once, at start-up.
+//
+// The run log is XML-like but is read strictly by position: the loader counts double quotes,
+// line ends and tokens and never looks at element or attribute names. The only words it
+// recognises are the closing tags "</users>", "</problems>", "</languages>" and "</runs>".
+//
+//   line 1            anything
+//   line 2            the second quoted value is the contest length in seconds
+//   line 3            the contest name, between the first '>' and the next '<'
+//   line 4            anything
+//   users records     value 1 user id, value 2 team name; closed by "</users>"
+//   one line          anything
+//   problem lines     one problem each; closed by "</problems>"
+//   any lines         closed by "</languages>"
+//   one line          anything
+//   runs records      values 2 time, 3 verdict, 4 user id, 5 problem number (from 1),
+//                     7 and 9 the test number; closed by "</runs>" or the end of the file
+//
+// Nothing is reported: a damaged or missing file only loads less.
+#ifndef STANDINGS_INPUT_RUNLOG_LOADER_H_
+#define STANDINGS_INPUT_RUNLOG_LOADER_H_
+
+#include "state/contest_state.h"
+
+void loadRunlog(ContestState& state);
+
+#endif  // STANDINGS_INPUT_RUNLOG_LOADER_H_

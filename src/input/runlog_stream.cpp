@@ -1,0 +1,78 @@
+#include "input/runlog_stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr char kEndOfText = 26;
+
+// Drops every carriage return that stands right before a line feed in [begin, end); returns
+// the new end.
+char* dropCrBeforeLf(char* begin, char* end) {
+  char* cr = static_cast<char*>(std::memchr(begin, '\r', static_cast<size_t>(end - begin)));
+  if (cr == nullptr) return end;
+  char* out = cr;
+  for (char* in = cr; in != end; ++in) {
+    if (*in == '\r' && in + 1 != end && in[1] == '\n') continue;
+    *out++ = *in;
+  }
+  return out;
+}
+
+}  // namespace
+
+RunlogStream::RunlogStream(size_t chunkSize, std::FILE* file, std::string text, bool failed)
+    : file_(file),
+      text_(std::move(text)),
+      chunkSize_(chunkSize == 0 ? 1 : chunkSize),
+      fail_(failed) {}
+
+RunlogStream RunlogStream::openFile(const char* path) {
+  // Binary mode: the text-mode rules are applied by refill() the same way on every OS.
+  std::FILE* file = std::fopen(path, "rb");
+  return RunlogStream(kDefaultChunkSize, file, std::string(), file == nullptr);
+}
+
+RunlogStream RunlogStream::fromText(std::string text, size_t chunkSize) {
+  return RunlogStream(chunkSize, nullptr, std::move(text), false);
+}
+
+size_t RunlogStream::readRaw(char* target, size_t size) {
+  if (file_) return std::fread(target, 1, size, file_.get());
+  size_t count = std::min(size, text_.size() - textPos_);
+  std::memcpy(target, text_.data() + textPos_, count);
+  textPos_ += count;
+  return count;
+}
+
+bool RunlogStream::refill() {
+  if (buffer_.empty()) buffer_.resize(chunkSize_ + 1);
+  while (!inputEnded_) {
+    char* begin = buffer_.data();
+    size_t carried = carriedCr_ ? 1 : 0;
+    if (carriedCr_) begin[0] = '\r';
+    carriedCr_ = false;
+    size_t fresh = readRaw(begin + carried, chunkSize_);
+    char* end = begin + carried + fresh;
+    if (fresh == 0) inputEnded_ = true;  // a carried CR, if any, is then a lone one
+    if (char* stop = static_cast<char*>(std::memchr(begin + carried, kEndOfText, fresh))) {
+      end = stop;
+      inputEnded_ = true;
+    }
+    end = dropCrBeforeLf(begin, end);
+    // A CR that ends the chunk may be the first half of a CR LF pair split by the chunking.
+    if (!inputEnded_ && end != begin && end[-1] == '\r') {
+      carriedCr_ = true;
+      --end;
+    }
+    if (end != begin) {
+      pos_ = begin;
+      end_ = end;
+      return true;
+    }
+  }
+  pos_ = end_ = nullptr;
+  return false;
+}

@@ -1,0 +1,67 @@
+// The run log as a text stream: the bytes of the file, read through a buffer, as a text-mode
+// read on Windows delivers them, done here so that every OS loads the same contest.
+//
+// A carriage return right before a line feed is not delivered, a byte 26 ends the input (it
+// and everything after it are never delivered), and every other byte, a lone carriage return
+// included, is delivered unchanged.
+//
+// The stream carries the two sticky flags of a standard stream, end-of-file and failure;
+// nothing ever clears them. The readers of the field scanner work on the window of delivered
+// characters that `data()` and `available()` describe and consume them with `consume()`.
+#ifndef STANDINGS_INPUT_RUNLOG_STREAM_H_
+#define STANDINGS_INPUT_RUNLOG_STREAM_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class RunlogStream {
+ public:
+  static constexpr size_t kDefaultChunkSize = size_t{1} << 18;
+
+  // Opens `path` for reading. A file that cannot be opened gives a stream that has failed
+  // from the start; nothing is reported.
+  static RunlogStream openFile(const char* path);
+  // A stream over bytes held in memory, read `chunkSize` raw bytes at a time (small sizes
+  // let tests cross every buffer boundary).
+  static RunlogStream fromText(std::string text, size_t chunkSize = kDefaultChunkSize);
+
+  bool good() const { return !eof_ && !fail_; }
+  bool eof() const { return eof_; }
+  bool fail() const { return fail_; }
+  void setEof() { eof_ = true; }
+  void setFail() { fail_ = true; }
+
+  // Delivered characters not yet consumed.
+  const char* data() const { return pos_; }
+  size_t available() const { return static_cast<size_t>(end_ - pos_); }
+  void consume(size_t count) { pos_ += count; }
+
+  // With the window empty, delivers the next characters; false when none are left. Sets no
+  // flag: what running out means is the reader's to decide.
+  bool refill();
+
+ private:
+  RunlogStream(size_t chunkSize, std::FILE* file, std::string text, bool failed);
+  size_t readRaw(char* target, size_t size);
+
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string text_;  // the bytes of a stream over memory
+  size_t textPos_ = 0;
+
+  size_t chunkSize_;
+  std::vector<char> buffer_;  // one raw chunk, plus room for a carried carriage return
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  bool carriedCr_ = false;  // a chunk ended in CR: whether it is dropped depends on the next
+  bool inputEnded_ = false;
+  bool eof_ = false;
+  bool fail_ = false;
+};
+
+#endif  // STANDINGS_INPUT_RUNLOG_STREAM_H_

@@ -1,0 +1,81 @@
+// The records of one contest and the one state object that every subsystem reads and writes.
+//
+// Loading fills the state once; every replay step then rewrites the per-problem cells, the
+// totals, the two summaries and the footer minute from scratch, and every drawing reorders
+// `teams`. Because of that reordering a team is always found by its `userId`, never by a
+// remembered position.
+#ifndef STANDINGS_STATE_CONTEST_STATE_H_
+#define STANDINGS_STATE_CONTEST_STATE_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "input/runlog_stream.h"
+#include "standings/team_index.h"
+
+// One contestant: one line of the run log's users section.
+struct Team {
+  std::string name;                   // display name, byte for byte as loaded
+  std::vector<int32_t> acceptMinute;  // per problem: -1 untouched, 0 rejected so far,
+                                      // else the minute of the accepting run
+  std::vector<int32_t> rejectCount;   // per problem: counted rejections before acceptance
+  std::vector<uint8_t> solved;        // per problem: 1 once accepted
+  int32_t solvedCount = 0;
+  int32_t penalty = 0;  // minutes: acceptance minutes plus 20 per counted rejection
+  int32_t userId = 0;   // what runs name their team by
+};
+
+// One submission: one line of the run log's runs section.
+struct Run {
+  int32_t time = 0;       // seconds from the contest start
+  std::string verdict;    // exactly as written, e.g. "OK"
+  int32_t userId = 0;     // matched against Team::userId
+  int32_t problem = 0;    // zero-based; may lie outside the problem range
+  int32_t seventhValue = 0;  // stored for completeness; nothing reads it
+  int32_t testNumber = 0;    // the test a rejected submission failed on
+};
+
+// Held by `lastSubmitTeam` and `lastSuccessTeam` while there is nothing to report. A team
+// that is really named "-1" cannot be told apart from it.
+inline constexpr char kNoneMarker[] = "-1";
+
+inline constexpr size_t kLineBufferSize = 10000;
+
+struct ContestState {
+  explicit ContestState(RunlogStream stream) : runlogStream(std::move(stream)) {}
+
+  RunlogStream runlogStream;
+  std::array<char, kLineBufferSize> lineBuffer{};  // scratch for discarded line rests
+
+  std::string contestName;
+  int32_t contestDuration = 0;  // seconds
+
+  std::vector<Team> teams;  // reordered in place by every drawing
+  int32_t teamCount = 0;
+  int32_t problemCount = 0;
+  std::vector<Run> runs;  // in run log order; never changed after loading
+
+  int32_t cursor = 0;       // runs applied, 0..runs.size()
+  int32_t shownMinute = 0;  // the contest minute in the footer
+
+  // The last counted submission among the applied runs.
+  std::string lastSubmitTeam;
+  int32_t lastSubmitProblem = 0;
+  int32_t lastSubmitTime = 0;
+  std::string lastSubmitVerdict;
+  int32_t lastSubmitTest = 0;  // written by counted rejections only
+
+  // The last counted acceptance among the applied runs.
+  std::string lastSuccessTeam;
+  int32_t lastSuccessProblem = 0;
+  int32_t lastSuccessTime = 0;
+  std::string lastSuccessVerdict;
+
+  // Lookup from user id to the first team in the current order of `teams`; rebuilt by every
+  // recomputation, its storage kept so that steps do not allocate.
+  TeamIndex teamIndex;
+};
+
+#endif  // STANDINGS_STATE_CONTEST_STATE_H_

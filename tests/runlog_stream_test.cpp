@@ -1,0 +1,5 @@
+#include "input/runlog_stream.h"
+
+#include <gtest/gtest.h>
+
+TEST(RunlogStream, Placeholder) { SUCCEED(); }
