@@ -1,0 +1,42 @@
+// Where the screen's text goes, and how colours and clearing reach the display there: a
+// terminal takes them as bytes within the text, the Windows console as calls between two
+// writes, a file or pipe not at all. One implementation per kind of output.
+#ifndef STANDINGS_CONSOLE_SCREEN_SINK_H_
+#define STANDINGS_CONSOLE_SCREEN_SINK_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The console text attributes: bright foregrounds on black, and the ordinary light grey.
+enum class Colour : uint8_t { kRed = 12, kGreen = 10, kYellow = 14, kGrey = 7 };
+
+class ScreenSink {
+ public:
+  virtual ~ScreenSink() = default;
+
+  // Takes the text written since the last hand-over; called at every line end.
+  virtual void write(std::string_view text) = 0;
+
+  // Makes `colour` apply to everything appended to `pending` from now on. A sink with
+  // in-band colours appends its bytes; one that colours out of band first writes `pending`
+  // (leaving it empty), so that the change falls exactly between two characters.
+  virtual void setColour(Colour colour, std::string& pending) = 0;
+
+  // Clears the display and puts the cursor top left, in the same manner as setColour.
+  virtual void clear(std::string& pending) = 0;
+
+  // True when texts from the run log must not reach the output as they are: on a terminal
+  // a control byte in a team name could be an escape sequence.
+  virtual bool masksControls() const { return false; }
+
+  // The columns a run log text takes on this output: its bytes, unless the output shows
+  // UTF-8 as characters.
+  virtual size_t columns(std::string_view text) const { return text.size(); }
+
+  // True once the output could not be written; nothing more will reach it.
+  virtual bool failed() const { return false; }
+};
+
+#endif  // STANDINGS_CONSOLE_SCREEN_SINK_H_

@@ -1,0 +1,68 @@
+#include "console/screen_stream.h"
+
+#include <charconv>
+
+void ScreenStream::fill(size_t itemLength) {
+  if (width_ > 0 && static_cast<uint64_t>(width_) > itemLength) {
+    line_.append(static_cast<size_t>(width_) - itemLength, ' ');
+  }
+  width_ = 0;
+}
+
+ScreenStream& ScreenStream::operator<<(std::string_view text) {
+  fill(text.size());
+  line_.append(text);
+  return *this;
+}
+
+ScreenStream& ScreenStream::operator<<(int32_t value) {
+  char digits[12];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return *this << std::string_view(digits, static_cast<size_t>(result.ptr - digits));
+}
+
+ScreenStream& ScreenStream::operator<<(RunlogText text) {
+  if (!sink_.masksControls()) return *this << text.bytes;
+  fill(text.bytes.size());
+  for (char c : text.bytes) {
+    bool control = static_cast<unsigned char>(c) < 32 || c == 127;
+    line_.push_back(control ? '?' : c);
+  }
+  return *this;
+}
+
+void ScreenStream::newline() {
+  line_.push_back('\n');
+  sink_.write(line_);
+  line_.clear();
+}
+
+ScreenStream& setRed(ScreenStream& out) {
+  out.setColour(Colour::kRed);
+  return out;
+}
+
+ScreenStream& setGreen(ScreenStream& out) {
+  out.setColour(Colour::kGreen);
+  return out;
+}
+
+ScreenStream& setYellow(ScreenStream& out) {
+  out.setColour(Colour::kYellow);
+  return out;
+}
+
+ScreenStream& setGrey(ScreenStream& out) {
+  out.setColour(Colour::kGrey);
+  return out;
+}
+
+ScreenStream& newline(ScreenStream& out) {
+  out.newline();
+  return out;
+}
+
+ScreenStream& clearScreen(ScreenStream& out) {
+  out.clear();
+  return out;
+}

@@ -1,0 +1,28 @@
+#include "console/text_format.h"
+
+std::string intToText(int32_t value) {
+  if (value == 0) return "0";
+  // The magnitude in 64 bits: the smallest int has no positive counterpart in 32.
+  int64_t magnitude = value < 0 ? -int64_t{value} : int64_t{value};
+  char digits[12];
+  char* first = digits + sizeof digits;
+  while (magnitude > 0) {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  if (value < 0) *--first = '-';
+  return std::string(first, digits + sizeof digits);
+}
+
+std::string twoDigitText(int32_t value) {
+  std::string text = intToText(value);
+  if (text.size() == 1) text.insert(text.begin(), '0');
+  return text;
+}
+
+std::string clockText(int32_t seconds) {
+  int32_t hours = seconds / 3600;
+  int32_t minutes = seconds % 3600 / 60;
+  int32_t secs = seconds % 3600 % 60;
+  return twoDigitText(hours) + ":" + twoDigitText(minutes) + ":" + twoDigitText(secs);
+}

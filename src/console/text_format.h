@@ -1,0 +1,19 @@
+// The number texts of the screen that do not come from plain integer output: the counts in
+// the problem cells and the clock times of the two summary lines.
+#ifndef STANDINGS_CONSOLE_TEXT_FORMAT_H_
+#define STANDINGS_CONSOLE_TEXT_FORMAT_H_
+
+#include <cstdint>
+#include <string>
+
+// Decimal, "-" before negative values, no fill: -2147483648 gives all eleven characters.
+std::string intToText(int32_t value);
+
+// As intToText, with a "0" in front of a single character: 5 gives 05, -5 stays -5.
+std::string twoDigitText(int32_t value);
+
+// Hours, minutes and seconds joined by ":", each as twoDigitText. Division truncates, so for
+// negative seconds every part is 0 or negative (-61 gives 00:-1:-1); hours do not wrap.
+std::string clockText(int32_t seconds);
+
+#endif  // STANDINGS_CONSOLE_TEXT_FORMAT_H_
