@@ -2,4 +2,56 @@
 
 #include <gtest/gtest.h>
 
-TEST(RunlogStream, Placeholder) { SUCCEED(); }
+#include <string>
+
+namespace {
+
+std::string deliverAll(RunlogStream& stream) {
+  std::string delivered;
+  while (stream.available() != 0 || stream.refill()) {
+    delivered.append(stream.data(), stream.available());
+    stream.consume(stream.available());
+  }
+  return delivered;
+}
+
+struct TextModeCase {
+  const char* name;
+  std::string raw;
+  std::string delivered;
+};
+
+class TextModeTest : public testing::TestWithParam<size_t> {};
+
+// Every row is checked with chunk sizes that split the input at every position, so a CR LF
+// pair or a byte 26 falling on a chunk boundary is covered.
+TEST_P(TextModeTest, DeliversBytesAsTextModeDoes) {
+  const TextModeCase cases[] = {
+      {"plain", "ab\ncd", "ab\ncd"},
+      {"crlf", "ab\r\ncd\r\n", "ab\ncd\n"},
+      {"lone cr kept", "a\rb", "a\rb"},
+      {"cr at end kept", "ab\r", "ab\r"},
+      {"cr cr lf", "a\r\r\nb", "a\r\nb"},
+      {"byte 26 ends input", std::string("ab\x1a" "cd\n", 6), "ab"},
+      {"cr before byte 26 is lone", std::string("a\r\x1a\n", 4), "a\r"},
+      {"byte 26 first", std::string("\x1a" "abc", 4), ""},
+      {"zero byte delivered", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"high bytes delivered", "\xd0\x9a\xff", "\xd0\x9a\xff"},
+      {"empty", "", ""},
+  };
+  for (const TextModeCase& c : cases) {
+    RunlogStream stream = RunlogStream::fromText(c.raw, GetParam());
+    EXPECT_EQ(deliverAll(stream), c.delivered) << c.name;
+    EXPECT_TRUE(stream.good()) << c.name << ": running out sets no flag by itself";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChunkSizes, TextModeTest, testing::Values(1, 2, 3, 7, 4096));
+
+TEST(RunlogStream, MissingFileHasFailedFromTheStart) {
+  RunlogStream stream = RunlogStream::openFile("no such directory/runlog.txt");
+  EXPECT_TRUE(stream.fail());
+  EXPECT_FALSE(stream.eof());
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+#include "input/runlog_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<ContestState> loadText(std::string text, size_t chunkSize = 4096) {
+  auto state = std::make_unique<ContestState>(RunlogStream::fromText(std::move(text), chunkSize));
+  loadRunlog(*state);
+  return state;
+}
+
+const std::string kHead =
+    "line one\n"
+    "head \"a\" \"600\" tail\n"
+    "head>Spring Cup<tail\n"
+    "line four\n";
+
+const std::string kMinimal = kHead +
+                             "user \"1\" \"Team One\"\n"
+                             "user \"2\" \"Team Two\"\n"
+                             "</users>\n"
+                             "line eight\n"
+                             "problem\n"
+                             "problem\n"
+                             "</problems>\n"
+                             "</languages>\n"
+                             "line thirteen\n"
+                             "run \"1\" \"75\" \"CE\" \"1\" \"2\" \"\" \"0\" \"\" \"3\"\n"
+                             "run \"2\" \"130\" \"OK\" \"2\" \"1\" \"\" \"0\" \"\" \"0\"\n"
+                             "</runs>\n";
+
+// A file with the given users lines, then two problems and no languages, then the runs lines.
+std::string contestWith(const std::string& users, const std::string& runs) {
+  return kHead + users + "</users>\n<problems>\nA\nB\n</problems>\n</languages>\n<runs>\n" + runs;
+}
+
+std::vector<std::string> namesOf(const ContestState& state) {
+  std::vector<std::string> names;
+  for (const Team& team : state.teams) names.push_back(team.name);
+  return names;
+}
+
+void expectMinimalContest(const ContestState& state) {
+  EXPECT_EQ(state.contestDuration, 600);
+  EXPECT_EQ(state.contestName, "Spring Cup");
+  ASSERT_EQ(state.teamCount, 2);
+  ASSERT_EQ(state.teams.size(), 2u);
+  EXPECT_EQ(state.teams[0].userId, 1);
+  EXPECT_EQ(state.teams[0].name, "Team One");
+  EXPECT_EQ(state.teams[1].userId, 2);
+  EXPECT_EQ(state.teams[1].name, "Team Two");
+  EXPECT_EQ(state.problemCount, 2);
+  for (const Team& team : state.teams) {
+    EXPECT_EQ(team.acceptMinute, (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(team.rejectCount, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(team.solved, (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(team.solvedCount, 0);
+    EXPECT_EQ(team.penalty, 0);
+  }
+  ASSERT_EQ(state.runs.size(), 2u);
+  const Run& first = state.runs[0];
+  EXPECT_EQ(first.time, 75);
+  EXPECT_EQ(first.verdict, "CE");
+  EXPECT_EQ(first.userId, 1);
+  EXPECT_EQ(first.problem, 1);
+  EXPECT_EQ(first.seventhValue, 0);
+  EXPECT_EQ(first.testNumber, 3);
+  const Run& second = state.runs[1];
+  EXPECT_EQ(second.time, 130);
+  EXPECT_EQ(second.verdict, "OK");
+  EXPECT_EQ(second.userId, 2);
+  EXPECT_EQ(second.problem, 0);
+  EXPECT_EQ(second.testNumber, 0);
+  EXPECT_EQ(state.lastSubmitTeam, "-1");
+  EXPECT_EQ(state.lastSuccessTeam, "-1");
+  EXPECT_EQ(state.shownMinute, 0);
+  EXPECT_EQ(state.cursor, 0);
+}
+
+TEST(LoadRunlog, MinimalFileLoadsAsDescribed) { expectMinimalContest(*loadText(kMinimal)); }
+
+TEST(LoadRunlog, CrLfLineEndsLoadTheSame) {
+  std::string crlf = std::regex_replace(kMinimal, std::regex("\n"), "\r\n");
+  for (size_t chunk : {1, 2, 4096}) expectMinimalContest(*loadText(crlf, chunk));
+}
+
+TEST(LoadRunlog, ByteTwentySixEndsTheFile) {
+  std::string text = kMinimal;
+  text.insert(text.find("run \"2\""), 1, '\x1a');
+  auto state = loadText(text);
+  EXPECT_EQ(state->runs.size(), 1u);
+}
+
+TEST(LoadRunlog, MissingFileGivesAnEmptyContest) {
+  ContestState state(RunlogStream::openFile("no such directory/runlog.txt"));
+  loadRunlog(state);
+  EXPECT_EQ(state.contestName, "");
+  EXPECT_EQ(state.contestDuration, 0);
+  EXPECT_EQ(state.teamCount, 0);
+  EXPECT_EQ(state.problemCount, 0);
+  EXPECT_TRUE(state.teams.empty());
+  EXPECT_TRUE(state.runs.empty());
+  EXPECT_EQ(state.lastSubmitTeam, "-1");
+  EXPECT_EQ(state.lastSuccessTeam, "-1");
+}
+
+TEST(LoadRunlog, BlankLinesAmongRecordsAreSkipped) {
+  std::string text = kHead +
+                     "\nuser \"1\" \"One\"\n\n\nuser \"2\" \"Two\"\n\n</users>\nline\n"
+                     "\nA\n\nB\n\n</problems>\n\nlang\n\n</languages>\nline\n"
+                     "\nrun \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"\n\n"
+                     "run \"2\" \"6\" \"OK\" \"2\" \"2\" \"\" \"0\" \"\" \"0\"\n\n</runs>\n";
+  auto state = loadText(text);
+  EXPECT_EQ(state->teamCount, 2);
+  EXPECT_EQ(state->problemCount, 2);
+  EXPECT_EQ(state->runs.size(), 2u);
+}
+
+TEST(LoadRunlog, BlankLineAfterUsersTagTakesThePlaceOfThePassedLine) {
+  // The line "<problems>" now counts as a problem.
+  std::string text = kHead + "user \"1\" \"One\"\n</users>\n\n<problems>\nA\n</problems>\n";
+  EXPECT_EQ(loadText(text)->problemCount, 2);
+}
+
+TEST(LoadRunlog, BlankLineAfterLanguagesTagMakesTheRunsTagARecord) {
+  // "<runs count=...>" is read as a record: its one quoted value shifts every field.
+  std::string text = kHead +
+                     "user \"1\" \"One\"\n</users>\nl\nA\n</problems>\n</languages>\n\n"
+                     "<runs count=\"2\">\n"
+                     "run \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"\n"
+                     "run \"2\" \"6\" \"WA\" \"1\" \"1\" \"\" \"0\" \"\" \"4\"\n</runs>\n";
+  auto state = loadText(text);
+  ASSERT_EQ(state->runs.size(), 2u);
+  EXPECT_EQ(state->runs[0].time, 1);
+  EXPECT_EQ(state->runs[0].verdict, "5");
+  EXPECT_EQ(state->runs[1].verdict, "WA");
+}
+
+TEST(LoadRunlog, RunsWithoutClosingTagLoadToTheEnd) {
+  const std::string run = "run \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"";
+  for (const std::string& tail : {run + "\n" + run + "\n", run + "\n" + run}) {
+    EXPECT_EQ(loadText(contestWith("user \"1\" \"One\"\n", tail))->runs.size(), 2u);
+  }
+}
+
+TEST(LoadRunlog, ClosingTagNeedsWhiteSpaceAfterIt) {
+  std::string closed = kHead + "user \"1\" \"One\"\n</users> trailing text\nl\nA\n</problems>\n";
+  EXPECT_EQ(loadText(closed)->teamCount, 1);
+  EXPECT_EQ(loadText(closed)->problemCount, 1);
+
+  // Glued text hides the tag: the users section runs on to the end of the file.
+  std::string glued = kHead + "user \"1\" \"One\"\n</users>x\nl\nA\n</problems>\n";
+  auto state = loadText(glued);
+  EXPECT_EQ(state->problemCount, 0);
+  EXPECT_EQ(state->teamCount, 2);  // the glued line starts a record of its own
+}
+
+TEST(LoadRunlog, ExtraQuotedValuesArePassedOver) {
+  auto state = loadText(contestWith(
+      "user \"1\" \"One\" \"extra\" \"more\"\n",
+      "run \"1\" \"5\" \"WA\" \"1\" \"2\" \"x\" \"7\" \"y\" \"9\" \"10\" \"11\"\n</runs>\n"));
+  EXPECT_EQ(namesOf(*state), std::vector<std::string>{"One"});
+  ASSERT_EQ(state->runs.size(), 1u);
+  EXPECT_EQ(state->runs[0].seventhValue, 7);
+  EXPECT_EQ(state->runs[0].testNumber, 9);
+}
+
+TEST(LoadRunlog, MissingQuotesAreTakenFromTheFollowingLines) {
+  // The first user has one value: its name is the first value of the next line, which is
+  // lost as a record of its own; the third line is a record again.
+  auto state = loadText(contestWith("user \"1\"\nuser \"Stolen\" \"x\"\nuser \"3\" \"Three\"\n", ""));
+  EXPECT_EQ(namesOf(*state), (std::vector<std::string>{"Stolen", "Three"}));
+}
+
+TEST(LoadRunlog, NamesAreStoredByteForByte) {
+  const std::string name = " A <b> &amp; \xd0\x9a\t ";
+  auto state = loadText(contestWith("user \"1\" \"" + name + "\"\n", ""));
+  EXPECT_EQ(namesOf(*state), std::vector<std::string>{name});
+}
+
+TEST(LoadRunlog, QuoteInsideTheFirstTokenIsNotCounted) {
+  // The quote glued to the first word is part of the token: the fields shift by one value.
+  auto state = loadText(contestWith("user=\"1\" \"Name\" \"3\"\n", ""));
+  ASSERT_EQ(state->teams.size(), 1u);
+  EXPECT_EQ(state->teams[0].userId, 0);  // " \"" does not convert
+  EXPECT_EQ(state->teams[0].name, "3");
+}
+
+TEST(LoadRunlog, DuplicateUserIdsGiveTwoTeams) {
+  auto state = loadText(contestWith("user \"5\" \"A\"\nuser \"5\" \"B\"\n", ""));
+  ASSERT_EQ(state->teams.size(), 2u);
+  EXPECT_EQ(state->teams[0].userId, 5);
+  EXPECT_EQ(state->teams[1].userId, 5);
+}
+
+TEST(LoadRunlog, ThirdLineWithoutAngleTakesTheNameFurtherDown) {
+  std::string text = "l1\nh \"a\" \"60\"\nno angle here\nx>Name\nacross<rest\nskipped\n"
+                     "user \"1\" \"One\"\n</users>\n";
+  auto state = loadText(text);
+  EXPECT_EQ(state->contestName, "Name\nacross");
+  EXPECT_EQ(namesOf(*state), std::vector<std::string>{"One"});
+}
+
+TEST(LoadRunlog, ProblemNumbersAreStoredMinusOneWithoutCheck) {
+  auto state = loadText(contestWith(
+      "user \"1\" \"One\"\n",
+      "r \"1\" \"5\" \"OK\" \"1\" \"0\" \"\" \"0\" \"\" \"0\"\n"
+      "r \"2\" \"5\" \"OK\" \"1\" \"9\" \"\" \"0\" \"\" \"0\"\n"
+      "r \"3\" \"5\" \"OK\" \"1\" \"-2147483648\" \"\" \"0\" \"\" \"0\"\n"
+      "r \"4\" \"5\" \"OK\" \"1\" \"2147483647\" \"\" \"0\" \"\" \"0\"\n"));
+  ASSERT_EQ(state->runs.size(), 4u);
+  EXPECT_EQ(state->runs[0].problem, -1);
+  EXPECT_EQ(state->runs[1].problem, 8);
+  EXPECT_LT(state->runs[2].problem, 0);  // no predecessor in the int range: stays outside
+  EXPECT_EQ(state->runs[3].problem, 2147483646);
+}
+
+TEST(LoadRunlog, NumberFieldsConvertLikeToInteger) {
+  auto state = loadText(contestWith(
+      "user \" 7\" \"One\"\n", "r \"1\" \" 120\" \"OK\" \"+7\" \"1\" \"\" \"0\" \"\" \"3s\"\n"));
+  EXPECT_EQ(state->teams[0].userId, 7);
+  EXPECT_EQ(state->runs[0].time, 120);
+  EXPECT_EQ(state->runs[0].userId, 7);
+  EXPECT_EQ(state->runs[0].testNumber, 3);
+}
+
+TEST(LoadRunlog, NoProblemsGivesEmptyCells) {
+  auto state = loadText(kHead + "user \"1\" \"One\"\n</users>\nl\n</problems>\n");
+  EXPECT_EQ(state->problemCount, 0);
+  ASSERT_EQ(state->teams.size(), 1u);
+  EXPECT_TRUE(state->teams[0].acceptMinute.empty());
+  EXPECT_TRUE(state->teams[0].solved.empty());
+}
+
+TEST(LoadRunlog, OverlongPassedLineStopsTheLoadButItsRecordCounts) {
+  std::string text = kHead + "user \"1\" \"One\"" + std::string(10000, 'x') +
+                     "\nuser \"2\" \"Two\"\n</users>\n";
+  auto state = loadText(text);
+  EXPECT_EQ(namesOf(*state), std::vector<std::string>{"One"});
+  EXPECT_EQ(state->problemCount, 0);
+
+  std::string fits = kHead + "user \"1\" \"One\"" + std::string(9999 - 15, 'x') +
+                     "\nuser \"2\" \"Two\"\n</users>\n";
+  EXPECT_EQ(loadText(fits)->teamCount, 2);
+}
+
+TEST(LoadRunlog, RecordCutOffByTheEndIsStillAppended) {
+  auto state = loadText(contestWith("user \"1\" \"One\"\n", "run \"1\" \"75\" \"W"));
+  ASSERT_EQ(state->runs.size(), 1u);
+  EXPECT_EQ(state->runs[0].time, 75);
+  EXPECT_EQ(state->runs[0].verdict, "W");
+  EXPECT_EQ(state->runs[0].userId, 0);
+}
+
+TEST(LoadRunlog, MissingUsersTagLeavesNoProblemsOrRuns) {
+  std::string text = kHead + "user \"1\" \"One\"\n<problems>\nA\n</problems>\n</languages>\n"
+                             "<runs>\nrun \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"\n";
+  auto state = loadText(text);
+  EXPECT_EQ(state->problemCount, 0);
+  EXPECT_TRUE(state->runs.empty());
+  EXPECT_GE(state->teamCount, 1);
+}
+
+}  // namespace
