@@ -37,25 +37,20 @@ void ScreenStream::newline() {
   line_.clear();
 }
 
-ScreenStream& setRed(ScreenStream& out) {
-  out.setColour(Colour::kRed);
+namespace {
+
+template <Colour kColour>
+ScreenStream& colourManipulator(ScreenStream& out) {
+  out.setColour(kColour);
   return out;
 }
 
-ScreenStream& setGreen(ScreenStream& out) {
-  out.setColour(Colour::kGreen);
-  return out;
-}
+}  // namespace
 
-ScreenStream& setYellow(ScreenStream& out) {
-  out.setColour(Colour::kYellow);
-  return out;
-}
-
-ScreenStream& setGrey(ScreenStream& out) {
-  out.setColour(Colour::kGrey);
-  return out;
-}
+ScreenStream& setRed(ScreenStream& out) { return colourManipulator<Colour::kRed>(out); }
+ScreenStream& setGreen(ScreenStream& out) { return colourManipulator<Colour::kGreen>(out); }
+ScreenStream& setYellow(ScreenStream& out) { return colourManipulator<Colour::kYellow>(out); }
+ScreenStream& setGrey(ScreenStream& out) { return colourManipulator<Colour::kGrey>(out); }
 
 ScreenStream& newline(ScreenStream& out) {
   out.newline();

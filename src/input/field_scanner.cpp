@@ -10,53 +10,46 @@ bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // Makes a character available; false, with nothing set, when the input has run out.
 bool hasNext(RunlogStream& stream) { return stream.available() != 0 || stream.refill(); }
 
-// The common outcome of a read that ran out of characters before it was done.
-void ranOut(RunlogStream& stream) {
-  stream.setEof();
-  stream.setFail();
+// Consumes characters up to and including the next `delimiter`, handing every stretch of
+// characters before it to `keep`. Without a delimiter it consumes everything and the stream
+// fails at its end; on a stream that is not good it consumes nothing and fails it.
+template <typename Keep>
+void consumeThrough(RunlogStream& stream, char delimiter, Keep keep) {
+  while (true) {
+    if (!stream.good()) {
+      stream.setFail();
+      return;
+    }
+    if (!hasNext(stream)) {
+      stream.setEof();
+      stream.setFail();
+      return;
+    }
+    const char* data = stream.data();
+    size_t size = stream.available();
+    const void* hit = std::memchr(data, delimiter, size);
+    size_t length =
+        hit != nullptr ? static_cast<size_t>(static_cast<const char*>(hit) - data) : size;
+    keep(data, length);
+    if (hit != nullptr) {
+      stream.consume(length + 1);
+      return;
+    }
+    stream.consume(size);
+  }
 }
 
 }  // namespace
 
 void skipPast(RunlogStream& stream, char delimiter) {
-  while (true) {
-    if (!stream.good()) {
-      stream.setFail();
-      return;
-    }
-    if (!hasNext(stream)) return ranOut(stream);
-    const char* data = stream.data();
-    size_t size = stream.available();
-    if (const void* hit = std::memchr(data, delimiter, size)) {
-      stream.consume(static_cast<size_t>(static_cast<const char*>(hit) - data) + 1);
-      return;
-    }
-    stream.consume(size);
-  }
+  consumeThrough(stream, delimiter, [](const char*, size_t) {});
 }
 
 std::string readUntil(RunlogStream& stream, char delimiter) {
   std::string text;
-  while (true) {
-    if (!stream.good()) {
-      stream.setFail();
-      return text;
-    }
-    if (!hasNext(stream)) {
-      ranOut(stream);
-      return text;
-    }
-    const char* data = stream.data();
-    size_t size = stream.available();
-    if (const void* hit = std::memchr(data, delimiter, size)) {
-      size_t length = static_cast<size_t>(static_cast<const char*>(hit) - data);
-      text.append(data, length);
-      stream.consume(length + 1);
-      return text;
-    }
-    text.append(data, size);
-    stream.consume(size);
-  }
+  consumeThrough(stream, delimiter,
+                 [&text](const char* data, size_t size) { text.append(data, size); });
+  return text;
 }
 
 bool readToken(RunlogStream& stream, std::string& token) {
