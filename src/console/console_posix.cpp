@@ -122,8 +122,11 @@ void drainWakePipe() {
 struct Console::Impl {
   Impl() : screen(STDOUT_FILENO, PosixScreen::detectMode(STDOUT_FILENO), dieOfPendingSignal) {}
 
+  // What ended a wait for input.
+  enum class Wait { kInput, kTimeout, kSignal };
+
   bool handleSignals();
-  bool waitForInput();
+  Wait waitForInput();
 
   PosixScreen screen;
   KeyDecoder decoder;
@@ -182,12 +185,16 @@ bool Console::Impl::handleSignals() {
   return redraw;
 }
 
-// Waits for input or a signal; false when the wait timed out.
-bool Console::Impl::waitForInput() {
+// Waits for input or a signal. Only kInput lets the caller read: the read blocks, so after
+// a signal it would hold the signal back until the next key press.
+Console::Impl::Wait Console::Impl::waitForInput() {
   int timeoutMs = interactive && decoder.midSequence() ? kEscapeWaitMs : -1;
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {interactive ? wakePipe[0] : -1, POLLIN, 0}};
   int ready = poll(fds, 2, timeoutMs);
-  return ready != 0;
+  if (ready == 0) return Wait::kTimeout;
+  if (ready < 0 && errno == EINTR) return Wait::kSignal;
+  if (ready > 0 && fds[0].revents == 0) return Wait::kSignal;  // only the wake pipe
+  return Wait::kInput;  // readable, hung up or failed: the read tells which
 }
 
 int Console::readKey() {
@@ -201,7 +208,9 @@ int Console::readKey() {
       return code;
     }
     if (impl.inputEnded || impl.screen.failed()) return kKeyEnd;
-    if (!impl.waitForInput()) {
+    Impl::Wait outcome = impl.waitForInput();
+    if (outcome == Impl::Wait::kSignal) continue;
+    if (outcome == Impl::Wait::kTimeout) {
       impl.decoder.pause(impl.codes);
       continue;
     }
