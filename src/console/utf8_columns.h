@@ -1,0 +1,18 @@
+// The columns a UTF-8 text takes on a display that shows UTF-8 as characters, for outputs
+// whose platform offers no such measure of its own (the Windows console).
+//
+// Each well-formed character counts by its kind: 0 for a combining mark, a zero-width
+// character or a Hangul medial or final jamo; 2 for an East Asian wide or fullwidth character;
+// 1 for everything else, control characters included (they are shown masked, one mark each).
+// A byte that does not belong to a well-formed character (a stray continuation byte, a
+// sequence cut short, an overlong form, a surrogate, a value past U+10FFFF) counts 1 column,
+// since the display shows one replacement mark for it.
+#ifndef STANDINGS_CONSOLE_UTF8_COLUMNS_H_
+#define STANDINGS_CONSOLE_UTF8_COLUMNS_H_
+
+#include <cstddef>
+#include <string_view>
+
+size_t utf8Columns(std::string_view text);
+
+#endif  // STANDINGS_CONSOLE_UTF8_COLUMNS_H_

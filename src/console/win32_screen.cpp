@@ -1,0 +1,84 @@
+#include "console/win32_screen.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "console/utf8_columns.h"
+
+Win32ScreenMode Win32Screen::detectMode(void* handle) {
+  Win32ScreenMode mode;
+  DWORD consoleMode = 0;
+  // Only a console handle has a console mode; files, pipes and the null device fail here.
+  mode.console = GetConsoleMode(handle, &consoleMode) != 0;
+  mode.utf8 = mode.console && GetConsoleOutputCP() == CP_UTF8;
+  return mode;
+}
+
+void Win32Screen::write(std::string_view text) {
+  if (failed_) return;
+  lineBuffer_.clear();
+  while (true) {
+    size_t lineEnd = text.find('\n');
+    if (lineEnd == std::string_view::npos) break;
+    lineBuffer_.append(text.substr(0, lineEnd)).append("\r\n");
+    text.remove_prefix(lineEnd + 1);
+  }
+  lineBuffer_.append(text);
+  writeBytes(lineBuffer_);
+}
+
+void Win32Screen::writeBytes(std::string_view bytes) {
+  // WriteFile takes a 32-bit count; a screen line never comes near it, but stay correct.
+  constexpr size_t kMaxWrite = size_t{1} << 30;
+  while (!bytes.empty() && !failed_) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min(bytes.size(), kMaxWrite));
+    if (!WriteFile(handle_, bytes.data(), size, &written, nullptr)) {
+      failed_ = true;  // a closed pipe, a full disk: give up for good
+      return;
+    }
+    // A console takes a write whole, and its count is not to be trusted: under the UTF-8
+    // code page older consoles report characters, not bytes, and a retry would repeat text.
+    const DWORD taken = mode_.console ? size : written;
+    if (taken == 0) {
+      failed_ = true;  // no progress, and no error to wait out: retrying would spin
+      return;
+    }
+    bytes.remove_prefix(taken);
+  }
+}
+
+void Win32Screen::writePending(std::string& pending) {
+  if (pending.empty()) return;
+  write(pending);
+  pending.clear();
+}
+
+void Win32Screen::setColour(Colour colour, std::string& pending) {
+  if (!mode_.console) return;
+  // The attribute applies to what is written after the call, so what came before must be
+  // on the console first.
+  writePending(pending);
+  SetConsoleTextAttribute(handle_, static_cast<WORD>(colour));
+}
+
+void Win32Screen::clear(std::string& pending) {
+  if (!mode_.console) return;
+  writePending(pending);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(handle_, &info)) return;
+  // The whole buffer, the lines scrolled out of the window included, blanked in the
+  // attribute in force: what "cls" leaves behind.
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  const COORD home = {0, 0};
+  DWORD done = 0;
+  FillConsoleOutputCharacterA(handle_, ' ', cells, home, &done);
+  FillConsoleOutputAttribute(handle_, info.wAttributes, cells, home, &done);
+  // Moving the cursor also scrolls the window back to the top.
+  SetConsoleCursorPosition(handle_, home);
+}
+
+size_t Win32Screen::columns(std::string_view text) const {
+  return mode_.utf8 ? utf8Columns(text) : text.size();
+}

@@ -1,0 +1,46 @@
+// The screen on a Windows output handle. On a console, colours are text attributes set
+// between two writes, clearing empties the console buffer and homes the cursor (what the
+// command interpreter's "cls" does, without starting one), run log texts have their control
+// bytes masked, and under the UTF-8 code page names are measured in display columns. To a
+// file or pipe only the screen's characters are written. Either way lines end in CR LF, as
+// a text-mode write on Windows ends them.
+#ifndef STANDINGS_CONSOLE_WIN32_SCREEN_H_
+#define STANDINGS_CONSOLE_WIN32_SCREEN_H_
+
+#include <string>
+#include <string_view>
+
+#include "console/screen_sink.h"
+
+struct Win32ScreenMode {
+  bool console = false;  // colour, clear, mask control bytes
+  bool utf8 = false;     // names measured in columns of UTF-8 text
+};
+
+class Win32Screen : public ScreenSink {
+ public:
+  // `handle` is a Windows HANDLE, passed as what it is, so that this header needs no
+  // <windows.h>.
+  Win32Screen(void* handle, Win32ScreenMode mode) : handle_(handle), mode_(mode) {}
+
+  // How `handle` should be treated: a console or not, and the console's output code page.
+  static Win32ScreenMode detectMode(void* handle);
+
+  void write(std::string_view text) override;
+  void setColour(Colour colour, std::string& pending) override;
+  void clear(std::string& pending) override;
+  bool masksControls() const override { return mode_.console; }
+  size_t columns(std::string_view text) const override;
+  bool failed() const override { return failed_; }
+
+ private:
+  void writePending(std::string& pending);
+  void writeBytes(std::string_view bytes);
+
+  void* handle_;
+  Win32ScreenMode mode_;
+  bool failed_ = false;
+  std::string lineBuffer_;  // the text being written, with its line ends made CR LF
+};
+
+#endif  // STANDINGS_CONSOLE_WIN32_SCREEN_H_
