@@ -30,6 +30,7 @@ socket="standings-terminal-$$"
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"  # the server leaves it behind
   rm -rf "$work"
 }
 trap cleanup EXIT
