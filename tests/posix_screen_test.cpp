@@ -87,6 +87,7 @@ TEST(PosixScreen, Utf8TerminalMeasuresDisplayColumns) {
       {"\xff\xfe" "a", 3},                                                // invalid: a column each
       {"\xd0", 1},                                                        // cut off
       {"a\x1b" "b", 3},                                                   // control: shown as ?
+      {"a\xc2\x9b" "b", 4},                                               // C1 control: ??
   };
   for (const Case& c : cases) {
     EXPECT_EQ(utf8.columns(c.text), c.columns) << c.text;

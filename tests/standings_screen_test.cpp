@@ -186,6 +186,11 @@ TEST(DrawStandings, ControlBytesAreMaskedOnATerminalOnly) {
   EXPECT_EQ(terminal[1], std::string(33, ' ') + "Cup?]0;x?");
   EXPECT_EQ(terminal[6], "  1 Evil?[2J?" + std::string(14 + 3, ' ') + ".    0     0");
 
+  auto c1 = buildContest({{1, "C1\xc2\x9b" "31m\xc2\xa0\xd0\x9a"}}, 0, {}, 60, "\xc2\x9b" "2J");
+  terminal = linesOf(draw(*c1, false, true));
+  EXPECT_EQ(terminal[1], std::string(33, ' ') + "??2J");
+  EXPECT_EQ(terminal[6].substr(0, 15), "  1 C1??31m\xc2\xa0\xd0\x9a") << "only C2 80..9F is masked";
+
   std::vector<std::string> pipe = linesOf(draw(*state));
   EXPECT_EQ(pipe[1], std::string(33, ' ') + "Cup\x1b]0;x\x07");
 }

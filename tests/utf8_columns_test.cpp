@@ -38,7 +38,7 @@ TEST(Utf8Columns, CountsEachCharacterByItsKind) {
       {"supplementary ideograph", "\xf0\xa0\x80\x80", 2},     // U+20000
       {"tag character", "\xf3\xa0\x80\xa1", 0},               // U+E0021
       {"control bytes", "\x01\x1b\x7f", 3},
-      {"c1 control", "\xc2\x85", 1},  // U+0085
+      {"c1 control", "\xc2\x85", 2},  // U+0085, masked byte by byte
       {"zero byte", std::string("a\0b", 3), 3},
       {"stray continuation byte", "x\x80y", 3},
       {"cut-off sequence at the end", "\xe6\x9d", 2},

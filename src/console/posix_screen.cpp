@@ -84,8 +84,11 @@ size_t PosixScreen::columns(std::string_view text) const {
     }
     if (length == 0) length = 1;  // a zero byte, shown masked
     int width = wcwidth(wide);
-    // Control characters are masked to one "?" each.
-    columns += width < 0 ? 1 : static_cast<size_t>(width);
+    if (wide >= 0x80 && wide <= 0x9F) {
+      columns += 2;  // a C1 control, masked to one "?" per byte
+    } else {
+      columns += width < 0 ? 1 : static_cast<size_t>(width);  // a C0 control: one "?"
+    }
     text.remove_prefix(length);
   }
   return columns;

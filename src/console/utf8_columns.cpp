@@ -94,6 +94,8 @@ bool contains(const CodeRange (&ranges)[N], char32_t code) {
 }
 
 size_t characterColumns(char32_t code) {
+  // A C1 control is shown masked, one mark for each of its two bytes.
+  if (code >= 0x80 && code <= 0x9F) return 2;
   if (contains(kZeroWidth, code)) return 0;
   if (contains(kWide, code)) return 2;
   return 1;
