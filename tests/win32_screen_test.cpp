@@ -25,7 +25,8 @@ class PipeCapture {
     std::string text;
     char buffer[4096];
     DWORD count = 0;
-    while (ReadFile(readEnd_, buffer, sizeof buffer, &count, nullptr) && count > 0) {
+    while (ReadFile(readEnd_, buffer, static_cast<DWORD>(sizeof buffer), &count, nullptr) &&
+           count > 0) {
       text.append(buffer, count);
     }
     return text;

@@ -70,7 +70,7 @@ int Console::Impl::readPipedKey() {
     }
     if (inputEnded) return kKeyEnd;
     DWORD count = 0;
-    if (!ReadFile(input, bytes, sizeof bytes, &count, nullptr) || count == 0) {
+    if (!ReadFile(input, bytes, static_cast<DWORD>(sizeof bytes), &count, nullptr) || count == 0) {
       // The end of a file, a pipe whose writer has gone, or no standard input at all.
       decoder.pause(codes);
       inputEnded = true;

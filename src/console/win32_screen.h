@@ -19,8 +19,8 @@ struct Win32ScreenMode {
 
 class Win32Screen : public ScreenSink {
  public:
-  // `handle` is a Windows HANDLE, passed as what it is, so that this header needs no
-  // <windows.h>.
+  // `handle` is a Windows HANDLE, which is a plain pointer; taken as one, so that this
+  // header needs no <windows.h>.
   Win32Screen(void* handle, Win32ScreenMode mode) : handle_(handle), mode_(mode) {}
 
   // How `handle` should be treated: a console or not, and the console's output code page.
