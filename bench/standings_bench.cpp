@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,7 +169,10 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  const std::string standings = argv[1];
+  // The program is started in the contest's directory, so a relative path would miss it.
+  char* absolute = realpath(argv[1], nullptr);
+  const std::string standings = absolute != nullptr ? absolute : argv[1];
+  std::free(absolute);
   const std::string largeDir = argv[2];
   const std::string smallDir = argv[3];
   const int repetitions = argc > 4 ? std::max(1, std::atoi(argv[4])) : 7;
