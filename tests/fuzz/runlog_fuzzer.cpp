@@ -1,0 +1,249 @@
+// Feeds arbitrary bytes to everything that a damaged or hostile runlog.txt reaches: the
+// loader, the standings computation at the first, a middle and the last cursor, the screen
+// on a plain output and on a terminal, the key decoder and the replay loop. The sanitizers
+// catch memory and integer faults; the checks below catch states that should be impossible.
+//
+// The first byte picks the stream's chunk size, so small chunks cross buffer boundaries at
+// every position; the whole input, first byte included, is the run log.
+#include <clocale>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/replay.h"
+#include "console/key_codes.h"
+#include "console/key_decoder.h"
+#include "console/posix_screen.h"
+#include "console/standings_screen.h"
+#include "console/utf8_columns.h"
+#include "input/runlog_loader.h"
+#include "standings/standings_computation.h"
+
+namespace {
+
+// Not assert(): the checks must hold in every build type. The abort is libFuzzer's sign of
+// a finding; the line says which check failed.
+void check(bool condition, int line = __builtin_LINE()) {
+  if (condition) return;
+  std::fprintf(stderr, "runlog_fuzzer.cpp:%d: check failed\n", line);
+  std::abort();
+}
+
+// A file or pipe: no colours, no clearing, nothing masked. With `outOfBand` it hands the
+// pending text over at every colour change, as the Windows console does.
+class MemorySink : public ScreenSink {
+ public:
+  explicit MemorySink(bool outOfBand) : outOfBand_(outOfBand) {}
+  void write(std::string_view text) override { text_.append(text); }
+  void setColour(Colour, std::string& pending) override { handOver(pending); }
+  void clear(std::string& pending) override { handOver(pending); }
+  const std::string& text() const { return text_; }
+
+ private:
+  void handOver(std::string& pending) {
+    if (!outOfBand_) return;
+    write(pending);
+    pending.clear();
+  }
+
+  bool outOfBand_;
+  std::string text_;
+};
+
+// A UTF-8 terminal: the real sequences, masking and column measure, with the bytes kept in
+// memory instead of written to a descriptor.
+class TerminalSink : public PosixScreen {
+ public:
+  TerminalSink() : PosixScreen(-1, PosixScreenMode{true, true, true}) {}
+  void write(std::string_view text) override { text_.append(text); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+size_t chunkSizeFor(uint8_t firstByte) {
+  static constexpr size_t kSizes[] = {RunlogStream::kDefaultChunkSize, 1, 2, 3, 5, 8, 64, 4093};
+  return kSizes[firstByte % (sizeof kSizes / sizeof kSizes[0])];
+}
+
+size_t countLines(std::string_view text) {
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+// Everything the loader takes from the file; the chunking must not change any of it.
+void checkSameLoad(const ContestState& a, const ContestState& b) {
+  check(a.contestName == b.contestName);
+  check(a.contestDuration == b.contestDuration);
+  check(a.problemCount == b.problemCount);
+  check(a.teamCount == b.teamCount);
+  check(a.teams.size() == b.teams.size());
+  for (size_t i = 0; i < a.teams.size(); ++i) {
+    check(a.teams[i].name == b.teams[i].name);
+    check(a.teams[i].userId == b.teams[i].userId);
+  }
+  check(a.runs.size() == b.runs.size());
+  for (size_t i = 0; i < a.runs.size(); ++i) {
+    const Run& x = a.runs[i];
+    const Run& y = b.runs[i];
+    check(x.time == y.time && x.verdict == y.verdict && x.userId == y.userId &&
+          x.problem == y.problem && x.seventhValue == y.seventhValue &&
+          x.testNumber == y.testNumber);
+  }
+}
+
+void checkCells(const ContestState& state) {
+  check(state.teams.size() == static_cast<size_t>(state.teamCount));
+  const auto problems = static_cast<size_t>(state.problemCount);
+  for (const Team& team : state.teams) {
+    check(team.acceptMinute.size() == problems);
+    check(team.rejectCount.size() == problems);
+    check(team.solved.size() == problems);
+    int32_t solvedCount = 0;
+    for (size_t p = 0; p < problems; ++p) {
+      check(team.solved[p] <= 1);
+      check(team.rejectCount[p] >= 0);
+      solvedCount += team.solved[p];
+      if (team.solved[p] == 0 && team.acceptMinute[p] == -1) check(team.rejectCount[p] == 0);
+      if (team.solved[p] == 0 && team.acceptMinute[p] != -1) {
+        check(team.acceptMinute[p] == 0 && team.rejectCount[p] > 0);
+      }
+    }
+    check(team.solvedCount == solvedCount);
+  }
+}
+
+// The terminal gets no byte below 32 but the line feed and the screen's own escape
+// sequences: a team name must not be able to move the cursor or change the colours.
+void checkTerminalText(std::string_view text, int32_t teamCount) {
+  static constexpr std::string_view kSequences[] = {"\x1b[91m", "\x1b[92m", "\x1b[93m", "\x1b[0m",
+                                                    "\x1b[H\x1b[2J\x1b[3J"};
+  size_t i = 0;
+  while (i < text.size()) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c != 0x1b) {
+      check(c >= 32 || c == '\n');
+      check(c != 127);
+      // Nor a C1 control in its UTF-8 form.
+      if (c == 0xC2 && i + 1 < text.size()) {
+        auto next = static_cast<unsigned char>(text[i + 1]);
+        check(next < 0x80 || next > 0x9F);
+      }
+      ++i;
+      continue;
+    }
+    size_t matched = 0;
+    for (std::string_view sequence : kSequences) {
+      if (text.substr(i, sequence.size()) == sequence) matched = sequence.size();
+    }
+    check(matched != 0);
+    i += matched;
+  }
+  // Nine lines around the table, one per team: nothing from the file can break a line here.
+  check(countLines(text) == 9 + static_cast<size_t>(teamCount));
+}
+
+// A name never takes more columns than it has bytes, on either measure, so the widths
+// worked out from it stay small.
+void checkNameColumns(const ContestState& state, const ScreenSink& terminal) {
+  for (const Team& team : state.teams) {
+    check(utf8Columns(team.name) <= team.name.size());
+    check(terminal.columns(team.name) <= team.name.size());
+  }
+}
+
+void drawEverywhere(ContestState& state) {
+  // Teams equal in all the keys of the order may swap places from one sort to the next, so
+  // the two plain drawings start from the same order.
+  const std::vector<Team> unsorted = state.teams;
+  MemorySink plain(false);
+  ScreenStream plainOut(plain);
+  drawStandings(state, plainOut);
+  check(countLines(plain.text()) >= 9 + static_cast<size_t>(state.teamCount));
+
+  state.teams = unsorted;
+  MemorySink outOfBand(true);
+  ScreenStream outOfBandOut(outOfBand);
+  drawStandings(state, outOfBandOut);
+  check(outOfBand.text() == plain.text());
+
+  TerminalSink terminal;
+  ScreenStream terminalOut(terminal);
+  drawStandings(state, terminalOut);
+  checkTerminalText(terminal.text(), state.teamCount);
+  checkNameColumns(state, terminal);
+}
+
+// The bytes as keys typed on a terminal, a pause after every line feed and at the end.
+std::deque<int> decodeKeys(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::deque<int> codes;
+  for (char c : bytes) {
+    decoder.feed(static_cast<unsigned char>(c), codes);
+    if (c == '\n') decoder.pause(codes);
+  }
+  decoder.pause(codes);
+  check(!decoder.midSequence());
+  for (int code : codes) check(code >= 0 && code <= 255);
+  return codes;
+}
+
+// Enough steps to walk past both ends of a short contest, few enough to keep runs fast.
+constexpr size_t kMaxReplayedKeys = 24;
+
+void replayKeys(ContestState& state, std::deque<int> codes) {
+  if (codes.size() > kMaxReplayedKeys) codes.resize(kMaxReplayedKeys);
+  MemorySink sink(false);
+  ScreenStream out(sink);
+  keyLoop(
+      state,
+      [&codes] {
+        if (codes.empty()) return kKeyEnd;
+        int code = codes.front();
+        codes.pop_front();
+        return code;
+      },
+      out);
+  check(state.cursor >= 0 && static_cast<size_t>(state.cursor) <= state.runs.size());
+  checkCells(state);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The terminal sink measures names in the columns of this locale.
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  size_t chunkSize = size == 0 ? RunlogStream::kDefaultChunkSize : chunkSizeFor(data[0]);
+
+  ContestState state(RunlogStream::fromText(text, chunkSize));
+  loadRunlog(state);
+  ContestState reference(RunlogStream::fromText(text));
+  loadRunlog(reference);
+  checkSameLoad(state, reference);
+  checkCells(state);
+
+  // The first screen, before any step.
+  drawEverywhere(state);
+
+  const size_t runs = state.runs.size();
+  for (size_t cursor : {size_t{0}, runs / 2, runs}) {
+    recomputeStandings(state, static_cast<int32_t>(cursor));
+    checkCells(state);
+    drawEverywhere(state);
+  }
+
+  replayKeys(state, decodeKeys(text));
+  return 0;
+}
