@@ -202,12 +202,14 @@ int Console::readKey() {
   char bytes[256];
   while (true) {
     if (impl.interactive && impl.handleSignals()) return kKeyRedraw;
+    // Keys already read would each cost a full redraw that nobody can see.
+    if (impl.screen.failed()) return kKeyEnd;
     if (!impl.codes.empty()) {
       int code = impl.codes.front();
       impl.codes.pop_front();
       return code;
     }
-    if (impl.inputEnded || impl.screen.failed()) return kKeyEnd;
+    if (impl.inputEnded) return kKeyEnd;
     Impl::Wait outcome = impl.waitForInput();
     if (outcome == Impl::Wait::kSignal) continue;
     if (outcome == Impl::Wait::kTimeout) {

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A standard output that cannot be written must end the program: a full device, a closed
+# descriptor, or a pipe whose reader has gone away. Each case must end with status 1 (the
+# screen was not shown), without a crash and without waiting for more keys.
+#
+#   tests/closed_output_test.sh PATH_TO_STANDINGS
+#
+# Exits 77 (skipped) where there is no /dev/full, e.g. on Windows.
+set -uo pipefail
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+[ -c /dev/full ] || { echo "no /dev/full: skipped"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+# A contest whose one screen is far larger than a pipe's buffer, so that the writer is still
+# writing when the reader leaves.
+{
+  printf 'x\nc "d" "18000" t\nt>Big<t\nx\n'
+  awk 'BEGIN { for (i = 1; i <= 3000; ++i) printf "u \"%d\" \"Team %d\"\n", i, i }'
+  printf '</users>\nx\n'
+  awk 'BEGIN { for (p = 1; p <= 26; ++p) print "p" }'
+  printf '</problems>\n</languages>\nx\n'
+  awk 'BEGIN { for (i = 1; i <= 3000; ++i)
+                 printf "r \"%d\" \"%d\" \"WA\" \"%d\" \"%d\" \"\" \"0\" \"\" \"1\"\n", i, i, i, i % 26 + 1 }'
+  printf '</runs>\n'
+} > runlog.txt
+
+failures=0
+expect_status() {
+  local expected=$1 name=$2 status=$3
+  if [ "$status" -eq "$expected" ]; then
+    echo "ok: $name"
+  else
+    echo "FAILED: $name: status $status, expected $expected"
+    failures=$((failures + 1))
+  fi
+}
+# Every run is under a time limit, so that a hang fails the test (status 124) instead of
+# stopping it; the limit is far above what a run takes, even in a sanitizer build.
+limit=120
+
+timeout "$limit" "$program" < /dev/null > /dev/full 2> stderr.txt
+expect_status 1 "full device, no keys" $?
+
+yes M | timeout "$limit" "$program" > /dev/full 2>> stderr.txt
+expect_status 1 "full device, endless keys" "${PIPESTATUS[1]}"
+
+yes M | timeout "$limit" "$program" >&- 2>> stderr.txt
+expect_status 1 "closed descriptor, endless keys" "${PIPESTATUS[1]}"
+
+yes M | timeout "$limit" "$program" 2>> stderr.txt | head -c 2000000 > /dev/null
+expect_status 1 "reader leaves after a few screens, endless keys" "${PIPESTATUS[1]}"
+
+yes M | timeout "$limit" "$program" 2>> stderr.txt | head -n 1 > first_line.txt
+expect_status 1 "reader leaves after one line, endless keys" "${PIPESTATUS[1]}"
+if [ "$(cat first_line.txt)" != "" ]; then
+  echo "FAILED: the first line of the screen should be empty"
+  failures=$((failures + 1))
+fi
+
+# Nothing is reported on the way out, and a crash would have said something here.
+if [ -s stderr.txt ]; then
+  echo "FAILED: unexpected output on standard error:"
+  cat stderr.txt
+  failures=$((failures + 1))
+fi
+[ "$failures" -eq 0 ]
