@@ -16,57 +16,66 @@ void resetCells(ContestState& state) {
 }
 
 // The summaries only ever describe the last counted submission, acceptance and rejection,
-// so the replay remembers those runs and copies their texts once at the end instead of at
-// every run. Teams do not move during a replay, so the pointers stay good.
+// so the replay remembers the positions of those runs and copies their texts once at the end
+// instead of at every run. Teams do not move during a replay, so the pointers stay good.
 struct LastCounted {
-  const Run* submission = nullptr;
+  int64_t submission = -1;
   const Team* submitter = nullptr;
-  const Run* success = nullptr;
+  int64_t success = -1;
   const Team* successor = nullptr;
-  const Run* rejection = nullptr;
+  int64_t rejection = -1;
 };
 
-void applyRun(ContestState& state, const Run& run, LastCounted& last) {
-  VerdictClass verdictClass = classifyVerdict(run.verdict);
-  if (verdictClass == VerdictClass::kNotCounted) return;
-  if (run.problem < 0 || run.problem >= state.problemCount) return;
-  int32_t position = state.teamIndex.findTeamIndex(run.userId);
-  if (position < 0) return;
-  Team& team = state.teams[static_cast<size_t>(position)];
-  const size_t problem = static_cast<size_t>(run.problem);
-  if (team.solved[problem] != 0) return;
+// Applies the group's runs before position `applied` to `team`, in file order. Groups are
+// replayed in any order, so the last counted runs are the ones with the largest positions.
+void replayGroup(Team& team, const RunsByUser::Entry* entry, const RunsByUser::Entry* end,
+                 uint32_t applied, LastCounted& last) {
+  for (; entry != end; ++entry) {
+    const uint32_t position = entry->position & ~RunsByUser::kAccepted;
+    if (position >= applied) return;  // the rest of the group lies after it too
+    const auto problem = static_cast<size_t>(entry->problem);
+    if (team.solved[problem] != 0) continue;
 
-  last.submission = &run;
-  last.submitter = &team;
-  if (verdictClass == VerdictClass::kRejection) {
-    last.rejection = &run;
-    // More rejections than the int range would need more runs than memory holds; the cap
-    // only keeps the arithmetic defined.
-    if (team.rejectCount[problem] < INT32_MAX) ++team.rejectCount[problem];
-    team.acceptMinute[problem] = 0;
-  } else {
-    last.success = &run;
-    last.successor = &team;
-    team.acceptMinute[problem] = acceptanceMinute(run.time);
-    team.solved[problem] = 1;
+    if (position > last.submission) {
+      last.submission = position;
+      last.submitter = &team;
+    }
+    if ((entry->position & RunsByUser::kAccepted) == 0) {
+      if (position > last.rejection) last.rejection = position;
+      // More rejections than the int range would need more runs than memory holds; the cap
+      // only keeps the arithmetic defined.
+      if (team.rejectCount[problem] < INT32_MAX) ++team.rejectCount[problem];
+      team.acceptMinute[problem] = 0;
+    } else {
+      if (position > last.success) {
+        last.success = position;
+        last.successor = &team;
+      }
+      team.acceptMinute[problem] = entry->acceptMinute;
+      team.solved[problem] = 1;
+    }
   }
 }
 
 // Fields with nothing new to say keep their earlier values; only the two team fields carry
 // the none marker.
 void storeSummaries(ContestState& state, const LastCounted& last) {
-  if (last.submission != nullptr) {
+  if (last.submission >= 0) {
+    const Run& run = state.runs[static_cast<size_t>(last.submission)];
     state.lastSubmitTeam = last.submitter->name;
-    state.lastSubmitProblem = last.submission->problem;
-    state.lastSubmitTime = last.submission->time;
-    state.lastSubmitVerdict = last.submission->verdict;
+    state.lastSubmitProblem = run.problem;
+    state.lastSubmitTime = run.time;
+    state.lastSubmitVerdict = run.verdict;
   }
-  if (last.rejection != nullptr) state.lastSubmitTest = last.rejection->testNumber;
-  if (last.success != nullptr) {
+  if (last.rejection >= 0) {
+    state.lastSubmitTest = state.runs[static_cast<size_t>(last.rejection)].testNumber;
+  }
+  if (last.success >= 0) {
+    const Run& run = state.runs[static_cast<size_t>(last.success)];
     state.lastSuccessTeam = last.successor->name;
-    state.lastSuccessProblem = last.success->problem;
-    state.lastSuccessTime = last.success->time;
-    state.lastSuccessVerdict = last.success->verdict;
+    state.lastSuccessProblem = run.problem;
+    state.lastSuccessTime = run.time;
+    state.lastSuccessVerdict = run.verdict;
   }
 }
 
@@ -90,7 +99,7 @@ void sumTotals(Team& team) {
 
 }  // namespace
 
-VerdictClass classifyVerdict(const std::string& verdict) {
+VerdictClass classifyVerdict(std::string_view verdict) {
   if (verdict.size() != 2) return VerdictClass::kRejection;
   if (verdict == "OK") return VerdictClass::kAcceptance;
   if (verdict == "CE" || verdict == "IG" || verdict == "IN") return VerdictClass::kNotCounted;
@@ -109,9 +118,20 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
   resetCells(state);
   state.teamIndex.rebuild(state.teams);
 
+  state.runsByUser.update(state.runs, state.problemCount);
+
   const size_t applied = std::min(static_cast<size_t>(std::max(runCount, 0)), state.runs.size());
   LastCounted last;
-  for (size_t i = 0; i < applied; ++i) applyRun(state, state.runs[i], last);
+  const RunsByUser::Entry* entries = state.runsByUser.entries().data();
+  uint32_t begin = 0;
+  for (const RunsByUser::Group& group : state.runsByUser.groups()) {
+    int32_t position = state.teamIndex.findTeamIndex(group.userId);
+    if (position >= 0) {
+      replayGroup(state.teams[static_cast<size_t>(position)], entries + begin,
+                  entries + group.end, static_cast<uint32_t>(applied), last);
+    }
+    begin = group.end;
+  }
   storeSummaries(state, last);
 
   for (Team& team : state.teams) sumTotals(team);

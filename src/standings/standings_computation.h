@@ -5,13 +5,14 @@
 #define STANDINGS_STANDINGS_STANDINGS_COMPUTATION_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "state/contest_state.h"
 
 // "OK" accepts; "CE", "IG" and "IN" are not counted at all; any other text, the empty one
 // included, is a rejection. Compared byte for byte.
 enum class VerdictClass { kAcceptance, kRejection, kNotCounted };
-VerdictClass classifyVerdict(const std::string& verdict);
+VerdictClass classifyVerdict(std::string_view verdict);
 
 // Seconds to the minute of an acceptance: rounded up for times of 0 and more; negative times
 // follow the same truncating formula (-30 gives 1, -90 gives 0).

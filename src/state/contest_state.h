@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "input/runlog_stream.h"
+#include "standings/runs_by_user.h"
 #include "standings/team_index.h"
 
 // One contestant: one line of the run log's users section.
@@ -76,6 +77,9 @@ struct ContestState {
   // Lookup from user id to the first team in the current order of `teams`; rebuilt by every
   // recomputation, its storage kept so that steps do not allocate.
   TeamIndex teamIndex;
+  // The counted runs by user, which the recomputation replays team by team; built by the
+  // first recomputation, as `runs` never change after loading.
+  RunsByUser runsByUser;
 };
 
 #endif  // STANDINGS_STATE_CONTEST_STATE_H_

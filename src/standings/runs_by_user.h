@@ -1,0 +1,51 @@
+// The counted runs grouped by user id, each group in file order, with what the standings
+// computation reads of them.
+//
+// Replaying one user's runs after another touches one team's cells at a time, where file
+// order jumps between the cells of all teams at every run; on a contest of tens of thousands
+// of teams that is the difference between a cache miss at nearly every run and almost none.
+// Runs of different teams never affect each other, and within a group the file order is
+// kept, so the cells come out the same; the positions give back the last counted runs.
+//
+// Runs never change after loading, so the table is built once, by the first recomputation,
+// and again only when the number of runs, their storage or the number of problems has
+// changed (which only tests do).
+#ifndef STANDINGS_STANDINGS_RUNS_BY_USER_H_
+#define STANDINGS_STANDINGS_RUNS_BY_USER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Run;
+
+class RunsByUser {
+ public:
+  // A counted run on a problem within range. Runs not counted, and runs on a problem outside
+  // 0..problemCount-1, are left out: the computation passes over them whatever the cursor.
+  struct Entry {
+    uint32_t position;     // index in ContestState::runs, with kAccepted set for "OK"
+    int32_t problem;       // within 0..problemCount-1
+    int32_t acceptMinute;  // of an acceptance; 0 for a rejection
+  };
+  static constexpr uint32_t kAccepted = uint32_t{1} << 31;
+  struct Group {
+    int32_t userId;
+    uint32_t end;  // one past the group's last entry; it begins at the previous group's end
+  };
+
+  // Builds the table for `runs` unless it was built for them already.
+  void update(const std::vector<Run>& runs, int32_t problemCount);
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  const std::vector<Group>& groups() const { return groups_; }
+
+ private:
+  std::vector<Entry> entries_;  // grouped by user id (in increasing order), in file order within
+  std::vector<Group> groups_;
+  const Run* builtFrom_ = nullptr;
+  size_t builtRunCount_ = 0;
+  int32_t builtProblemCount_ = -1;
+};
+
+#endif  // STANDINGS_STANDINGS_RUNS_BY_USER_H_
