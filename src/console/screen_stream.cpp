@@ -2,19 +2,6 @@
 
 #include <charconv>
 
-void ScreenStream::fill(size_t itemLength) {
-  if (width_ > 0 && static_cast<uint64_t>(width_) > itemLength) {
-    line_.append(static_cast<size_t>(width_) - itemLength, ' ');
-  }
-  width_ = 0;
-}
-
-ScreenStream& ScreenStream::operator<<(std::string_view text) {
-  fill(text.size());
-  line_.append(text);
-  return *this;
-}
-
 ScreenStream& ScreenStream::operator<<(int32_t value) {
   char digits[12];
   auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -28,24 +15,25 @@ ScreenStream& ScreenStream::operator<<(RunlogText text) {
   // its length: the C0 controls and DEL, and the C1 controls in their UTF-8 form (C2 80 to
   // C2 9F; U+009B starts an escape sequence on terminals that obey C1 in UTF-8).
   const std::string_view bytes = text.bytes;
+  std::string& line = pendingLine();
   for (size_t i = 0; i < bytes.size(); ++i) {
     auto byte = static_cast<unsigned char>(bytes[i]);
     bool c1 = byte == 0xC2 && i + 1 < bytes.size() &&
               static_cast<unsigned char>(bytes[i + 1]) >= 0x80 &&
               static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
     if (c1) {
-      line_.append("??");
+      line.append("??");
       ++i;
     } else {
-      line_.push_back(byte < 32 || byte == 127 ? '?' : bytes[i]);
+      line.push_back(byte < 32 || byte == 127 ? '?' : bytes[i]);
     }
   }
   return *this;
 }
 
 void ScreenStream::newline() {
-  line_.push_back('\n');
-  sink_.write(line_);
+  put("\n");
+  sink_.write(pendingLine());
   line_.clear();
 }
 

@@ -34,7 +34,11 @@ class ScreenStream {
     width_ = next.columns;
     return *this;
   }
-  ScreenStream& operator<<(std::string_view text);
+  ScreenStream& operator<<(std::string_view text) {
+    fill(text.size());
+    put(text);
+    return *this;
+  }
   ScreenStream& operator<<(char c) { return *this << std::string_view(&c, 1); }
   ScreenStream& operator<<(int32_t value);
   ScreenStream& operator<<(RunlogText text);
@@ -42,18 +46,48 @@ class ScreenStream {
     return manipulator(*this);
   }
 
-  void setColour(Colour colour) { sink_.setColour(colour, line_); }
-  void clear() { sink_.clear(line_); }
+  void setColour(Colour colour) { sink_.setColour(colour, pendingLine()); }
+  void clear() { sink_.clear(pendingLine()); }
   // Ends the line and hands it to the sink.
   void newline();
 
   ScreenSink& sink() const { return sink_; }
 
  private:
-  void fill(size_t itemLength);
+  // Short items are gathered in `items_` and joined to `line_` in one append whenever the
+  // sink is to see the line: at a colour change, a clear and the line end. A large screen
+  // is hundreds of thousands of items of a few characters, and a std::string appends each
+  // through an out-of-line call.
+  std::string& pendingLine() {
+    line_.append(items_, itemCount_);
+    itemCount_ = 0;
+    return line_;
+  }
+  void put(std::string_view text) {
+    if (text.size() > sizeof items_ - itemCount_) {
+      pendingLine().append(text);
+      return;
+    }
+    for (char c : text) items_[itemCount_++] = c;
+  }
+  void putSpaces(size_t count) {
+    if (count > sizeof items_ - itemCount_) {
+      pendingLine().append(count, ' ');
+      return;
+    }
+    for (size_t i = 0; i < count; ++i) items_[itemCount_++] = ' ';
+  }
+  void fill(size_t itemLength) {
+    if (width_ > 0 && static_cast<uint64_t>(width_) > itemLength) {
+      putSpaces(static_cast<size_t>(width_) - itemLength);
+    }
+    width_ = 0;
+  }
 
   ScreenSink& sink_;
-  std::string line_;  // the text not yet handed over
+  std::string line_;  // the text not yet handed over, up to the items gathered after it
+  char items_[128];
+  size_t itemCount_ = 0;
   int64_t width_ = 0;
 };
 

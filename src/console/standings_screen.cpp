@@ -1,5 +1,7 @@
 #include "console/standings_screen.h"
 
+#include <charconv>
+
 #include "console/text_format.h"
 #include "standings/ranking.h"
 
@@ -56,16 +58,35 @@ void writeHeader(const ContestState& state, ScreenStream& out) {
   out << width(7) << "Prob" << width(6) << "Time" << newline << setGrey;
 }
 
+// The sign and count of a cell, the text that "+" or "-" followed by intToText spells, built
+// in place: the table has a cell for every team and problem, so on a large contest the cells
+// are most of the screen, and a string or two for each was most of its drawing time.
+class CountText {
+ public:
+  CountText(char sign, int32_t count) {
+    text_[0] = sign;
+    length_ = static_cast<size_t>(std::to_chars(text_ + 1, text_ + sizeof text_, count).ptr - text_);
+  }
+  operator std::string_view() const { return std::string_view(text_, length_); }
+
+ private:
+  char text_[12];  // the sign and up to eleven characters: -2147483648
+  size_t length_;
+};
+
 void writeCell(const Team& team, size_t problem, ScreenStream& out) {
   out << width(4);
   if (team.acceptMinute[problem] == -1) {
     out << ".";
   } else if (team.solved[problem] == 1) {
     int32_t rejections = team.rejectCount[problem];
-    out << setGreen << (rejections == 0 ? std::string("+") : "+" + intToText(rejections))
-        << setGrey;
+    out.setColour(Colour::kGreen);
+    out << (rejections == 0 ? std::string_view("+") : CountText('+', rejections));
+    out.setColour(Colour::kGrey);
   } else {
-    out << setRed << "-" + intToText(team.rejectCount[problem]) << setGrey;
+    out.setColour(Colour::kRed);
+    out << CountText('-', team.rejectCount[problem]);
+    out.setColour(Colour::kGrey);
   }
 }
 
