@@ -20,8 +20,67 @@ bool teamPrecedes(const Team& a, const Team& b) {
   return nameBefore(a.name, b.name);
 }
 
+namespace {
+
+// True when every team strictly precedes the next: the order is then the only one that
+// sorts them, so any sort would leave or put them exactly so.
+bool strictlyOrdered(const std::vector<Team>& teams, const std::vector<uint32_t>& order) {
+  for (size_t i = 1; i < order.size(); ++i) {
+    if (!teamPrecedes(teams[order[i - 1]], teams[order[i]])) return false;
+  }
+  return true;
+}
+
+// Insertion sort of positions into `teams`, for an order that is nearly right already; false,
+// with `order` unsorted, once it has moved more than `budget` positions.
+bool insertionSort(const std::vector<Team>& teams, std::vector<uint32_t>& order, size_t budget) {
+  for (size_t i = 1; i < order.size(); ++i) {
+    const uint32_t moving = order[i];
+    size_t j = i;
+    for (; j > 0 && teamPrecedes(teams[moving], teams[order[j - 1]]); --j) {
+      if (budget-- == 0) return false;
+      order[j] = order[j - 1];
+    }
+    order[j] = moving;
+  }
+  return true;
+}
+
+// Puts teams[order[i]] at position i, moving each team that changes place once (plus one
+// move per cycle), where a new vector would cost a fresh allocation at every redraw.
+void permute(std::vector<Team>& teams, std::vector<uint32_t>& order) {
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    Team held = std::move(teams[start]);
+    size_t to = start;
+    while (order[to] != start) {
+      const size_t from = order[to];
+      teams[to] = std::move(teams[from]);
+      order[to] = static_cast<uint32_t>(to);
+      to = from;
+    }
+    teams[to] = std::move(held);
+    order[to] = static_cast<uint32_t>(to);
+  }
+}
+
+}  // namespace
+
+// The screen sorts at every redraw, and between two redraws a step changes the totals of one
+// team at most, so the order is nearly right: an insertion sort puts it right in about one
+// pass where std::sort takes a full sort. When no two teams tie on all three keys, every
+// sort gives the same order, so the quick way is taken then; with such ties the order among
+// them is whatever std::sort makes of it, as it always was, so std::sort does that sort.
 void sortTeams(ContestState& state) {
-  std::sort(state.teams.begin(), state.teams.end(), teamPrecedes);
+  std::vector<Team>& teams = state.teams;
+  std::vector<uint32_t> order(teams.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  if (strictlyOrdered(teams, order)) return;
+  if (insertionSort(teams, order, 4 * teams.size()) && strictlyOrdered(teams, order)) {
+    permute(teams, order);
+    return;
+  }
+  std::sort(teams.begin(), teams.end(), teamPrecedes);
 }
 
 int32_t competitionRank(const std::vector<Team>& sorted, size_t row, int32_t rankAbove) {
