@@ -4,7 +4,8 @@
 // catch memory and integer faults; the checks below catch states that should be impossible.
 //
 // The first byte picks the stream's chunk size, so small chunks cross buffer boundaries at
-// every position; the whole input, first byte included, is the run log.
+// every position, and whether bytes 1 stand for long runs of letters; the whole input,
+// first byte included, is the run log.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -67,9 +68,31 @@ class TerminalSink : public PosixScreen {
   std::string text_;
 };
 
+// Bits 0 to 2 of the first byte.
 size_t chunkSizeFor(uint8_t firstByte) {
   static constexpr size_t kSizes[] = {RunlogStream::kDefaultChunkSize, 1, 2, 3, 5, 8, 64, 4093};
-  return kSizes[firstByte % (sizeof kSizes / sizeof kSizes[0])];
+  return kSizes[firstByte & 7];
+}
+
+// With bit 3 of the first byte set, each of the first few bytes 1 stands for 4999 letters,
+// so that short inputs reach the lines of 10000 characters at which a passed-over line
+// stops the load (two of them and one more character make the longest line that passes).
+std::string runlogText(const uint8_t* data, size_t size) {
+  constexpr size_t kStretch = 4999;
+  constexpr int kMaxStretches = 16;
+  std::string text(reinterpret_cast<const char*>(data), size);
+  if (size == 0 || (data[0] & 8) == 0) return text;
+  std::string stretched;
+  int stretches = 0;
+  for (char c : text) {
+    if (c == '\x01' && stretches < kMaxStretches) {
+      stretched.append(kStretch, 'a');
+      ++stretches;
+    } else {
+      stretched.push_back(c);
+    }
+  }
+  return stretched;
 }
 
 size_t countLines(std::string_view text) {
@@ -224,7 +247,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string text = runlogText(data, size);
   size_t chunkSize = size == 0 ? RunlogStream::kDefaultChunkSize : chunkSizeFor(data[0]);
 
   ContestState state(RunlogStream::fromText(text, chunkSize));
@@ -244,6 +267,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     drawEverywhere(state);
   }
 
-  replayKeys(state, decodeKeys(text));
+  replayKeys(state, decodeKeys(std::string_view(reinterpret_cast<const char*>(data), size)));
   return 0;
 }
