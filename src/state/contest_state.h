@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "input/runlog_stream.h"
+#include "state/small_text.h"
 #include "standings/runs_by_user.h"
 #include "standings/team_index.h"
 
@@ -31,7 +32,7 @@ struct Team {
 // One submission: one line of the run log's runs section.
 struct Run {
   int32_t time = 0;       // seconds from the contest start
-  std::string verdict;    // exactly as written, e.g. "OK"
+  SmallText verdict;      // exactly as written, e.g. "OK"
   int32_t userId = 0;     // matched against Team::userId
   int32_t problem = 0;    // zero-based; may lie outside the problem range
   int32_t seventhValue = 0;  // stored for completeness; nothing reads it
