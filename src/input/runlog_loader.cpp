@@ -1,8 +1,10 @@
 #include "input/runlog_loader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -12,13 +14,16 @@ namespace {
 
 constexpr char kQuote = '"';
 
+// Runs read before their number is estimated (see reserveRuns).
+constexpr size_t kSampleRuns = 1024;
+
 // The file numbers problems from 1. The smallest int has no predecessor; it stays as it is,
 // which lies outside every problem range just the same.
 int32_t problemIndex(int32_t problemNumber) {
   return problemNumber == INT32_MIN ? INT32_MIN : problemNumber - 1;
 }
 
-// The word scan below reads eight bytes as one integer, the first byte lowest; elsewhere the
+// The block scan below reads eight bytes as one integer, the first byte lowest; elsewhere the
 // loader goes the scanner's way alone.
 const bool kLittleEndian = [] {
   const uint16_t one = 1;
@@ -35,11 +40,47 @@ uint64_t bytesEqual(uint64_t word, char c) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// The position (0 to 7) of the lowest marked byte of a non-zero mark word: the bytes below
-// it become 0xff, one 1 counted per byte by the multiplication into the top byte.
-size_t lowestMarkedByte(uint64_t marks) {
-  const uint64_t below = ((marks & (~marks + 1)) >> 7) - 1;
-  return static_cast<size_t>(((below & 0x0101010101010101ULL) * 0x0101010101010101ULL) >> 56);
+// The 64 bytes from `block` that are double quotes and those that are line feeds, as bit i
+// for byte i. The multiplication gathers the eight top bits of a word into its top byte in
+// byte order (every product term lands on a bit of its own, so nothing carries).
+struct BlockMarks {
+  uint64_t quotes = 0;
+  uint64_t lineFeeds = 0;
+};
+BlockMarks blockMarks(const char* block) {
+  constexpr uint64_t kGather = 0x0102040810204080ULL;
+  BlockMarks marks;
+  for (int i = 0; i < 8; ++i) {
+    uint64_t word = 0;
+    std::memcpy(&word, block + 8 * i, sizeof word);
+    marks.quotes |= (((bytesEqual(word, '"') >> 7) * kGather) >> 56) << (8 * i);
+    marks.lineFeeds |= (((bytesEqual(word, '\n') >> 7) * kGather) >> 56) << (8 * i);
+  }
+  return marks;
+}
+
+// The index of the only bit set in `bit`, by a de Bruijn sequence: multiplied by it, every
+// single bit leaves a different pattern in the top six bits.
+constexpr uint64_t kDeBruijn = 0x03f79d71b4cb0a89ULL;
+struct BitIndexTable {
+  unsigned char index[64] = {};
+  constexpr BitIndexTable() {
+    for (int bit = 0; bit < 64; ++bit) index[(kDeBruijn << bit) >> 58] = static_cast<unsigned char>(bit);
+  }
+};
+constexpr BitIndexTable kBitIndex;
+size_t bitIndex(uint64_t bit) { return kBitIndex.index[(bit * kDeBruijn) >> 58]; }
+
+// toInteger, with the common case of one to nine plain digits (which cannot overflow) done
+// in place.
+int32_t quotedInteger(std::string_view text) {
+  if (text.empty() || text.size() > 9) return toInteger(text);
+  int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return toInteger(text);
+    value = value * 10 + (c - '0');
+  }
+  return value;
 }
 
 class Loader {
@@ -66,6 +107,7 @@ class Loader {
  private:
   void loadUsers();
   void loadRuns();
+  void reserveRuns(size_t bytesBefore);
   bool readRunLine(Run& run);
 
   ContestState& state_;
@@ -130,7 +172,9 @@ void Loader::loadUsers() {
 }
 
 void Loader::loadRuns() {
+  const size_t bytesBefore = stream_.bytesLeftEstimate();
   while (nextRecord("</runs>")) {
+    if (state_.runs.size() == kSampleRuns) reserveRuns(bytesBefore);
     Run& run = state_.runs.emplace_back();
     if (readRunLine(run)) continue;
     skipQuotes(3);
@@ -149,6 +193,24 @@ void Loader::loadRuns() {
   }
 }
 
+// The runs are most of the memory, and a vector that doubles as it grows moves every run
+// again and touches about twice the memory it ends with. The first runs tell how many
+// characters a run takes, and the rest of the file then how many runs are likely to follow.
+// An estimate too low only leaves the doubling to go on; one too high (a long tail that is
+// no runs) only holds address space that is never touched.
+void Loader::reserveRuns(size_t bytesBefore) {
+  const size_t bytesNow = stream_.bytesLeftEstimate();
+  if (bytesNow == 0 || bytesBefore <= bytesNow) return;
+  const size_t bytesPerRun = (bytesBefore - bytesNow) / kSampleRuns;
+  if (bytesPerRun == 0) return;
+  const size_t expected = kSampleRuns + bytesNow / bytesPerRun;
+  try {
+    state_.runs.reserve(expected + expected / 16);
+  } catch (const std::exception&) {
+    // Too much to hold in one piece: the runs grow as they come, as without an estimate.
+  }
+}
+
 // The moves of a runs record, done at once on the window when the rest of the line stands in
 // it whole: the line is scanned once for its double quotes and line feed instead of some
 // twenty scanner calls and a string per number. Reading is most of the start-up time of a
@@ -162,24 +224,18 @@ bool Loader::readRunLine(Run& run) {
   const char* const end = begin + stream_.available();
   const char* quote[kQuotes];
   int found = 0;
-  const char* p = begin;
-  // Eight bytes at a time: the double quotes and line feeds among them, each marked by the
-  // top bit of its byte; the marks are taken lowest first, which is file order.
-  while (found < kQuotes && end - p >= 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    for (uint64_t marks = bytesEqual(word, '"') | bytesEqual(word, '\n'); marks != 0;
-         marks &= marks - 1) {
-      const char* hit = p + lowestMarkedByte(marks);
-      if (*hit == '\n') return false;
-      quote[found++] = hit;
-      if (found == kQuotes) break;
+  // 64 bytes at a time, its quotes taken lowest first, which is file order. A line that
+  // reaches within 64 bytes of the window's end is left to the scanner moves.
+  constexpr ptrdiff_t kBlock = 64;
+  for (const char* block = begin; found < kQuotes; block += kBlock) {
+    if (end - block < kBlock) return false;
+    BlockMarks marks = blockMarks(block);
+    for (; marks.quotes != 0 && found < kQuotes; marks.quotes &= marks.quotes - 1) {
+      const uint64_t lowest = marks.quotes & (~marks.quotes + 1);
+      if ((marks.lineFeeds & (lowest - 1)) != 0) return false;  // the line ended before it
+      quote[found++] = block + bitIndex(lowest);
     }
-    p += 8;
-  }
-  for (; found < kQuotes; ++p) {
-    if (p == end || *p == '\n') return false;
-    if (*p == '"') quote[found++] = p;
+    if (found < kQuotes && marks.lineFeeds != 0) return false;
   }
 
   // The rest of the line as skipLine takes it: a line feed at most 9999 characters on.
@@ -193,12 +249,12 @@ bool Loader::readRunLine(Run& run) {
     const char* first = quote[2 * k - 2] + 1;
     return std::string_view(first, static_cast<size_t>(quote[2 * k - 1] - first));
   };
-  run.time = toInteger(value(2));
+  run.time = quotedInteger(value(2));
   run.verdict.assign(value(3));
-  run.userId = toInteger(value(4));
-  run.problem = problemIndex(toInteger(value(5)));
-  run.seventhValue = toInteger(value(7));
-  run.testNumber = toInteger(value(9));
+  run.userId = quotedInteger(value(4));
+  run.problem = problemIndex(quotedInteger(value(5)));
+  run.seventhValue = quotedInteger(value(7));
+  run.testNumber = quotedInteger(value(9));
   const auto restLength = static_cast<size_t>(lineFeed - rest);
   std::memcpy(state_.lineBuffer.data(), rest, restLength);
   state_.lineBuffer[restLength] = '\0';

@@ -32,7 +32,18 @@ RunlogStream::RunlogStream(size_t chunkSize, std::FILE* file, std::string text, 
 RunlogStream RunlogStream::openFile(const char* path) {
   // Binary mode: the text-mode rules are applied by refill() the same way on every OS.
   std::FILE* file = std::fopen(path, "rb");
-  return RunlogStream(kDefaultChunkSize, file, std::string(), file == nullptr);
+  RunlogStream stream(kDefaultChunkSize, file, std::string(), file == nullptr);
+  // The size, if the file can tell it, so that the loader can size the runs ahead; a file
+  // that cannot seek (a pipe) or is too large for a long stays unknown.
+  if (file != nullptr && std::fseek(file, 0, SEEK_END) == 0) {
+    long size = std::ftell(file);
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+      stream.fail_ = true;  // it cannot be read from its start
+    } else if (size > 0) {
+      stream.fileSize_ = static_cast<size_t>(size);
+    }
+  }
+  return stream;
 }
 
 RunlogStream RunlogStream::fromText(std::string text, size_t chunkSize) {
@@ -40,7 +51,11 @@ RunlogStream RunlogStream::fromText(std::string text, size_t chunkSize) {
 }
 
 size_t RunlogStream::readRaw(char* target, size_t size) {
-  if (file_) return std::fread(target, 1, size, file_.get());
+  if (file_) {
+    size_t count = std::fread(target, 1, size, file_.get());
+    fileRead_ += count;
+    return count;
+  }
   size_t count = std::min(size, text_.size() - textPos_);
   std::memcpy(target, text_.data() + textPos_, count);
   textPos_ += count;
@@ -75,4 +90,9 @@ bool RunlogStream::refill() {
   }
   pos_ = end_ = nullptr;
   return false;
+}
+
+size_t RunlogStream::bytesLeftEstimate() const {
+  size_t unread = file_ ? fileSize_ - std::min(fileSize_, fileRead_) : text_.size() - textPos_;
+  return unread + available();
 }

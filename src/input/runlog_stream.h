@@ -43,6 +43,11 @@ class RunlogStream {
   // flag: what running out means is the reader's to decide.
   bool refill();
 
+  // Roughly how many characters are left to deliver: the source's bytes not yet read plus
+  // the window (carriage returns and what follows a byte 26 still counted); 0 when the size
+  // of the file is not known. Only for sizing memory ahead.
+  size_t bytesLeftEstimate() const;
+
  private:
   RunlogStream(size_t chunkSize, std::FILE* file, std::string text, bool failed);
   size_t readRaw(char* target, size_t size);
@@ -53,6 +58,8 @@ class RunlogStream {
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::string text_;  // the bytes of a stream over memory
   size_t textPos_ = 0;
+  size_t fileSize_ = 0;  // 0 when unknown
+  size_t fileRead_ = 0;  // raw bytes read from the file so far
 
   size_t chunkSize_;
   std::vector<char> buffer_;  // one raw chunk, plus room for a carried carriage return
