@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "contest_builder.h"
 
 namespace {
@@ -42,6 +47,45 @@ TEST(SortTeams, ListsTeamsInRankingOrder) {
   std::vector<std::string> names;
   for (const Team& t : state->teams) names.push_back(t.name);
   EXPECT_EQ(names, (std::vector<std::string>{"c", "B", "a", "b"}));
+}
+
+// A redraw after a step meets teams nearly in order and may take a shortcut to sort them;
+// whatever way it takes, the order must be the one std::sort gives, with each team's record
+// (user id, cells) moved whole. Names from a small set give full ties on some rounds.
+TEST(SortTeams, ResortingAfterSmallChangesGivesWhatAFullSortGives) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 60; ++round) {
+    const bool fullTies = round % 3 == 0;
+    std::vector<TeamSpec> specs;
+    for (int32_t id = 1; id <= 200; ++id) {
+      specs.push_back({id, fullTies ? std::string(1, static_cast<char>('a' + random() % 4))
+                                    : "team " + std::to_string(random() % 100000)});
+    }
+    auto state = buildContest(specs, 1, {});
+    for (Team& t : state->teams) {
+      t.solvedCount = static_cast<int32_t>(random() % 4);
+      t.penalty = static_cast<int32_t>(random() % 50);
+      t.acceptMinute[0] = t.userId;  // travels with the record
+    }
+    for (int step = 0; step < 8; ++step) {
+      std::vector<Team> expected = state->teams;
+      std::sort(expected.begin(), expected.end(), teamPrecedes);
+      sortTeams(*state);
+      ASSERT_EQ(state->teams.size(), expected.size());
+      for (size_t i = 0; i < expected.size(); ++i) {
+        const Team& got = state->teams[i];
+        ASSERT_EQ(got.name, expected[i].name) << "round " << round << " row " << i;
+        ASSERT_EQ(got.userId, expected[i].userId) << "round " << round << " row " << i;
+        ASSERT_EQ(got.solvedCount, expected[i].solvedCount);
+        ASSERT_EQ(got.penalty, expected[i].penalty);
+        ASSERT_EQ(got.acceptMinute, expected[i].acceptMinute);
+      }
+      // One team's totals change, as one step changes them.
+      Team& changed = state->teams[random() % state->teams.size()];
+      changed.solvedCount = static_cast<int32_t>(random() % 4);
+      changed.penalty = static_cast<int32_t>(random() % 50);
+    }
+  }
 }
 
 TEST(CompetitionRank, TiedTeamsShareTheRankOfTheFirst) {
