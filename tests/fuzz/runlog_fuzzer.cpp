@@ -6,6 +6,7 @@
 // The first byte picks the stream's chunk size, so small chunks cross buffer boundaries at
 // every position, and whether bytes 1 stand for long runs of letters; the whole input,
 // first byte included, is the run log.
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -68,10 +69,15 @@ class TerminalSink : public PosixScreen {
   std::string text_;
 };
 
+// The whole text at once, as the program reads any run log shorter than its chunk size;
+// without the large buffer of that size, which would cost more than a short run log.
+size_t wholeText(const std::string& text) { return std::max<size_t>(text.size(), 1); }
+
 // Bits 0 to 2 of the first byte.
-size_t chunkSizeFor(uint8_t firstByte) {
-  static constexpr size_t kSizes[] = {RunlogStream::kDefaultChunkSize, 1, 2, 3, 5, 8, 64, 4093};
-  return kSizes[firstByte & 7];
+size_t chunkSizeFor(uint8_t firstByte, const std::string& text) {
+  static constexpr size_t kSizes[] = {0, 1, 2, 3, 5, 8, 64, 4093};
+  size_t chunkSize = kSizes[firstByte & 7];
+  return chunkSize == 0 ? wholeText(text) : chunkSize;
 }
 
 // With bit 3 of the first byte set, each of the first few bytes 1 stands for 4999 letters,
@@ -248,11 +254,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = runlogText(data, size);
-  size_t chunkSize = size == 0 ? RunlogStream::kDefaultChunkSize : chunkSizeFor(data[0]);
+  size_t chunkSize = size == 0 ? wholeText(text) : chunkSizeFor(data[0], text);
 
   ContestState state(RunlogStream::fromText(text, chunkSize));
   loadRunlog(state);
-  ContestState reference(RunlogStream::fromText(text));
+  ContestState reference(RunlogStream::fromText(text, wholeText(text)));
   loadRunlog(reference);
   checkSameLoad(state, reference);
   checkCells(state);
