@@ -5,8 +5,6 @@
 
 namespace {
 
-bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Makes a character available; false, with nothing set, when the input has run out.
 bool hasNext(RunlogStream& stream) { return stream.available() != 0 || stream.refill(); }
 

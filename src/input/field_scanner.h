@@ -10,6 +10,10 @@
 
 #include "input/runlog_stream.h"
 
+// The six characters that separate tokens: space, tab, line feed, vertical tab, form feed
+// and carriage return. No byte above 127 is one.
+inline bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Consumes characters up to and including the first `delimiter`, across line ends.
 void skipPast(RunlogStream& stream, char delimiter);
 

@@ -40,21 +40,16 @@ uint64_t bytesEqual(uint64_t word, char c) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// The 64 bytes from `block` that are double quotes and those that are line feeds, as bit i
-// for byte i. The multiplication gathers the eight top bits of a word into its top byte in
-// byte order (every product term lands on a bit of its own, so nothing carries).
-struct BlockMarks {
-  uint64_t quotes = 0;
-  uint64_t lineFeeds = 0;
-};
-BlockMarks blockMarks(const char* block) {
+// The bytes equal to `c` among the 64 from `block`, as bit i for byte i. The multiplication
+// gathers the eight top bits of a word into its top byte in byte order (every product term
+// lands on a bit of its own, so nothing carries).
+uint64_t blockMarks(const char* block, char c) {
   constexpr uint64_t kGather = 0x0102040810204080ULL;
-  BlockMarks marks;
+  uint64_t marks = 0;
   for (int i = 0; i < 8; ++i) {
     uint64_t word = 0;
     std::memcpy(&word, block + 8 * i, sizeof word);
-    marks.quotes |= (((bytesEqual(word, '"') >> 7) * kGather) >> 56) << (8 * i);
-    marks.lineFeeds |= (((bytesEqual(word, '\n') >> 7) * kGather) >> 56) << (8 * i);
+    marks |= (((bytesEqual(word, c) >> 7) * kGather) >> 56) << (8 * i);
   }
   return marks;
 }
@@ -73,7 +68,7 @@ size_t bitIndex(uint64_t bit) { return kBitIndex.index[(bit * kDeBruijn) >> 58];
 
 // toInteger, with the common case of one to nine plain digits (which cannot overflow) done
 // in place.
-int32_t quotedInteger(std::string_view text) {
+inline int32_t quotedInteger(std::string_view text) {
   if (text.empty() || text.size() > 9) return toInteger(text);
   int32_t value = 0;
   for (char c : text) {
@@ -98,8 +93,22 @@ class Loader {
 
   // Reads the first token of the next non-blank line; false at the section's closing tag or
   // when the stream gives out.
-  bool nextRecord(const char* closingTag) {
-    return readToken(stream_, token_) && token_ != closingTag;
+  // A token that stands whole in the window, white space after it, is taken in place as
+  // readToken would take it, without the string: one comes with every record.
+  bool nextRecord(std::string_view closingTag) {
+    if (stream_.good()) {
+      const char* data = stream_.data();
+      const size_t size = stream_.available();
+      size_t start = 0;
+      while (start < size && isWhiteSpace(data[start])) ++start;
+      size_t stop = start;
+      while (stop < size && !isWhiteSpace(data[stop])) ++stop;
+      if (start < stop && stop < size) {
+        stream_.consume(stop);
+        return std::string_view(data + start, stop - start) != closingTag;
+      }
+    }
+    return readToken(stream_, token_) && std::string_view(token_) != closingTag;
   }
 
   void load();
@@ -212,37 +221,38 @@ void Loader::reserveRuns(size_t bytesBefore) {
 }
 
 // The moves of a runs record, done at once on the window when the rest of the line stands in
-// it whole: the line is scanned once for its double quotes and line feed instead of some
-// twenty scanner calls and a string per number. Reading is most of the start-up time of a
-// large contest, and nearly every record qualifies; one that does not (a record that runs
-// over the window's end or into the next line, an over-long line, a stream no longer good)
-// is left untouched for the scanner moves, which give the same result for the ones that do.
+// it whole: the line is scanned once for its line feed and once for its double quotes,
+// instead of some twenty scanner calls and a string per number. Reading is most of the
+// start-up time of a large contest, and nearly every record qualifies. One that does not (a
+// record that runs over the window's end or into the next line, a line of 4096 characters
+// or more, a stream no longer good) is left untouched for the scanner moves, which give the
+// same result for the records that do.
 bool Loader::readRunLine(Run& run) {
   constexpr int kQuotes = 18;  // nine quoted values
+  // A longer line is left to the scanner moves; this one bounds the search for its end.
+  constexpr size_t kLongestLine = 4096;
+  static_assert(kLongestLine < kLineBufferSize, "the rest of a line must fit skipLine's buffer");
+  constexpr ptrdiff_t kBlock = 64;
   if (!stream_.good() || !kLittleEndian) return false;
   const char* const begin = stream_.data();
   const char* const end = begin + stream_.available();
+  const auto* lineFeed = static_cast<const char*>(
+      std::memchr(begin, '\n', std::min(stream_.available(), kLongestLine)));
+  if (lineFeed == nullptr) return false;
+
+  // The line's quotes, 64 bytes at a time, taken lowest first, which is file order. A line
+  // whose last block would run past the window's end is left to the scanner moves.
   const char* quote[kQuotes];
   int found = 0;
-  // 64 bytes at a time, its quotes taken lowest first, which is file order. A line that
-  // reaches within 64 bytes of the window's end is left to the scanner moves.
-  constexpr ptrdiff_t kBlock = 64;
   for (const char* block = begin; found < kQuotes; block += kBlock) {
-    if (end - block < kBlock) return false;
-    BlockMarks marks = blockMarks(block);
-    for (; marks.quotes != 0 && found < kQuotes; marks.quotes &= marks.quotes - 1) {
-      const uint64_t lowest = marks.quotes & (~marks.quotes + 1);
-      if ((marks.lineFeeds & (lowest - 1)) != 0) return false;  // the line ended before it
-      quote[found++] = block + bitIndex(lowest);
+    if (block >= lineFeed || end - block < kBlock) return false;
+    uint64_t quotes = blockMarks(block, '"');
+    if (lineFeed - block < kBlock) quotes &= (uint64_t{1} << (lineFeed - block)) - 1;
+    for (; quotes != 0 && found < kQuotes; quotes &= quotes - 1) {
+      quote[found++] = block + bitIndex(quotes & (~quotes + 1));
     }
-    if (found < kQuotes && marks.lineFeeds != 0) return false;
   }
-
-  // The rest of the line as skipLine takes it: a line feed at most 9999 characters on.
   const char* rest = quote[kQuotes - 1] + 1;
-  const size_t searched = std::min(static_cast<size_t>(end - rest), kLineBufferSize);
-  const auto* lineFeed = static_cast<const char*>(std::memchr(rest, '\n', searched));
-  if (lineFeed == nullptr) return false;
 
   // Value k (from 1) stands between quotes 2k-1 and 2k, counted from 1.
   auto value = [&quote](int k) {
