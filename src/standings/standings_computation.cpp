@@ -1,18 +1,17 @@
 #include "standings/standings_computation.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int32_t kSecondsPerMinute = 60;
 constexpr int64_t kPenaltyPerRejection = 20;
 
-void resetCells(ContestState& state) {
-  for (Team& team : state.teams) {
-    std::fill(team.acceptMinute.begin(), team.acceptMinute.end(), -1);
-    std::fill(team.rejectCount.begin(), team.rejectCount.end(), 0);
-    std::fill(team.solved.begin(), team.solved.end(), uint8_t{0});
-  }
+void resetCells(Team& team) {
+  std::fill(team.acceptMinute.begin(), team.acceptMinute.end(), -1);
+  std::fill(team.rejectCount.begin(), team.rejectCount.end(), 0);
+  std::fill(team.solved.begin(), team.solved.end(), uint8_t{0});
 }
 
 // The summaries only ever describe the last counted submission, acceptance and rejection,
@@ -27,34 +26,45 @@ struct LastCounted {
 };
 
 // Applies the group's runs before position `applied` to `team`, in file order. Groups are
-// replayed in any order, so the last counted runs are the ones with the largest positions.
+// replayed in any order, so the last counted runs are the ones with the largest positions;
+// within a group positions only grow, so the group's last ones are compared once at its end.
+//
+// Whether a run counts (its problem not solved yet) and whether it accepts are as good as
+// random, so the cells are updated by arithmetic rather than branches, which would be
+// mispredicted on about every other run: an uncounted run writes back what was there.
 void replayGroup(Team& team, const RunsByUser::Entry* entry, const RunsByUser::Entry* end,
                  uint32_t applied, LastCounted& last) {
+  int64_t submission = -1;
+  int64_t success = -1;
+  int64_t rejection = -1;
+  int32_t* acceptMinute = team.acceptMinute.data();
+  int32_t* rejectCount = team.rejectCount.data();
+  uint8_t* solved = team.solved.data();
   for (; entry != end; ++entry) {
     const uint32_t position = entry->position & ~RunsByUser::kAccepted;
-    if (position >= applied) return;  // the rest of the group lies after it too
+    if (position >= applied) break;  // the rest of the group lies after it too
     const auto problem = static_cast<size_t>(entry->problem);
-    if (team.solved[problem] != 0) continue;
-
-    if (position > last.submission) {
-      last.submission = position;
-      last.submitter = &team;
-    }
-    if ((entry->position & RunsByUser::kAccepted) == 0) {
-      if (position > last.rejection) last.rejection = position;
-      // More rejections than the int range would need more runs than memory holds; the cap
-      // only keeps the arithmetic defined.
-      if (team.rejectCount[problem] < INT32_MAX) ++team.rejectCount[problem];
-      team.acceptMinute[problem] = 0;
-    } else {
-      if (position > last.success) {
-        last.success = position;
-        last.successor = &team;
-      }
-      team.acceptMinute[problem] = entry->acceptMinute;
-      team.solved[problem] = 1;
-    }
+    const bool counts = solved[problem] == 0;
+    const bool accepts = (entry->position & RunsByUser::kAccepted) != 0;
+    submission = counts ? position : submission;
+    success = counts && accepts ? position : success;
+    rejection = counts && !accepts ? position : rejection;
+    // The acceptance minute of a rejection's entry is 0, which is what a rejection leaves in
+    // the cell. More rejections than the int range would need more runs than memory holds;
+    // the cap only keeps the arithmetic defined.
+    acceptMinute[problem] = counts ? entry->acceptMinute : acceptMinute[problem];
+    rejectCount[problem] += counts && !accepts && rejectCount[problem] < INT32_MAX ? 1 : 0;
+    solved[problem] = counts && accepts ? 1 : solved[problem];
   }
+  if (submission > last.submission) {
+    last.submission = submission;
+    last.submitter = &team;
+  }
+  if (success > last.success) {
+    last.success = success;
+    last.successor = &team;
+  }
+  if (rejection > last.rejection) last.rejection = rejection;
 }
 
 // Fields with nothing new to say keep their earlier values; only the two team fields carry
@@ -115,26 +125,37 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
   state.lastSubmitTeam = kNoneMarker;
   state.lastSuccessTeam = kNoneMarker;
   state.lastSubmitTime = 0;
-  resetCells(state);
   state.teamIndex.rebuild(state.teams);
-
   state.runsByUser.update(state.runs, state.problemCount);
 
+  // Each team is reset, replayed and summed in one visit, while its cells are in the cache:
+  // visiting all teams once per stage costs a cache miss per team and stage on a large
+  // contest. Teams never affect each other, so the order of the visits does not matter.
+  // Teams with runs are visited group by group; the rest (no runs, or a user id that an
+  // earlier team already answers to) afterwards.
   const size_t applied = std::min(static_cast<size_t>(std::max(runCount, 0)), state.runs.size());
   LastCounted last;
+  std::vector<uint8_t> visited(state.teams.size(), 0);
   const RunsByUser::Entry* entries = state.runsByUser.entries().data();
   uint32_t begin = 0;
   for (const RunsByUser::Group& group : state.runsByUser.groups()) {
     int32_t position = state.teamIndex.findTeamIndex(group.userId);
     if (position >= 0) {
-      replayGroup(state.teams[static_cast<size_t>(position)], entries + begin,
-                  entries + group.end, static_cast<uint32_t>(applied), last);
+      Team& team = state.teams[static_cast<size_t>(position)];
+      resetCells(team);
+      replayGroup(team, entries + begin, entries + group.end, static_cast<uint32_t>(applied),
+                  last);
+      sumTotals(team);
+      visited[static_cast<size_t>(position)] = 1;
     }
     begin = group.end;
   }
+  for (size_t i = 0; i < state.teams.size(); ++i) {
+    if (visited[i] != 0) continue;
+    resetCells(state.teams[i]);
+    sumTotals(state.teams[i]);
+  }
   storeSummaries(state, last);
-
-  for (Team& team : state.teams) sumTotals(team);
 
   state.shownMinute = applied == state.runs.size() ? state.contestDuration / kSecondsPerMinute
                                                    : state.lastSubmitTime / kSecondsPerMinute;
