@@ -2,6 +2,24 @@
 
 #include <charconv>
 
+void ScreenStream::putLong(std::string_view text) {
+  pendingLine();
+  if (text.size() > kShort) {
+    line_.append(text);
+    return;
+  }
+  put(text);
+}
+
+void ScreenStream::putLongSpaces(size_t count) {
+  pendingLine();
+  if (count > kShort) {
+    line_.append(count, ' ');
+    return;
+  }
+  putSpaces(count);
+}
+
 ScreenStream& ScreenStream::operator<<(int32_t value) {
   char digits[12];
   auto result = std::to_chars(digits, digits + sizeof digits, value);

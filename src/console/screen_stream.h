@@ -10,6 +10,7 @@
 #define STANDINGS_CONSOLE_SCREEN_STREAM_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -57,26 +58,45 @@ class ScreenStream {
   // Short items are gathered in `items_` and joined to `line_` in one append whenever the
   // sink is to see the line: at a colour change, a clear and the line end. A large screen
   // is hundreds of thousands of items of a few characters, and a std::string appends each
-  // through an out-of-line call.
+  // through an out-of-line call; here an item of up to kShort characters is a few moves.
+  static constexpr size_t kShort = 16;
+  static constexpr char kSpaces[kShort + 1] = "                ";
+
   std::string& pendingLine() {
-    line_.append(items_, itemCount_);
+    if (itemCount_ != 0) line_.append(items_, itemCount_);
     itemCount_ = 0;
     return line_;
   }
-  void put(std::string_view text) {
-    if (text.size() > sizeof items_ - itemCount_) {
-      pendingLine().append(text);
-      return;
+  // Copies up to kShort bytes as two fixed-size copies that may overlap, which compilers
+  // make plain moves, where a copy of variable length is a library call.
+  static void copyShort(char* to, const char* from, size_t count) {
+    if (count >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count >= 2) {
+      std::memcpy(to, from, 2);
+      std::memcpy(to + count - 2, from + count - 2, 2);
+    } else if (count == 1) {
+      *to = *from;
     }
-    for (char c : text) items_[itemCount_++] = c;
+  }
+  void put(std::string_view text) {
+    if (text.size() > kShort || sizeof items_ - itemCount_ < kShort) return putLong(text);
+    copyShort(items_ + itemCount_, text.data(), text.size());
+    itemCount_ += text.size();
   }
   void putSpaces(size_t count) {
-    if (count > sizeof items_ - itemCount_) {
-      pendingLine().append(count, ' ');
-      return;
-    }
-    for (size_t i = 0; i < count; ++i) items_[itemCount_++] = ' ';
+    if (count > kShort || sizeof items_ - itemCount_ < kShort) return putLongSpaces(count);
+    // All sixteen: the bytes past `count` are not part of the text yet.
+    std::memcpy(items_ + itemCount_, kSpaces, kShort);
+    itemCount_ += count;
   }
+  // Out of line, so that the short cases above stay small enough to be inlined.
+  void putLong(std::string_view text);
+  void putLongSpaces(size_t count);
   void fill(size_t itemLength) {
     if (width_ > 0 && static_cast<uint64_t>(width_) > itemLength) {
       putSpaces(static_cast<size_t>(width_) - itemLength);
@@ -86,7 +106,7 @@ class ScreenStream {
 
   ScreenSink& sink_;
   std::string line_;  // the text not yet handed over, up to the items gathered after it
-  char items_[128];
+  char items_[256];
   size_t itemCount_ = 0;
   int64_t width_ = 0;
 };
