@@ -12,6 +12,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,20 +69,24 @@ struct ChildResult {
   long maxRssKib = 0;  // the child's peak resident set
 };
 
-// Runs `argv` in `directory` with standard input and output on /dev/null and waits for it.
-ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory) {
+// Runs `argv` in `directory` with standard input from `input`, standard output to /dev/null,
+// and waits for it.
+// posix_spawn, not fork: a fork would leave this process's heap copy-on-write, and the next
+// load timed here would pay a page fault for every page it writes again.
+ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
+                     const std::string& input = "/dev/null") {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  pid_t child = fork();
-  if (child < 0) return {};
-  if (child == 0) {
-    int null = open("/dev/null", O_RDWR);
-    if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0) _exit(127);
-    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  pid_t child = 0;
+  int failed = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return {};
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return {};
@@ -105,6 +110,7 @@ double fileMegabytes(const std::string& path) {
 
 struct StepFigures {
   Timing load, step, recompute, sort, draw;
+  double firstStep = 0;  // seconds; builds the table of runs by user
   size_t runs = 0;
   size_t teams = 0;
   uint64_t screenBytes = 0;
@@ -128,8 +134,10 @@ StepFigures measureContest(const std::string& path, int repetitions) {
   const auto all = static_cast<int32_t>(state->runs.size());
   CountingSink sink;
   ScreenStream out(sink);
-  recomputeStandings(*state, all);
-  drawStandings(*state, out);
+  figures.firstStep = secondsOf([&] {
+    recomputeStandings(*state, all);
+    drawStandings(*state, out);
+  });
   std::vector<double> steps, recomputes, sorts, draws;
   for (int i = 0; i < repetitions; ++i) {
     uint64_t before = sink.bytes();
@@ -183,7 +191,8 @@ int main(int argc, char** argv) {
   std::vector<double> wcTimes, loadTimes;
   for (int i = 0; i < repetitions; ++i) {
     wcTimes.push_back(secondsOf([&] { runChild({"wc", "-l", largeLog}, ""); }));
-    loadTimes.push_back(secondsOf([&] { loadContest(largeLog); }));
+    std::unique_ptr<ContestState> state;  // freed after the timing: the program never frees it
+    loadTimes.push_back(secondsOf([&] { state = loadContest(largeLog); }));
   }
   Timing wc = summarise(wcTimes);
   Timing load = summarise(loadTimes);
@@ -207,15 +216,56 @@ int main(int argc, char** argv) {
   std::printf("recompute: %s ns per applied run (large)\n",
               timing(large.recompute, 1e9 / static_cast<double>(large.runs), 2).c_str());
 
-  // 4. Peak memory of the real program: standard input is not a terminal and ends at once.
-  ChildResult child = runChild({standings}, largeDir);
-  if (!child.ok) {
-    std::printf("memory: the program did not run to a clean end\n");
+  std::printf("first step (large): %s ms, building the table of runs by user once\n",
+              fixed(large.firstStep * 1e3, 3).c_str());
+
+  // 4. The real program: peak memory as /usr/bin/time reports it (this process's own size
+  // would count in a child forked from it), and the time of steps with keys from a file,
+  // each drawing the whole screen to /dev/null a line per write, as to any pipe.
+  char keysDir[] = "/tmp/standings-bench-XXXXXX";
+  if (mkdtemp(keysDir) == nullptr) return 1;
+  const std::string noKeys = std::string(keysDir) + "/none";
+  const std::string stepKeys = std::string(keysDir) + "/steps";
+  const std::string peakFile = std::string(keysDir) + "/peak";
+  constexpr int kSteps = 20;
+  std::fclose(std::fopen(noKeys.c_str(), "wb"));
+  std::FILE* keys = std::fopen(stepKeys.c_str(), "wb");
+  for (int i = 0; i < kSteps; ++i) std::fputc('M', keys);
+  std::fclose(keys);
+  auto runProgram = [&](const std::string& input, long& peakKib) {
+    ChildResult child;
+    double seconds = secondsOf([&] {
+      child = runChild({"/usr/bin/time", "-f", "%M", "-o", peakFile, standings}, largeDir, input);
+    });
+    std::FILE* peak = std::fopen(peakFile.c_str(), "r");
+    if (!child.ok || peak == nullptr || std::fscanf(peak, "%ld", &peakKib) != 1) seconds = -1;
+    if (peak != nullptr) std::fclose(peak);
+    return seconds;
+  };
+  long peakLoaded = 0, peakStepped = 0;
+  std::vector<double> withoutSteps, withSteps;
+  for (int i = 0; i < std::min(repetitions, 3); ++i) {
+    withoutSteps.push_back(runProgram(noKeys, peakLoaded));
+    withSteps.push_back(runProgram(stepKeys, peakStepped));
+  }
+  std::remove(noKeys.c_str());
+  std::remove(stepKeys.c_str());
+  std::remove(peakFile.c_str());
+  std::remove(keysDir);
+  if (*std::min_element(withoutSteps.begin(), withoutSteps.end()) < 0 ||
+      *std::min_element(withSteps.begin(), withSteps.end()) < 0) {
+    std::printf("memory: the program did not run to a clean end under /usr/bin/time\n");
     return 1;
   }
-  std::printf("memory: peak %ld KiB for the large log = %s bytes per run (target < 120)\n",
-              child.maxRssKib,
-              fixed(static_cast<double>(child.maxRssKib) * 1024 / static_cast<double>(large.runs), 1)
-                  .c_str());
+  const double runs = static_cast<double>(large.runs);
+  std::printf(
+      "memory: peak %ld KiB for the large log = %s bytes per run (target < 120); after %d steps "
+      "%ld KiB = %s bytes per run\n",
+      peakLoaded, fixed(static_cast<double>(peakLoaded) * 1024 / runs, 1).c_str(), kSteps,
+      peakStepped, fixed(static_cast<double>(peakStepped) * 1024 / runs, 1).c_str());
+  const double stepSeconds =
+      (summarise(withSteps).best - summarise(withoutSteps).best) / kSteps;
+  std::printf("program on a pipe (large): %s ms per step, over its first %d steps\n",
+              fixed(stepSeconds * 1e3, 1).c_str(), kSteps);
   return 0;
 }
