@@ -26,6 +26,11 @@ contest() {
   echo "$dir"
 }
 
+if [ ! -x /usr/bin/time ]; then
+  echo "bench/run.sh: the peak memory is measured with /usr/bin/time (apt-get install time)" >&2
+  exit 1
+fi
+
 large="$(contest large 30000 26 1000000)"
 small="$(contest small 300 12 10000)"
 

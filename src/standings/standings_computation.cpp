@@ -95,13 +95,14 @@ int32_t clampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// Without a branch on `solved`, which is as good as random from cell to cell.
 void sumTotals(Team& team) {
   int32_t solvedCount = 0;
   int64_t penalty = 0;
   for (size_t p = 0; p < team.solved.size(); ++p) {
-    if (team.solved[p] == 0) continue;
-    ++solvedCount;
-    penalty += team.acceptMinute[p] + kPenaltyPerRejection * team.rejectCount[p];
+    const bool solved = team.solved[p] != 0;
+    solvedCount += solved ? 1 : 0;
+    penalty += solved ? team.acceptMinute[p] + kPenaltyPerRejection * team.rejectCount[p] : 0;
   }
   team.solvedCount = solvedCount;
   team.penalty = clampToInt32(penalty);
