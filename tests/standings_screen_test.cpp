@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "contest_builder.h"
 #include "recording_sink.h"
@@ -201,6 +202,32 @@ TEST(ScreenStream, WidthIsForTheNextItemOnlyAndNeverCuts) {
   out << width(4) << setRed << "-2" << "x" << width(2) << "long" << width(-3) << "n"
       << width(5) << int32_t{-42} << width(3) << setGreen << setYellow << 'c' << newline;
   EXPECT_EQ(sink.written, "{R}  -2xlongn  -42{G}{Y}  c\n");
+}
+
+// Short items are gathered apart from the line and joined to it before the sink sees it: every
+// length and fill around the gathering's limits, between colour changes and line ends, must
+// come out whole and in order.
+TEST(ScreenStream, ItemsOfEveryLengthComeOutWholeAndInOrder) {
+  RecordingSink sink(true);
+  ScreenStream out(sink);
+  std::string expected;
+  for (size_t length = 0; length <= 300; ++length) {
+    const std::string item(length, static_cast<char>('a' + length % 26));
+    const size_t columns = (length * 7) % 41;
+    out << width(static_cast<int64_t>(columns)) << item;
+    expected += std::string(columns > length ? columns - length : 0, ' ') + item;
+    if (length % 5 == 0) {
+      out << setGreen;
+      expected += "{G}";
+    }
+    if (length % 37 == 0) {
+      out << newline;
+      expected += "\n";
+    }
+  }
+  out << newline;
+  expected += "\n";
+  EXPECT_EQ(sink.written, expected);
 }
 
 }  // namespace
