@@ -267,4 +267,61 @@ TEST(LoadRunlog, MissingUsersTagLeavesNoProblemsOrRuns) {
   EXPECT_GE(state->teamCount, 1);
 }
 
+// Whole runs lines are read from the buffered characters in one scan when they stand there
+// whole, and move by move otherwise; with 1-character chunks no line ever stands whole. Every
+// chunking must give the same runs, line buffer and flags for lines of every shape, their
+// quotes falling at every offset of the scan's 64-byte blocks.
+TEST(LoadRunlog, EveryChunkingLoadsTheSameRuns) {
+  std::string runs;
+  for (int i = 0; i < 70; ++i) {
+    // A first token and an id of growing length shift every later quote by one each time.
+    runs += "<run id=\"" + std::string(static_cast<size_t>(i), '7') + "\" time=\"" +
+            std::to_string(i * 37) + "\" result=\"" + (i % 3 == 0 ? "OK" : "WA") +
+            "\" user=\"1\" problem=\"" + std::to_string(i % 3) +
+            "\" language=\"2\" score=\"0\" memory=\"99\" test=\"" + std::to_string(i) + "\"/>\n";
+  }
+  const char* const shapes[] = {
+      "run \" 1\" \" +120\" \"TL\" \"-1\" \"2x\" \"\" \"\t7\" \"\" \"2147483648\"\n",
+      // Every value empty.
+      "run \"\" \"\" \"\" \"\" \"\" \"\" \"\" \"\" \"\"\n",
+      "run \"1\" \"2147483647\" \"OK\" \"99999999999\" \"-2147483648\" \"\" \"0\" \"\" \"1\"\n",
+      "run \"1\" \"60\" \"a verdict far longer than eleven bytes\" \"1\" \"1\" \"\" \"0\" \"\" "
+      "\"4\"\n",
+      "run \"1\" \"61\" \"WA\" \"1\" \"2\" \"\" \"0\" \"\" \"5\" \"extra\" \"values\"\n",
+      // The last values on the next line.
+      "run \"1\" \"62\" \"WA\" \"1\"\n\"2\" \"\" \"0\" \"\" \"6\" rest\n",
+      // A quote in the first token.
+      "run\"x\" \"1\" \"63\" \"RE\" \"1\" \"1\" \"\" \"0\" \"\" \"7\"\n",
+      "\n\n  \t run \"1\" \"64\" \"W\rA\" \"1\" \"1\" \"\" \"0\" \"\" \"8\"\r\n",
+  };
+  for (const char* shape : shapes) runs += shape;
+  // Rests of lines about the longest that is read in one scan, and the longest passed over.
+  for (size_t rest : {4000, 4095, 4096, 4097, 9998, 9999}) {
+    runs += "run \"1\" \"65\" \"OK\" \"1\" \"2\" \"\" \"0\" \"\" \"9\"" +
+            std::string(rest - 1, 'r') + "\n";
+  }
+  runs += "run \"1\" \"66\" \"WA\" \"1\" \"2\" \"\" \"0\" \"\" \"10\"" + std::string(10000, 'r') +
+          "\nrun \"1\" \"67\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"11\"\n";
+  const std::string text = contestWith("user \"1\" \"One\"\n", runs);
+
+  const auto expected = loadText(text, 1);
+  ASSERT_GT(expected->runs.size(), 80u);
+  for (size_t chunk :
+       {size_t{7}, size_t{64}, size_t{100}, size_t{4096}, RunlogStream::kDefaultChunkSize}) {
+    const auto state = loadText(text, chunk);
+    ASSERT_EQ(state->runs.size(), expected->runs.size()) << "chunk " << chunk;
+    for (size_t i = 0; i < state->runs.size(); ++i) {
+      const ::Run& got = state->runs[i];
+      const ::Run& want = expected->runs[i];
+      EXPECT_TRUE(got.time == want.time && got.verdict == want.verdict &&
+                  got.userId == want.userId && got.problem == want.problem &&
+                  got.seventhValue == want.seventhValue && got.testNumber == want.testNumber)
+          << "chunk " << chunk << ", run " << i;
+    }
+    EXPECT_STREQ(state->lineBuffer.data(), expected->lineBuffer.data()) << "chunk " << chunk;
+    EXPECT_EQ(state->runlogStream.eof(), expected->runlogStream.eof()) << "chunk " << chunk;
+    EXPECT_EQ(state->runlogStream.fail(), expected->runlogStream.fail()) << "chunk " << chunk;
+  }
+}
+
 }  // namespace
