@@ -8,11 +8,11 @@
 // Each directory holds a runlog.txt. Every figure is the best of REPETITIONS timings (the
 // median follows in brackets); `wc -l` and the load take turns, so both see a warm page cache.
 // Linux only: the child processes are started with fork and exec.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,8 +173,7 @@ std::string timing(const Timing& t, double scale, int decimals) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s STANDINGS_BINARY LARGE_DIR SMALL_DIR [REPETITIONS]\n",
-                 argv[0]);
+    std::fprintf(stderr, "usage: %s STANDINGS_BINARY LARGE_DIR SMALL_DIR [REPETITIONS]\n", argv[0]);
     return 2;
   }
   // The program is started in the contest's directory, so a relative path would miss it.
@@ -263,8 +262,7 @@ int main(int argc, char** argv) {
       "%ld KiB = %s bytes per run\n",
       peakLoaded, fixed(static_cast<double>(peakLoaded) * 1024 / runs, 1).c_str(), kSteps,
       peakStepped, fixed(static_cast<double>(peakStepped) * 1024 / runs, 1).c_str());
-  const double stepSeconds =
-      (summarise(withSteps).best - summarise(withoutSteps).best) / kSteps;
+  const double stepSeconds = (summarise(withSteps).best - summarise(withoutSteps).best) / kSteps;
   std::printf("program on a pipe (large): %s ms per step, over its first %d steps\n",
               fixed(stepSeconds * 1e3, 1).c_str(), kSteps);
   return 0;

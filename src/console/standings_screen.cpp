@@ -65,7 +65,8 @@ class CountText {
  public:
   CountText(char sign, int32_t count) {
     text_[0] = sign;
-    length_ = static_cast<size_t>(std::to_chars(text_ + 1, text_ + sizeof text_, count).ptr - text_);
+    length_ =
+        static_cast<size_t>(std::to_chars(text_ + 1, text_ + sizeof text_, count).ptr - text_);
   }
   operator std::string_view() const { return std::string_view(text_, length_); }
 

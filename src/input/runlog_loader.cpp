@@ -60,7 +60,8 @@ constexpr uint64_t kDeBruijn = 0x03f79d71b4cb0a89ULL;
 struct BitIndexTable {
   unsigned char index[64] = {};
   constexpr BitIndexTable() {
-    for (int bit = 0; bit < 64; ++bit) index[(kDeBruijn << bit) >> 58] = static_cast<unsigned char>(bit);
+    for (int bit = 0; bit < 64; ++bit)
+      index[(kDeBruijn << bit) >> 58] = static_cast<unsigned char>(bit);
   }
 };
 constexpr BitIndexTable kBitIndex;

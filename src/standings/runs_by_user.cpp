@@ -109,11 +109,11 @@ void RunsByUser::update(const std::vector<Run>& runs, int32_t problemCount) {
   entries_.reserve(keyed.size());
   for (size_t i = 0; i < keyed.size(); ++i) {
     if (i > 0 && keyed[i].key != keyed[i - 1].key) {
-      groups_.push_back({static_cast<int32_t>(keyed[i - 1].key ^ kSignBit),
-                         static_cast<uint32_t>(i)});
+      groups_.push_back(
+          {static_cast<int32_t>(keyed[i - 1].key ^ kSignBit), static_cast<uint32_t>(i)});
     }
     entries_.push_back(keyed[i].entry);
   }
-  groups_.push_back({static_cast<int32_t>(keyed.back().key ^ kSignBit),
-                     static_cast<uint32_t>(keyed.size())});
+  groups_.push_back(
+      {static_cast<int32_t>(keyed.back().key ^ kSignBit), static_cast<uint32_t>(keyed.size())});
 }

@@ -144,8 +144,7 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
     if (position >= 0) {
       Team& team = state.teams[static_cast<size_t>(position)];
       resetCells(team);
-      replayGroup(team, entries + begin, entries + group.end, static_cast<uint32_t>(applied),
-                  last);
+      replayGroup(team, entries + begin, entries + group.end, static_cast<uint32_t>(applied), last);
       sumTotals(team);
       visited[static_cast<size_t>(position)] = 1;
     }

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "input/runlog_stream.h"
-#include "state/small_text.h"
 #include "standings/runs_by_user.h"
 #include "standings/team_index.h"
+#include "state/small_text.h"
 
 // One contestant: one line of the run log's users section.
 struct Team {
@@ -31,10 +31,10 @@ struct Team {
 
 // One submission: one line of the run log's runs section.
 struct Run {
-  int32_t time = 0;       // seconds from the contest start
-  SmallText verdict;      // exactly as written, e.g. "OK"
-  int32_t userId = 0;     // matched against Team::userId
-  int32_t problem = 0;    // zero-based; may lie outside the problem range
+  int32_t time = 0;          // seconds from the contest start
+  SmallText verdict;         // exactly as written, e.g. "OK"
+  int32_t userId = 0;        // matched against Team::userId
+  int32_t problem = 0;       // zero-based; may lie outside the problem range
   int32_t seventhValue = 0;  // stored for completeness; nothing reads it
   int32_t testNumber = 0;    // the test a rejected submission failed on
 };
