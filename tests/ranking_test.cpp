@@ -56,12 +56,12 @@ TEST(SortTeams, ResortingAfterSmallChangesGivesWhatAFullSortGives) {
   std::mt19937 random(2024);
   for (int round = 0; round < 60; ++round) {
     const bool fullTies = round % 3 == 0;
-    std::vector<TeamSpec> specs;
+    std::vector<TeamSpec> roster;
     for (int32_t id = 1; id <= 200; ++id) {
-      specs.push_back({id, fullTies ? std::string(1, static_cast<char>('a' + random() % 4))
-                                    : "team " + std::to_string(random() % 100000)});
+      roster.push_back({id, fullTies ? std::string(1, static_cast<char>('a' + random() % 4))
+                                     : "team " + std::to_string(random() % 100000)});
     }
-    auto state = buildContest(specs, 1, {});
+    auto state = buildContest(roster, 1, {});
     for (Team& t : state->teams) {
       t.solvedCount = static_cast<int32_t>(random() % 4);
       t.penalty = static_cast<int32_t>(random() % 50);
