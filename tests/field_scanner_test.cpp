@@ -23,7 +23,9 @@ char nextChar(RunlogStream& stream) {
 
 class ScannerTest : public testing::TestWithParam<size_t> {
  protected:
-  RunlogStream streamOf(std::string text) { return RunlogStream::fromText(std::move(text), GetParam()); }
+  RunlogStream streamOf(std::string text) {
+    return RunlogStream::fromText(std::move(text), GetParam());
+  }
   void skipLineOf(RunlogStream& stream) { skipLine(stream, lineBuffer.data(), lineBuffer.size()); }
 
   std::array<char, 10000> lineBuffer{};
@@ -114,13 +116,13 @@ TEST_P(ScannerTest, SkipLineOfEveryLengthUpToTheLimit) {
     size_t stored;
   };
   const Case cases[] = {
-      {"\nx", kGood, 'x', 0},                                      // empty line
-      {std::string(9999, 'a') + "\nx", kGood, 'x', 9999},          // longest line that fits
-      {std::string(9999, 'a') + "z\nx", kFailed, 'z', 9999},        // one too long
+      {"\nx", kGood, 'x', 0},                                 // empty line
+      {std::string(9999, 'a') + "\nx", kGood, 'x', 9999},     // longest line that fits
+      {std::string(9999, 'a') + "z\nx", kFailed, 'z', 9999},  // one too long
       {std::string(20000, 'a') + "\n", kFailed, 'a', 9999},
-      {"last line", kEnded, '\0', 9},                              // no line feed at the end
+      {"last line", kEnded, '\0', 9},  // no line feed at the end
       {std::string(9999, 'a'), kEnded, '\0', 9999},
-      {"", kFailedAtEnd, '\0', 0},                                 // nothing left
+      {"", kFailedAtEnd, '\0', 0},  // nothing left
   };
   for (const Case& c : cases) {
     RunlogStream stream = streamOf(c.text);

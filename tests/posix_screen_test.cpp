@@ -1,10 +1,9 @@
 #include "console/posix_screen.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <clocale>
 
@@ -64,8 +63,14 @@ TEST(PosixScreen, FileOrPipeGetsOnlyTheCharacters) {
   PosixScreen screen(capture.writeEnd(), PosixScreenMode{});
   ScreenStream out(screen);
   clearScreen(out);
-  out << setRed << fromRunlog("a\x1b" "b") << setGrey << newline;
-  EXPECT_EQ(capture.takeAll(), "a\x1b" "b\n");
+  out << setRed
+      << fromRunlog(
+             "a\x1b"
+             "b")
+      << setGrey << newline;
+  EXPECT_EQ(capture.takeAll(),
+            "a\x1b"
+            "b\n");
   EXPECT_FALSE(screen.masksControls());
 }
 
@@ -82,12 +87,18 @@ TEST(PosixScreen, Utf8TerminalMeasuresDisplayColumns) {
   const Case cases[] = {
       {"Alpha", 5},
       {"\xd0\x9a\xd0\xbe\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xb4\xd0\xb0", 7},  // Команда
-      {"\xe6\x9d\xb1\xe4\xba\xac", 4},                                    // 東京, wide
-      {"e\xcc\x81", 1},                                                   // e + combining acute
-      {"\xff\xfe" "a", 3},                                                // invalid: a column each
-      {"\xd0", 1},                                                        // cut off
-      {"a\x1b" "b", 3},                                                   // control: shown as ?
-      {"a\xc2\x9b" "b", 4},                                               // C1 control: ??
+      {"\xe6\x9d\xb1\xe4\xba\xac", 4},                                  // 東京, wide
+      {"e\xcc\x81", 1},                                                 // e + combining acute
+      {"\xff\xfe"
+       "a",
+       3},          // invalid: a column each
+      {"\xd0", 1},  // cut off
+      {"a\x1b"
+       "b",
+       3},  // control: shown as ?
+      {"a\xc2\x9b"
+       "b",
+       4},  // C1 control: ??
   };
   for (const Case& c : cases) {
     EXPECT_EQ(utf8.columns(c.text), c.columns) << c.text;

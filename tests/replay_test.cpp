@@ -16,7 +16,8 @@ class ReplayTest : public testing::Test {
     size_t next = 0;
     RecordingSink sink(true);
     ScreenStream out(sink);
-    keyLoop(state, [&] { return codes.at(next++); }, out);
+    keyLoop(
+        state, [&] { return codes.at(next++); }, out);
     consumed = next;
     int screens = 0;
     for (size_t at = sink.written.find("{clear}"); at != std::string::npos;

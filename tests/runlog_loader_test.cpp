@@ -174,7 +174,8 @@ TEST(LoadRunlog, ExtraQuotedValuesArePassedOver) {
 TEST(LoadRunlog, MissingQuotesAreTakenFromTheFollowingLines) {
   // The first user has one value: its name is the first value of the next line, which is
   // lost as a record of its own; the third line is a record again.
-  auto state = loadText(contestWith("user \"1\"\nuser \"Stolen\" \"x\"\nuser \"3\" \"Three\"\n", ""));
+  auto state =
+      loadText(contestWith("user \"1\"\nuser \"Stolen\" \"x\"\nuser \"3\" \"Three\"\n", ""));
   EXPECT_EQ(namesOf(*state), (std::vector<std::string>{"Stolen", "Three"}));
 }
 
@@ -200,20 +201,21 @@ TEST(LoadRunlog, DuplicateUserIdsGiveTwoTeams) {
 }
 
 TEST(LoadRunlog, ThirdLineWithoutAngleTakesTheNameFurtherDown) {
-  std::string text = "l1\nh \"a\" \"60\"\nno angle here\nx>Name\nacross<rest\nskipped\n"
-                     "user \"1\" \"One\"\n</users>\n";
+  std::string text =
+      "l1\nh \"a\" \"60\"\nno angle here\nx>Name\nacross<rest\nskipped\n"
+      "user \"1\" \"One\"\n</users>\n";
   auto state = loadText(text);
   EXPECT_EQ(state->contestName, "Name\nacross");
   EXPECT_EQ(namesOf(*state), std::vector<std::string>{"One"});
 }
 
 TEST(LoadRunlog, ProblemNumbersAreStoredMinusOneWithoutCheck) {
-  auto state = loadText(contestWith(
-      "user \"1\" \"One\"\n",
-      "r \"1\" \"5\" \"OK\" \"1\" \"0\" \"\" \"0\" \"\" \"0\"\n"
-      "r \"2\" \"5\" \"OK\" \"1\" \"9\" \"\" \"0\" \"\" \"0\"\n"
-      "r \"3\" \"5\" \"OK\" \"1\" \"-2147483648\" \"\" \"0\" \"\" \"0\"\n"
-      "r \"4\" \"5\" \"OK\" \"1\" \"2147483647\" \"\" \"0\" \"\" \"0\"\n"));
+  auto state =
+      loadText(contestWith("user \"1\" \"One\"\n",
+                           "r \"1\" \"5\" \"OK\" \"1\" \"0\" \"\" \"0\" \"\" \"0\"\n"
+                           "r \"2\" \"5\" \"OK\" \"1\" \"9\" \"\" \"0\" \"\" \"0\"\n"
+                           "r \"3\" \"5\" \"OK\" \"1\" \"-2147483648\" \"\" \"0\" \"\" \"0\"\n"
+                           "r \"4\" \"5\" \"OK\" \"1\" \"2147483647\" \"\" \"0\" \"\" \"0\"\n"));
   ASSERT_EQ(state->runs.size(), 4u);
   EXPECT_EQ(state->runs[0].problem, -1);
   EXPECT_EQ(state->runs[1].problem, 8);
@@ -239,8 +241,8 @@ TEST(LoadRunlog, NoProblemsGivesEmptyCells) {
 }
 
 TEST(LoadRunlog, OverlongPassedLineStopsTheLoadButItsRecordCounts) {
-  std::string text = kHead + "user \"1\" \"One\"" + std::string(10000, 'x') +
-                     "\nuser \"2\" \"Two\"\n</users>\n";
+  std::string text =
+      kHead + "user \"1\" \"One\"" + std::string(10000, 'x') + "\nuser \"2\" \"Two\"\n</users>\n";
   auto state = loadText(text);
   EXPECT_EQ(namesOf(*state), std::vector<std::string>{"One"});
   EXPECT_EQ(state->problemCount, 0);
@@ -259,8 +261,9 @@ TEST(LoadRunlog, RecordCutOffByTheEndIsStillAppended) {
 }
 
 TEST(LoadRunlog, MissingUsersTagLeavesNoProblemsOrRuns) {
-  std::string text = kHead + "user \"1\" \"One\"\n<problems>\nA\n</problems>\n</languages>\n"
-                             "<runs>\nrun \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"\n";
+  std::string text = kHead +
+                     "user \"1\" \"One\"\n<problems>\nA\n</problems>\n</languages>\n"
+                     "<runs>\nrun \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"\n";
   auto state = loadText(text);
   EXPECT_EQ(state->problemCount, 0);
   EXPECT_TRUE(state->runs.empty());

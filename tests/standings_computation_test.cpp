@@ -57,7 +57,7 @@ TEST(RecomputeStandings, WorkedExampleStepByStep) {
       {1, {0, 1, 0}, 0, 0, "K", 30, "WA", "-1", 0},
       {2, {0, 1, 0}, 0, 0, "K", 30, "WA", "-1", 0},  // CE is not counted
       {3, {3, 1, 1}, 1, 23, "K", 125, "OK", "K", 2},
-      {4, {3, 1, 1}, 1, 23, "K", 125, "OK", "K", 2},  // after the acceptance: nothing
+      {4, {3, 1, 1}, 1, 23, "K", 125, "OK", "K", 2},   // after the acceptance: nothing
       {5, {3, 1, 1}, 1, 23, "K", 125, "OK", "K", 15},  // all runs: the contest's minutes
   };
   auto state = workedExample();
@@ -106,7 +106,7 @@ TEST(RecomputeStandings, VerdictsAreComparedExactly) {
     Cell cell;
   };
   const Case cases[] = {
-      {"OK", {1, 0, 1}}, {"WA", {0, 1, 0}}, {"ok", {0, 1, 0}}, {"OK ", {0, 1, 0}},
+      {"OK", {1, 0, 1}}, {"WA", {0, 1, 0}},  {"ok", {0, 1, 0}},  {"OK ", {0, 1, 0}},
       {"", {0, 1, 0}},   {"CE", {-1, 0, 0}}, {"IG", {-1, 0, 0}}, {"IN", {-1, 0, 0}},
       {"ce", {0, 1, 0}}, {"C", {0, 1, 0}},
   };
@@ -119,17 +119,25 @@ TEST(RecomputeStandings, VerdictsAreComparedExactly) {
 
 TEST(AcceptanceMinute, RoundsUpAndFollowsTheFormulaBelowZero) {
   const std::pair<int32_t, int32_t> cases[] = {
-      {0, 0},   {1, 1},    {59, 1},  {60, 1},          {61, 2},
-      {125, 3}, {-30, 1},  {-90, 0}, {-150, -1},       {INT32_MAX, 35791395},
+      {0, 0},
+      {1, 1},
+      {59, 1},
+      {60, 1},
+      {61, 2},
+      {125, 3},
+      {-30, 1},
+      {-90, 0},
+      {-150, -1},
+      {INT32_MAX, 35791395},
       {INT32_MIN, -35791393},
   };
   for (auto [seconds, minute] : cases) EXPECT_EQ(acceptanceMinute(seconds), minute) << seconds;
 }
 
 TEST(RecomputeStandings, PenaltyAddsTwentyPerRejectionBeforeTheAcceptance) {
-  auto state = buildContest({{1, "T"}}, 2,
-                            {{10, "WA", 1, 0}, {20, "TL", 1, 0}, {61, "OK", 1, 0},
-                             {70, "WA", 1, 1}, {80, "WA", 1, 1}});
+  auto state = buildContest(
+      {{1, "T"}}, 2,
+      {{10, "WA", 1, 0}, {20, "TL", 1, 0}, {61, "OK", 1, 0}, {70, "WA", 1, 1}, {80, "WA", 1, 1}});
   recomputeStandings(*state, 5);
   EXPECT_EQ(state->teams[0].solvedCount, 1);
   EXPECT_EQ(state->teams[0].penalty, 42) << "2 + 40; rejections of an unsolved problem add nothing";
@@ -137,9 +145,9 @@ TEST(RecomputeStandings, PenaltyAddsTwentyPerRejectionBeforeTheAcceptance) {
 }
 
 TEST(RecomputeStandings, RunsAfterTheAcceptanceChangeNothing) {
-  auto state = buildContest({{1, "T"}, {2, "U"}}, 1,
-                            {{60, "OK", 1, 0}, {90, "WA", 2, 0, 5}, {120, "WA", 1, 0, 9},
-                             {150, "OK", 1, 0}});
+  auto state = buildContest(
+      {{1, "T"}, {2, "U"}}, 1,
+      {{60, "OK", 1, 0}, {90, "WA", 2, 0, 5}, {120, "WA", 1, 0, 9}, {150, "OK", 1, 0}});
   recomputeStandings(*state, 4);
   const Team& t = teamWithId(*state, 1);
   EXPECT_EQ(cellOf(t, 0), (Cell{1, 0, 1}));
@@ -174,8 +182,12 @@ TEST(RecomputeStandings, FooterMinute) {
 TEST(RecomputeStandings, RunsThatCountForNothing) {
   // Problems outside the range, and an id without a team, change no cell and no summary.
   auto state = buildContest({{1, "T"}}, 2,
-                            {{60, "OK", 1, -1}, {60, "WA", 1, 2}, {60, "OK", 1, INT32_MIN},
-                             {60, "OK", 1, INT32_MAX}, {60, "OK", 42, 0}, {60, "CE", 1, 0}});
+                            {{60, "OK", 1, -1},
+                             {60, "WA", 1, 2},
+                             {60, "OK", 1, INT32_MIN},
+                             {60, "OK", 1, INT32_MAX},
+                             {60, "OK", 42, 0},
+                             {60, "CE", 1, 0}});
   recomputeStandings(*state, 6);
   EXPECT_EQ(cellOf(state->teams[0], 0), (Cell{-1, 0, 0}));
   EXPECT_EQ(cellOf(state->teams[0], 1), (Cell{-1, 0, 0}));
@@ -247,7 +259,8 @@ TEST(RecomputeStandings, IndexedLookupAgreesWithAScanOverRandomContests) {
     for (int r = 0; r < 300; ++r) {
       const TeamSpec& by = teams[random() % teams.size()];
       runs.push_back({static_cast<int32_t>(random() % 18000), verdicts[random() % 4],
-                      random() % 10 == 0 ? 999 : by.userId, static_cast<int32_t>(random() % 5) - 1});
+                      random() % 10 == 0 ? 999 : by.userId,
+                      static_cast<int32_t>(random() % 5) - 1});
     }
     auto fast = buildContest(teams, 3, runs);
     auto plain = buildContest(teams, 3, runs);

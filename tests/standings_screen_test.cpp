@@ -34,8 +34,8 @@ void setCell(Team& team, size_t problem, int32_t acceptMinute, int32_t rejectCou
 
 // Practice Contest after ten of its runs, as the standings computation leaves it.
 std::unique_ptr<ContestState> practiceContest() {
-  auto state = buildContest({{3, "Gamma"}, {1, "Alpha"}, {2, "Beta"}}, 2, {}, 18000,
-                            "Practice Contest");
+  auto state =
+      buildContest({{3, "Gamma"}, {1, "Alpha"}, {2, "Beta"}}, 2, {}, 18000, "Practice Contest");
   Team& gamma = state->teams[0];
   Team& alpha = state->teams[1];
   Team& beta = state->teams[2];
@@ -66,7 +66,7 @@ std::unique_ptr<ContestState> practiceContest() {
 
 TEST(DrawStandings, WorkedExampleByteForByte) {
   const std::string expected =
-R"(
+      R"(
 
                                  Practice Contest
  Last success : 00:59:50 Alpha, B OK
@@ -79,8 +79,7 @@ R"(
 
                                                                     61 of 300
                                                    Author: Velmorandiskaufen
-)"
-      ;
+)";
   auto state = practiceContest();
   EXPECT_EQ(draw(*state), expected.substr(1));  // the literal starts with a line feed
 }
@@ -166,12 +165,13 @@ TEST(DrawStandings, OnlyExactlyOkHidesTheTestNumber) {
 TEST(DrawStandings, CellTextsAndWideCounts) {
   auto state = buildContest({{1, "T"}}, 4, {});
   Team& team = state->teams[0];
-  setCell(team, 0, 0, 1000, 0);   // red -1000 is wider than its field
+  setCell(team, 0, 0, 1000, 0);  // red -1000 is wider than its field
   setCell(team, 1, 3, 12, 1);
   setCell(team, 2, 5, 0, 1);
   team.solvedCount = 2;
   team.penalty = 248;
-  EXPECT_EQ(linesOf(draw(*state))[6], "  1 T" + std::string(22, ' ') + "-1000 +12   +   .    2   248");
+  EXPECT_EQ(linesOf(draw(*state))[6],
+            "  1 T" + std::string(22, ' ') + "-1000 +12   +   .    2   248");
 }
 
 TEST(DrawStandings, TeamNamedLikeTheNoneMarkerHidesTheSummary) {
@@ -187,7 +187,12 @@ TEST(DrawStandings, ControlBytesAreMaskedOnATerminalOnly) {
   EXPECT_EQ(terminal[1], std::string(33, ' ') + "Cup?]0;x?");
   EXPECT_EQ(terminal[6], "  1 Evil?[2J?" + std::string(14 + 3, ' ') + ".    0     0");
 
-  auto c1 = buildContest({{1, "C1\xc2\x9b" "31m\xc2\xa0\xd0\x9a"}}, 0, {}, 60, "\xc2\x9b" "2J");
+  auto c1 = buildContest({{1,
+                           "C1\xc2\x9b"
+                           "31m\xc2\xa0\xd0\x9a"}},
+                         0, {}, 60,
+                         "\xc2\x9b"
+                         "2J");
   terminal = linesOf(draw(*c1, false, true));
   EXPECT_EQ(terminal[1], std::string(33, ' ') + "??2J");
   EXPECT_EQ(terminal[6].substr(0, 15), "  1 C1??31m\xc2\xa0\xd0\x9a") << "only C2 80..9F is masked";
@@ -199,8 +204,9 @@ TEST(DrawStandings, ControlBytesAreMaskedOnATerminalOnly) {
 TEST(ScreenStream, WidthIsForTheNextItemOnlyAndNeverCuts) {
   RecordingSink sink(true);
   ScreenStream out(sink);
-  out << width(4) << setRed << "-2" << "x" << width(2) << "long" << width(-3) << "n"
-      << width(5) << int32_t{-42} << width(3) << setGreen << setYellow << 'c' << newline;
+  out << width(4) << setRed << "-2"
+      << "x" << width(2) << "long" << width(-3) << "n" << width(5) << int32_t{-42} << width(3)
+      << setGreen << setYellow << 'c' << newline;
   EXPECT_EQ(sink.written, "{R}  -2xlongn  -42{G}{Y}  c\n");
 }
 

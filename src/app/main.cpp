@@ -21,7 +21,8 @@ int main() {
     ScreenStream out(console.screen());
     loadRunlog(contestState);
     drawStandings(contestState, out);
-    keyLoop(contestState, [&console] { return console.readKey(); }, out);
+    keyLoop(
+        contestState, [&console] { return console.readKey(); }, out);
     // Nothing is printed at the end: the last screen stays. A screen that could not be
     // written is a failure, not a success.
     return console.screen().failed() ? 1 : 0;

@@ -23,23 +23,25 @@ struct ProblemLetter {
   char letter;
 };
 ProblemLetter problemLetter(int32_t problem) {
-  return ProblemLetter{static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(problem)))};
+  return ProblemLetter{
+      static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(problem)))};
 }
 ScreenStream& operator<<(ScreenStream& out, ProblemLetter letter) {
   return out << fromRunlog(std::string_view(&letter.letter, 1));
 }
 
-void writeSummaryDetails(ScreenStream& out, int32_t time, const std::string& team,
-                         int32_t problem, const std::string& verdict) {
+void writeSummaryDetails(ScreenStream& out, int32_t time, const std::string& team, int32_t problem,
+                         const std::string& verdict) {
   out << clockText(time) << " " << fromRunlog(team) << ", " << problemLetter(problem) << " "
       << fromRunlog(verdict);
 }
 
 void writeSummaries(const ContestState& state, ScreenStream& out) {
-  out << setGrey << " Last success " << ": ";
+  out << setGrey << " Last success "
+      << ": ";
   if (state.lastSuccessTeam != kNoneMarker) {
-    writeSummaryDetails(out, state.lastSuccessTime, state.lastSuccessTeam,
-                        state.lastSuccessProblem, state.lastSuccessVerdict);
+    writeSummaryDetails(out, state.lastSuccessTime, state.lastSuccessTeam, state.lastSuccessProblem,
+                        state.lastSuccessVerdict);
   }
   out << newline;
 

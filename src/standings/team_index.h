@@ -33,7 +33,7 @@ class TeamIndex {
   int32_t findSparse(int32_t userId) const;
 
   int32_t smallestId_ = 0;
-  std::vector<int32_t> byId_;                     // dense ids: position by id - smallestId_
+  std::vector<int32_t> byId_;                        // dense ids: position by id - smallestId_
   std::vector<std::pair<int32_t, int32_t>> sorted_;  // sparse ids: (id, first position)
 };
 
