@@ -109,6 +109,8 @@ size_t countLines(std::string_view text) {
 
 // Everything the loader takes from the file; the chunking must not change any of it.
 void checkSameLoad(const ContestState& a, const ContestState& b) {
+  check(a.runlogStream.eof() == b.runlogStream.eof());
+  check(a.runlogStream.fail() == b.runlogStream.fail());
   check(a.contestName == b.contestName);
   check(a.contestDuration == b.contestDuration);
   check(a.problemCount == b.problemCount);
