@@ -327,4 +327,13 @@ TEST(LoadRunlog, EveryChunkingLoadsTheSameRuns) {
   }
 }
 
+TEST(LoadRunlog, RefusesMoreCellsThanAnyScreenCanShow) {
+  // 20000 teams and 20000 problem lines: 4 * 10^8 cells from a file of a few hundred kB.
+  std::string text = kHead;
+  for (int i = 0; i < 20000; ++i) text += "u \"" + std::to_string(i) + "\" \"T\"\n";
+  text += "</users>\nl\n";
+  for (int i = 0; i < 20000; ++i) text += "p\n";
+  EXPECT_THROW(loadText(text), std::length_error);
+}
+
 }  // namespace

@@ -28,6 +28,7 @@ int main() {
     return console.screen().failed() ? 1 : 0;
   } catch (const std::exception& error) {
     // Only a run log too large for memory gets here; the console is already restored.
+    // The last screen (if any) stays, with the reason below it.
     std::fprintf(stderr, "standings: %s\n", error.what());
     return 1;
   }

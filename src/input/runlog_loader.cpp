@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@
 namespace {
 
 constexpr char kQuote = '"';
+
+// More cells than this (2.4 GB of them) are no contest anyone can show: the largest real
+// ones have about a million.
+constexpr size_t kMaxCells = size_t{1} << 28;
 
 // Runs read before their number is estimated (see reserveRuns).
 constexpr size_t kSampleRuns = 1024;
@@ -157,6 +162,12 @@ void Loader::load() {
   skipLine();
 
   const size_t problems = static_cast<size_t>(state_.problemCount);
+  // A damaged file of a few hundred kilobytes (a closing tag missing, its section running on)
+  // can ask for billions of cells; refuse at once instead of driving the machine into swap.
+  if (problems != 0 && state_.teams.size() > kMaxCells / problems) {
+    throw std::length_error("run log too large: " + std::to_string(state_.teams.size()) +
+                            " teams with " + std::to_string(problems) + " problems");
+  }
   for (Team& team : state_.teams) {
     team.acceptMinute.assign(problems, -1);
     team.rejectCount.assign(problems, 0);

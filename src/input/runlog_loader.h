@@ -22,6 +22,8 @@
 
 #include "state/contest_state.h"
 
+// Throws std::length_error, having loaded no cells, when the teams and problems read would
+// need more than 2^28 cells: no display could show them, and memory would run out.
 void loadRunlog(ContestState& state);
 
 #endif  // STANDINGS_INPUT_RUNLOG_LOADER_H_
