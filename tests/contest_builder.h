@@ -31,23 +31,23 @@ inline std::unique_ptr<ContestState> buildContest(const std::vector<TeamSpec>& t
   state->contestName = std::move(contestName);
   state->contestDuration = contestDuration;
   state->problemCount = problemCount;
-  for (const TeamSpec& spec : teams) {
+  for (const TeamSpec& given : teams) {
     Team team;
-    team.userId = spec.userId;
-    team.name = spec.name;
+    team.userId = given.userId;
+    team.name = given.name;
     team.acceptMinute.assign(static_cast<size_t>(problemCount), -1);
     team.rejectCount.assign(static_cast<size_t>(problemCount), 0);
     team.solved.assign(static_cast<size_t>(problemCount), 0);
     state->teams.push_back(team);
   }
   state->teamCount = static_cast<int32_t>(teams.size());
-  for (const RunSpec& spec : runs) {
+  for (const RunSpec& given : runs) {
     Run run;
-    run.time = spec.time;
-    run.verdict = spec.verdict;
-    run.userId = spec.userId;
-    run.problem = spec.problem;
-    run.testNumber = spec.testNumber;
+    run.time = given.time;
+    run.verdict = given.verdict;
+    run.userId = given.userId;
+    run.problem = given.problem;
+    run.testNumber = given.testNumber;
     state->runs.push_back(run);
   }
   state->lastSubmitTeam = kNoneMarker;
