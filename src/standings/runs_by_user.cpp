@@ -40,7 +40,7 @@ void sortByKey(std::vector<Keyed>& keyed) {
 
 }  // namespace
 
-void RunsByUser::update(const std::vector<Run>& runs, int32_t problemCount) {
+void RunsByUser::update(const RunList& runs, int32_t problemCount) {
   if (builtFrom_ == runs.data() && builtRunCount_ == runs.size() &&
       builtProblemCount_ == problemCount) {
     return;

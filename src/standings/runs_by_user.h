@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-struct Run;
+#include "state/run.h"
 
 class RunsByUser {
  public:
@@ -35,13 +35,14 @@ class RunsByUser {
   };
 
   // Builds the table for `runs` unless it was built for them already.
-  void update(const std::vector<Run>& runs, int32_t problemCount);
+  void update(const RunList& runs, int32_t problemCount);
 
-  const std::vector<Entry>& entries() const { return entries_; }
+  using EntryList = std::vector<Entry, BulkAllocator<Entry>>;
+  const EntryList& entries() const { return entries_; }
   const std::vector<Group>& groups() const { return groups_; }
 
  private:
-  std::vector<Entry> entries_;  // grouped by user id (in increasing order), in file order within
+  EntryList entries_;  // grouped by user id (in increasing order), in file order within
   std::vector<Group> groups_;
   const Run* builtFrom_ = nullptr;
   size_t builtRunCount_ = 0;

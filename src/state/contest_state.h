@@ -15,7 +15,7 @@
 #include "input/runlog_stream.h"
 #include "standings/runs_by_user.h"
 #include "standings/team_index.h"
-#include "state/small_text.h"
+#include "state/run.h"
 
 // One contestant: one line of the run log's users section.
 struct Team {
@@ -27,16 +27,6 @@ struct Team {
   int32_t solvedCount = 0;
   int32_t penalty = 0;  // minutes: acceptance minutes plus 20 per counted rejection
   int32_t userId = 0;   // what runs name their team by
-};
-
-// One submission: one line of the run log's runs section.
-struct Run {
-  int32_t time = 0;          // seconds from the contest start
-  SmallText verdict;         // exactly as written, e.g. "OK"
-  int32_t userId = 0;        // matched against Team::userId
-  int32_t problem = 0;       // zero-based; may lie outside the problem range
-  int32_t seventhValue = 0;  // stored for completeness; nothing reads it
-  int32_t testNumber = 0;    // the test a rejected submission failed on
 };
 
 // Held by `lastSubmitTeam` and `lastSuccessTeam` while there is nothing to report. A team
@@ -57,7 +47,7 @@ struct ContestState {
   std::vector<Team> teams;  // reordered in place by every drawing
   int32_t teamCount = 0;
   int32_t problemCount = 0;
-  std::vector<Run> runs;  // in run log order; never changed after loading
+  RunList runs;  // in run log order; never changed after loading
 
   int32_t cursor = 0;       // runs applied, 0..runs.size()
   int32_t shownMinute = 0;  // the contest minute in the footer

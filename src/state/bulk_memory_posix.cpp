@@ -1,0 +1,46 @@
+#include <sys/mman.h>
+
+#include <cstdint>
+
+#include "state/bulk_memory.h"
+
+namespace {
+
+// The large page of x86-64 and of most 64-bit ARM kernels. Elsewhere the advice below is
+// only a wasted call.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+std::size_t roundUp(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
+
+}  // namespace
+
+void* allocateBulk(std::size_t bytes) {
+  if (bytes < kLargePage) return ::operator new(bytes);
+  if (bytes > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
+  // A large page can only back an aligned stretch of whole large pages, so one large page
+  // more is mapped and what lies outside the aligned block is given back.
+  const std::size_t length = roundUp(bytes);
+  void* mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  auto* first = static_cast<char*>(mapped);
+  const auto address = reinterpret_cast<std::uintptr_t>(first);
+  char* block = first + (roundUp(address) - address);
+  if (block != first) munmap(first, static_cast<std::size_t>(block - first));
+  char* tail = block + length;
+  const std::size_t tailLength = static_cast<std::size_t>(first + length + kLargePage - tail);
+  if (tailLength != 0) munmap(tail, tailLength);
+#ifdef MADV_HUGEPAGE
+  // Only advice: where large pages are off or short, the block is ordinary memory.
+  madvise(block, length, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void freeBulk(void* block, std::size_t bytes) noexcept {
+  if (bytes < kLargePage) {
+    ::operator delete(block);
+    return;
+  }
+  munmap(block, roundUp(bytes));
+}

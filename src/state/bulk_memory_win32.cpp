@@ -1,0 +1,7 @@
+#include "state/bulk_memory.h"
+
+// Large pages on Windows need a privilege that ordinary accounts lack, and the pages it
+// faults in cost far less than on the virtual machines the large-page path is for.
+void* allocateBulk(std::size_t bytes) { return ::operator new(bytes); }
+
+void freeBulk(void* block, std::size_t) noexcept { ::operator delete(block); }
