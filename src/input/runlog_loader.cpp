@@ -1,6 +1,8 @@
 #include "input/runlog_loader.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -59,18 +61,40 @@ uint64_t blockMarks(const char* block, char c) {
   return marks;
 }
 
-// The index of the only bit set in `bit`, by a de Bruijn sequence: multiplied by it, every
-// single bit leaves a different pattern in the top six bits.
-constexpr uint64_t kDeBruijn = 0x03f79d71b4cb0a89ULL;
-struct BitIndexTable {
-  unsigned char index[64] = {};
-  constexpr BitIndexTable() {
-    for (int bit = 0; bit < 64; ++bit)
+// The index of the lowest bit set in `bits`, which is not 0.
+inline size_t lowestBit(uint64_t bits) {
+#if defined(__GNUC__)
+  return static_cast<size_t>(__builtin_ctzll(bits));
+#else
+  // A de Bruijn sequence: multiplied by it, every single bit leaves a different pattern in
+  // the top six bits.
+  constexpr uint64_t kDeBruijn = 0x03f79d71b4cb0a89ULL;
+  static const auto kIndex = [] {
+    std::array<unsigned char, 64> index{};
+    for (int bit = 0; bit < 64; ++bit) {
       index[(kDeBruijn << bit) >> 58] = static_cast<unsigned char>(bit);
+    }
+    return index;
+  }();
+  return kIndex[((bits & (~bits + 1)) * kDeBruijn) >> 58];
+#endif
+}
+
+// Appends the positions of the bits set in `bits` to `out` as `base` plus the index, lowest
+// first, and returns how many there were. Eight are always written, and eight more whenever
+// there are more than eight: a loop that stops at the last bit would end at a different count
+// in nearly every block, a misprediction each time, where these branches nearly always go
+// the same way. `out` needs room for 64 positions more than it is meant to keep.
+inline size_t appendBitPositions(uint64_t bits, const char* base, const char** out) {
+  const size_t count = std::bitset<64>(bits).count();
+  for (size_t written = 0; written < count; written += 8) {
+    for (size_t i = 0; i < 8; ++i) {
+      out[written + i] = base + lowestBit(bits | (uint64_t{1} << 63));
+      bits &= bits - 1;
+    }
   }
-};
-constexpr BitIndexTable kBitIndex;
-size_t bitIndex(uint64_t bit) { return kBitIndex.index[(bit * kDeBruijn) >> 58]; }
+  return count;
+}
 
 // toInteger, with the common case of one to nine plain digits (which cannot overflow) done
 // in place.
@@ -240,7 +264,7 @@ void Loader::reserveRuns(size_t bytesBefore) {
 // or more, a stream no longer good) is left untouched for the scanner moves, which give the
 // same result for the records that do.
 bool Loader::readRunLine(Run& run) {
-  constexpr int kQuotes = 18;  // nine quoted values
+  constexpr size_t kQuotes = 18;  // nine quoted values
   // A longer line is left to the scanner moves; this one bounds the search for its end.
   constexpr size_t kLongestLine = 4096;
   static_assert(kLongestLine < kLineBufferSize, "the rest of a line must fit skipLine's buffer");
@@ -252,17 +276,15 @@ bool Loader::readRunLine(Run& run) {
       std::memchr(begin, '\n', std::min(stream_.available(), kLongestLine)));
   if (lineFeed == nullptr) return false;
 
-  // The line's quotes, 64 bytes at a time, taken lowest first, which is file order. A line
-  // whose last block would run past the window's end is left to the scanner moves.
-  const char* quote[kQuotes];
-  int found = 0;
+  // The line's quotes, 64 bytes at a time, in file order. A line whose last block would run
+  // past the window's end is left to the scanner moves.
+  const char* quote[kQuotes + kBlock];
+  size_t found = 0;
   for (const char* block = begin; found < kQuotes; block += kBlock) {
     if (block >= lineFeed || end - block < kBlock) return false;
     uint64_t quotes = blockMarks(block, '"');
     if (lineFeed - block < kBlock) quotes &= (uint64_t{1} << (lineFeed - block)) - 1;
-    for (; quotes != 0 && found < kQuotes; quotes &= quotes - 1) {
-      quote[found++] = block + bitIndex(quotes & (~quotes + 1));
-    }
+    found += appendBitPositions(quotes, block, quote + found);
   }
   const char* rest = quote[kQuotes - 1] + 1;
 
