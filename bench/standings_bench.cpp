@@ -41,6 +41,7 @@ class CountingSink : public ScreenSink {
  public:
   void write(std::string_view text) override { bytes_ += text.size(); }
   void setColour(Colour, std::string&) override {}
+  bool showsColours() const override { return false; }
   void clear(std::string&) override {}
   uint64_t bytes() const { return bytes_; }
 

@@ -72,6 +72,7 @@ TEST(PosixScreen, FileOrPipeGetsOnlyTheCharacters) {
             "a\x1b"
             "b\n");
   EXPECT_FALSE(screen.masksControls());
+  EXPECT_FALSE(screen.showsColours());
 }
 
 TEST(PosixScreen, Utf8TerminalMeasuresDisplayColumns) {

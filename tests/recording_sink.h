@@ -36,6 +36,7 @@ class RecordingSink : public ScreenSink {
   void clear(std::string& pending) override {
     if (markers_) pending += "{clear}";
   }
+  bool showsColours() const override { return markers_; }
   bool masksControls() const override { return terminal_; }
 
   std::string written;

@@ -50,6 +50,7 @@ TEST(Win32Screen, FileOrPipeGetsOnlyTheCharactersWithCrLfLineEnds) {
   out << newline << setRed << "61 of " << 300 << newline;
   EXPECT_EQ(capture.takeAll(), "   +x\x1bz\r\r\n\r\n61 of 300\r\n");
   EXPECT_FALSE(screen.masksControls());
+  EXPECT_FALSE(screen.showsColours());
 }
 
 // On a console the colour is a call between two writes: whatever the line holds so far must
@@ -67,6 +68,7 @@ TEST(Win32Screen, ConsoleWritesThePendingTextBeforeEachColourAndClear) {
   screen.setColour(Colour::kGrey, pending);  // nothing pending: nothing written
   EXPECT_EQ(capture.takeAll(), "Teamx\r\n");
   EXPECT_TRUE(screen.masksControls());
+  EXPECT_TRUE(screen.showsColours());
 }
 
 TEST(Win32Screen, Utf8CodePageMeasuresDisplayColumns) {

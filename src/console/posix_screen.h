@@ -34,6 +34,7 @@ class PosixScreen : public ScreenSink {
   void write(std::string_view text) override;
   void setColour(Colour colour, std::string& pending) override;
   void clear(std::string& pending) override;
+  bool showsColours() const override { return mode_.colours; }
   bool masksControls() const override { return mode_.terminal; }
   size_t columns(std::string_view text) const override;
   bool failed() const override { return failed_; }

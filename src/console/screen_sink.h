@@ -27,6 +27,11 @@ class ScreenSink {
   // Clears the display and puts the cursor top left, in the same manner as setColour.
   virtual void clear(std::string& pending) = 0;
 
+  // False when colour changes do not reach this output at all (a file or pipe); the stream
+  // then skips them, which on a large screen is thousands of calls and hand-overs. Asked
+  // once, when a stream is made on the sink, so the answer must not change.
+  virtual bool showsColours() const { return true; }
+
   // True when texts from the run log must not reach the output as they are: on a terminal
   // a control byte in a team name could be an escape sequence.
   virtual bool masksControls() const { return false; }

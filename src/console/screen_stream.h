@@ -29,7 +29,7 @@ inline RunlogText fromRunlog(std::string_view bytes) { return RunlogText{bytes};
 
 class ScreenStream {
  public:
-  explicit ScreenStream(ScreenSink& sink) : sink_(sink) {}
+  explicit ScreenStream(ScreenSink& sink) : sink_(sink), showsColours_(sink.showsColours()) {}
 
   ScreenStream& operator<<(Width next) {
     width_ = next.columns;
@@ -47,7 +47,9 @@ class ScreenStream {
     return manipulator(*this);
   }
 
-  void setColour(Colour colour) { sink_.setColour(colour, pendingLine()); }
+  void setColour(Colour colour) {
+    if (showsColours_) sink_.setColour(colour, pendingLine());
+  }
   void clear() { sink_.clear(pendingLine()); }
   // Ends the line and hands it to the sink.
   void newline();
@@ -106,6 +108,7 @@ class ScreenStream {
   }
 
   ScreenSink& sink_;
+  bool showsColours_;
   std::string line_;  // the text not yet handed over, up to the items gathered after it
   char items_[256];
   size_t itemCount_ = 0;
