@@ -163,15 +163,23 @@ TEST(DrawStandings, OnlyExactlyOkHidesTheTestNumber) {
 }
 
 TEST(DrawStandings, CellTextsAndWideCounts) {
-  auto state = buildContest({{1, "T"}}, 4, {});
+  auto state = buildContest({{1, "T"}}, 8, {});
   Team& team = state->teams[0];
   setCell(team, 0, 0, 1000, 0);  // red -1000 is wider than its field
   setCell(team, 1, 3, 12, 1);
   setCell(team, 2, 5, 0, 1);
+  setCell(team, 4, 9, 999, 1);
+  setCell(team, 5, 0, 999, 0);
+  setCell(team, 6, 7, 1000, 1);
+  setCell(team, 7, 0, 1, 0);
   team.solvedCount = 2;
   team.penalty = 248;
   EXPECT_EQ(linesOf(draw(*state))[6],
-            "  1 T" + std::string(22, ' ') + "-1000 +12   +   .    2   248");
+            "  1 T" + std::string(22, ' ') + "-1000 +12   +   .+999-999+1000  -1    2   248");
+  // The header leaves grey in force at the start of the row.
+  EXPECT_EQ(linesOf(draw(*state, true))[6], "{-}  1 T" + std::string(22, ' ') +
+                                                "{R}-1000{-}{G} +12{-}{G}   +{-}   .{G}+999{-}"
+                                                "{R}-999{-}{G}+1000{-}{R}  -1{-}    2   248");
 }
 
 TEST(DrawStandings, TeamNamedLikeTheNoneMarkerHidesTheSummary) {

@@ -50,6 +50,8 @@ class ScreenStream {
   void setColour(Colour colour) {
     if (showsColours_) sink_.setColour(colour, pendingLine());
   }
+  // False when colour changes are skipped: the output shows none.
+  bool showsColours() const { return showsColours_; }
   void clear() { sink_.clear(pendingLine()); }
   // Ends the line and hands it to the sink.
   void newline();

@@ -1,6 +1,7 @@
 #include "console/standings_screen.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "console/text_format.h"
 #include "standings/ranking.h"
@@ -77,27 +78,64 @@ class CountText {
   size_t length_;
 };
 
-void writeCell(const Team& team, size_t problem, ScreenStream& out) {
-  out << width(4);
-  if (team.acceptMinute[problem] == -1) {
-    out << ".";
-  } else if (team.solved[problem] == 1) {
-    int32_t rejections = team.rejectCount[problem];
-    out.setColour(Colour::kGreen);
-    out << (rejections == 0 ? std::string_view("+") : CountText('+', rejections));
-    out.setColour(Colour::kGrey);
-  } else {
-    out.setColour(Colour::kRed);
-    out << CountText('-', team.rejectCount[problem]);
-    out.setColour(Colour::kGrey);
+// Every cell whose count has at most three digits, as the four columns it fills: ".", then
+// "+" and "+1" to "+999", then "-0" to "-999", each right-justified. Such a cell is then one
+// copy, chosen without a branch on what the cell shows, which is as good as random from
+// cell to cell and cost a mispredicted branch at nearly every one.
+class CellTexts {
+ public:
+  static constexpr uint32_t kCounts = 1000;
+  static constexpr size_t kUntouched = 0;
+  static constexpr size_t kFirstPlus = 1;
+  static constexpr size_t kFirstMinus = kFirstPlus + kCounts;
+
+  CellTexts() {
+    set(kUntouched, ".");
+    set(kFirstPlus, "+");
+    for (uint32_t count = 1; count < kCounts; ++count) {
+      set(kFirstPlus + count, CountText('+', static_cast<int32_t>(count)));
+    }
+    for (uint32_t count = 0; count < kCounts; ++count) {
+      set(kFirstMinus + count, CountText('-', static_cast<int32_t>(count)));
+    }
   }
+  std::string_view operator[](size_t index) const {
+    return std::string_view(texts_[index], kCellColumns);
+  }
+
+ private:
+  static constexpr size_t kCellColumns = 4;
+  void set(size_t index, std::string_view text) {
+    const size_t fill = kCellColumns - text.size();
+    for (size_t i = 0; i < kCellColumns; ++i) texts_[index][i] = i < fill ? ' ' : text[i - fill];
+  }
+  char texts_[kFirstMinus + kCounts][kCellColumns];
+};
+
+void writeCell(const Team& team, size_t problem, const CellTexts& texts, ScreenStream& out) {
+  const bool touched = team.acceptMinute[problem] != -1;
+  const bool accepted = team.solved[problem] == 1;
+  const int32_t rejections = team.rejectCount[problem];
+  const auto count = static_cast<uint32_t>(rejections);
+  if (touched & (count >= CellTexts::kCounts)) {  // & : one branch, almost never taken
+    out.setColour(accepted ? Colour::kGreen : Colour::kRed);
+    out << width(4) << CountText(accepted ? '+' : '-', rejections);
+    out.setColour(Colour::kGrey);
+    return;
+  }
+  const size_t first = accepted ? CellTexts::kFirstPlus : CellTexts::kFirstMinus;
+  const size_t index = touched ? first + count : CellTexts::kUntouched;
+  if (out.showsColours() && touched) out.setColour(accepted ? Colour::kGreen : Colour::kRed);
+  out << texts[index];
+  if (out.showsColours() && touched) out.setColour(Colour::kGrey);
 }
 
 void writeRow(const Team& team, int32_t rank, ScreenStream& out) {
   int64_t nameColumns = static_cast<int64_t>(out.sink().columns(team.name));
   out << width(3) << rank << " " << fromRunlog(team.name) << width(kNameColumns - nameColumns)
       << " ";
-  for (size_t p = 0; p < team.solved.size(); ++p) writeCell(team, p, out);
+  static const CellTexts kCellTexts;
+  for (size_t p = 0; p < team.solved.size(); ++p) writeCell(team, p, kCellTexts, out);
   out << width(5) << team.solvedCount << width(6) << team.penalty << newline;
 }
 
