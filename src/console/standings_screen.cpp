@@ -85,7 +85,7 @@ class CountText {
 class CellTexts {
  public:
   static constexpr uint32_t kCounts = 1000;
-  static constexpr size_t kUntouched = 0;
+  static constexpr size_t kUntouched = 0;  // the index that a factor of 0 leaves
   static constexpr size_t kFirstPlus = 1;
   static constexpr size_t kFirstMinus = kFirstPlus + kCounts;
 
@@ -123,8 +123,9 @@ void writeCell(const Team& team, size_t problem, const CellTexts& texts, ScreenS
     out.setColour(Colour::kGrey);
     return;
   }
-  const size_t first = accepted ? CellTexts::kFirstPlus : CellTexts::kFirstMinus;
-  const size_t index = touched ? first + count : CellTexts::kUntouched;
+  // Products, not choices: a compiler may well make a choice a branch again.
+  const size_t first = CellTexts::kFirstPlus + size_t{!accepted} * CellTexts::kCounts;
+  const size_t index = size_t{touched} * (first + count);
   if (out.showsColours() && touched) out.setColour(accepted ? Colour::kGreen : Colour::kRed);
   out << texts[index];
   if (out.showsColours() && touched) out.setColour(Colour::kGrey);
@@ -150,9 +151,12 @@ void drawStandings(ContestState& state, ScreenStream& out) {
   out << kSeparator << newline;
   writeHeader(state, out);
 
+  // The rows to come lie anywhere in memory: their cells are asked for a few rows ahead.
+  constexpr size_t kRowsAhead = 4;
   int32_t rank = 0;
   for (size_t row = 0; row < state.teams.size(); ++row) {
     rank = competitionRank(state.teams, row, rank);
+    if (row + kRowsAhead < state.teams.size()) prefetchCells(state.teams[row + kRowsAhead]);
     writeRow(state.teams[row], rank, out);
   }
 

@@ -40,21 +40,31 @@ void replayGroup(Team& team, const RunsByUser::Entry* entry, const RunsByUser::E
   int32_t* acceptMinute = team.acceptMinute.data();
   int32_t* rejectCount = team.rejectCount.data();
   uint8_t* solved = team.solved.data();
+  // Compilers turn a choice between two values back into a branch when they expect it to
+  // be predictable; masks (all ones or all zeros) keep every choice arithmetic.
+  auto choose = [](int64_t mask, int64_t ifSet, int64_t otherwise) {
+    return (ifSet & mask) | (otherwise & ~mask);
+  };
   for (; entry != end; ++entry) {
     const uint32_t position = entry->position & ~RunsByUser::kAccepted;
     if (position >= applied) break;  // the rest of the group lies after it too
     const auto problem = static_cast<size_t>(entry->problem);
-    const bool counts = solved[problem] == 0;
-    const bool accepts = (entry->position & RunsByUser::kAccepted) != 0;
-    submission = counts ? position : submission;
-    success = counts && accepts ? position : success;
-    rejection = counts && !accepts ? position : rejection;
+    const uint32_t counts = solved[problem] == 0 ? 1 : 0;
+    const uint32_t accepts = entry->position >> 31;
+    const int64_t countsMask = -int64_t{counts};
+    const int64_t acceptsMask = -int64_t{counts & accepts};
+    const int64_t rejectsMask = -int64_t{counts & (accepts ^ 1)};
+    submission = choose(countsMask, position, submission);
+    success = choose(acceptsMask, position, success);
+    rejection = choose(rejectsMask, position, rejection);
     // The acceptance minute of a rejection's entry is 0, which is what a rejection leaves in
     // the cell. More rejections than the int range would need more runs than memory holds;
     // the cap only keeps the arithmetic defined.
-    acceptMinute[problem] = counts ? entry->acceptMinute : acceptMinute[problem];
-    rejectCount[problem] += counts && !accepts && rejectCount[problem] < INT32_MAX ? 1 : 0;
-    solved[problem] = counts && accepts ? 1 : solved[problem];
+    acceptMinute[problem] =
+        static_cast<int32_t>(choose(countsMask, entry->acceptMinute, acceptMinute[problem]));
+    rejectCount[problem] +=
+        static_cast<int32_t>(counts & (accepts ^ 1) & (rejectCount[problem] != INT32_MAX ? 1 : 0));
+    solved[problem] = static_cast<uint8_t>(solved[problem] | (counts & accepts));
   }
   if (submission > last.submission) {
     last.submission = submission;
@@ -100,9 +110,9 @@ void sumTotals(Team& team) {
   int32_t solvedCount = 0;
   int64_t penalty = 0;
   for (size_t p = 0; p < team.solved.size(); ++p) {
-    const bool solved = team.solved[p] != 0;
-    solvedCount += solved ? 1 : 0;
-    penalty += solved ? team.acceptMinute[p] + kPenaltyPerRejection * team.rejectCount[p] : 0;
+    const int32_t solved = team.solved[p];  // 0 or 1
+    solvedCount += solved;
+    penalty += solved * (team.acceptMinute[p] + kPenaltyPerRejection * team.rejectCount[p]);
   }
   team.solvedCount = solvedCount;
   team.penalty = clampToInt32(penalty);
@@ -138,8 +148,22 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
   LastCounted last;
   std::vector<uint8_t> visited(state.teams.size(), 0);
   const RunsByUser::Entry* entries = state.runsByUser.entries().data();
+  const std::vector<RunsByUser::Group>& groups = state.runsByUser.groups();
+  // The teams of the groups to come lie anywhere in memory: each is asked for in two stages,
+  // the team itself some groups ahead, then its cells, which the team points to, nearer.
+  constexpr size_t kTeamsAhead = 8;
+  constexpr size_t kCellsAhead = 4;
+  auto teamAt = [&state, &groups](size_t group) -> const Team* {
+    const int32_t position = state.teamIndex.findTeamIndex(groups[group].userId);
+    return position >= 0 ? &state.teams[static_cast<size_t>(position)] : nullptr;
+  };
   uint32_t begin = 0;
-  for (const RunsByUser::Group& group : state.runsByUser.groups()) {
+  for (size_t g = 0; g < groups.size(); ++g) {
+    if (g + kTeamsAhead < groups.size()) prefetch(teamAt(g + kTeamsAhead));
+    if (g + kCellsAhead < groups.size()) {
+      if (const Team* ahead = teamAt(g + kCellsAhead)) prefetchCells(*ahead);
+    }
+    const RunsByUser::Group& group = groups[g];
     int32_t position = state.teamIndex.findTeamIndex(group.userId);
     if (position >= 0) {
       Team& team = state.teams[static_cast<size_t>(position)];

@@ -15,6 +15,7 @@
 #include "input/runlog_stream.h"
 #include "standings/runs_by_user.h"
 #include "standings/team_index.h"
+#include "state/prefetch.h"
 #include "state/run.h"
 
 // One contestant: one line of the run log's users section.
@@ -28,6 +29,13 @@ struct Team {
   int32_t penalty = 0;  // minutes: acceptance minutes plus 20 per counted rejection
   int32_t userId = 0;   // what runs name their team by
 };
+
+// Starts bringing `team`'s cells into the cache ahead of a visit.
+STANDINGS_PREFETCH_INLINE void prefetchCells(const Team& team) {
+  prefetchTwoLines(team.acceptMinute.data());
+  prefetchTwoLines(team.rejectCount.data());
+  prefetch(team.solved.data());
+}
 
 // Held by `lastSubmitTeam` and `lastSuccessTeam` while there is nothing to report. A team
 // that is really named "-1" cannot be told apart from it.
