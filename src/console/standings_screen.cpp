@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "console/text_format.h"
 #include "standings/ranking.h"
@@ -84,10 +86,12 @@ class CountText {
 // cell to cell and cost a mispredicted branch at nearly every one.
 class CellTexts {
  public:
+  static constexpr size_t kCellColumns = 4;
   static constexpr uint32_t kCounts = 1000;
   static constexpr size_t kUntouched = 0;  // the index that a factor of 0 leaves
   static constexpr size_t kFirstPlus = 1;
   static constexpr size_t kFirstMinus = kFirstPlus + kCounts;
+  static constexpr size_t kUntabled = kFirstMinus + kCounts;
 
   CellTexts() {
     set(kUntouched, ".");
@@ -104,39 +108,75 @@ class CellTexts {
   }
 
  private:
-  static constexpr size_t kCellColumns = 4;
   void set(size_t index, std::string_view text) {
     const size_t fill = kCellColumns - text.size();
     for (size_t i = 0; i < kCellColumns; ++i) texts_[index][i] = i < fill ? ' ' : text[i - fill];
   }
-  char texts_[kFirstMinus + kCounts][kCellColumns];
+  char texts_[kUntabled][kCellColumns];
 };
 
-void writeCell(const Team& team, size_t problem, const CellTexts& texts, ScreenStream& out) {
+// Where a cell's text starts in the table, or CellTexts::kUntabled for one to be spelled out.
+size_t cellIndex(const Team& team, size_t problem) {
   const bool touched = team.acceptMinute[problem] != -1;
   const bool accepted = team.solved[problem] == 1;
-  const int32_t rejections = team.rejectCount[problem];
-  const auto count = static_cast<uint32_t>(rejections);
-  if (touched & (count >= CellTexts::kCounts)) {  // & : one branch, almost never taken
-    out.setColour(accepted ? Colour::kGreen : Colour::kRed);
-    out << width(4) << CountText(accepted ? '+' : '-', rejections);
-    out.setColour(Colour::kGrey);
-    return;
-  }
+  const auto count = static_cast<uint32_t>(team.rejectCount[problem]);
+  if (touched & (count >= CellTexts::kCounts)) return CellTexts::kUntabled;  // & : one branch
   // Products, not choices: a compiler may well make a choice a branch again.
   const size_t first = CellTexts::kFirstPlus + size_t{!accepted} * CellTexts::kCounts;
-  const size_t index = size_t{touched} * (first + count);
-  if (out.showsColours() && touched) out.setColour(accepted ? Colour::kGreen : Colour::kRed);
-  out << texts[index];
-  if (out.showsColours() && touched) out.setColour(Colour::kGrey);
+  return size_t{touched} * (first + count);
 }
 
-void writeRow(const Team& team, int32_t rank, ScreenStream& out) {
+void writeCell(const Team& team, size_t problem, const CellTexts& texts, ScreenStream& out) {
+  const size_t index = cellIndex(team, problem);
+  if (index == CellTexts::kUntouched) {
+    out << texts[index];
+    return;
+  }
+  const bool accepted = team.solved[problem] == 1;
+  out.setColour(accepted ? Colour::kGreen : Colour::kRed);
+  if (index == CellTexts::kUntabled) {
+    out << width(4) << CountText(accepted ? '+' : '-', team.rejectCount[problem]);
+  } else {
+    out << texts[index];
+  }
+  out.setColour(Colour::kGrey);
+}
+
+// Without colours to place between them, a row's cells go to the stream as one text built
+// in `scratch`: most cells are then one four-byte move.
+void writeUncolouredCells(const Team& team, const CellTexts& texts, std::string& scratch,
+                          ScreenStream& out) {
+  constexpr size_t kLongestCell = 12;  // a sign and -2147483648
+  if (scratch.size() < team.solved.size() * kLongestCell) {
+    scratch.resize(team.solved.size() * kLongestCell);
+  }
+  char* const first = scratch.data();
+  char* next = first;
+  for (size_t p = 0; p < team.solved.size(); ++p) {
+    const size_t index = cellIndex(team, p);
+    if (index == CellTexts::kUntabled) {
+      const CountText count(team.solved[p] == 1 ? '+' : '-', team.rejectCount[p]);
+      const std::string_view text = count;
+      std::memcpy(next, text.data(), text.size());
+      next += text.size();
+    } else {
+      std::memcpy(next, texts[index].data(), CellTexts::kCellColumns);
+      next += CellTexts::kCellColumns;
+    }
+  }
+  out << std::string_view(first, static_cast<size_t>(next - first));
+}
+
+void writeRow(const Team& team, int32_t rank, std::string& scratch, ScreenStream& out) {
   int64_t nameColumns = static_cast<int64_t>(out.sink().columns(team.name));
   out << width(3) << rank << " " << fromRunlog(team.name) << width(kNameColumns - nameColumns)
       << " ";
   static const CellTexts kCellTexts;
-  for (size_t p = 0; p < team.solved.size(); ++p) writeCell(team, p, kCellTexts, out);
+  if (out.showsColours()) {
+    for (size_t p = 0; p < team.solved.size(); ++p) writeCell(team, p, kCellTexts, out);
+  } else {
+    writeUncolouredCells(team, kCellTexts, scratch, out);
+  }
   out << width(5) << team.solvedCount << width(6) << team.penalty << newline;
 }
 
@@ -153,11 +193,12 @@ void drawStandings(ContestState& state, ScreenStream& out) {
 
   // The rows to come lie anywhere in memory: their cells are asked for a few rows ahead.
   constexpr size_t kRowsAhead = 4;
+  std::string scratch;
   int32_t rank = 0;
   for (size_t row = 0; row < state.teams.size(); ++row) {
     rank = competitionRank(state.teams, row, rank);
     if (row + kRowsAhead < state.teams.size()) prefetchCells(state.teams[row + kRowsAhead]);
-    writeRow(state.teams[row], rank, out);
+    writeRow(state.teams[row], rank, scratch, out);
   }
 
   out << newline;
