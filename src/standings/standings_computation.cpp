@@ -41,30 +41,29 @@ void replayGroup(Team& team, const RunsByUser::Entry* entry, const RunsByUser::E
   int32_t* rejectCount = team.rejectCount.data();
   uint8_t* solved = team.solved.data();
   // Compilers turn a choice between two values back into a branch when they expect it to
-  // be predictable; masks (all ones or all zeros) keep every choice arithmetic.
-  auto choose = [](int64_t mask, int64_t ifSet, int64_t otherwise) {
-    return (ifSet & mask) | (otherwise & ~mask);
-  };
+  // be predictable; masks (all ones or all zeros) keep every choice arithmetic, and
+  // `x ^= (x ^ y) & mask` sets x to y where the mask is all ones.
   for (; entry != end; ++entry) {
-    const uint32_t position = entry->position & ~RunsByUser::kAccepted;
+    const uint32_t tagged = entry->position;
+    const uint32_t position = tagged & ~RunsByUser::kAccepted;
     if (position >= applied) break;  // the rest of the group lies after it too
     const auto problem = static_cast<size_t>(entry->problem);
-    const uint32_t counts = solved[problem] == 0 ? 1 : 0;
-    const uint32_t accepts = entry->position >> 31;
-    const int64_t countsMask = -int64_t{counts};
-    const int64_t acceptsMask = -int64_t{counts & accepts};
-    const int64_t rejectsMask = -int64_t{counts & (accepts ^ 1)};
-    submission = choose(countsMask, position, submission);
-    success = choose(acceptsMask, position, success);
-    rejection = choose(rejectsMask, position, rejection);
+    const uint32_t wasSolved = solved[problem];  // 0 or 1
+    const uint32_t accepts = (tagged >> 31) & (wasSolved ^ 1);
+    const int64_t countsMask = int64_t{wasSolved} - 1;
+    const int64_t acceptsMask = -int64_t{accepts};
+    const int64_t rejectsMask = countsMask ^ acceptsMask;
+    submission ^= (submission ^ position) & countsMask;
+    success ^= (success ^ position) & acceptsMask;
+    rejection ^= (rejection ^ position) & rejectsMask;
     // The acceptance minute of a rejection's entry is 0, which is what a rejection leaves in
     // the cell. More rejections than the int range would need more runs than memory holds;
     // the cap only keeps the arithmetic defined.
-    acceptMinute[problem] =
-        static_cast<int32_t>(choose(countsMask, entry->acceptMinute, acceptMinute[problem]));
+    acceptMinute[problem] ^=
+        (acceptMinute[problem] ^ entry->acceptMinute) & static_cast<int32_t>(countsMask);
     rejectCount[problem] +=
-        static_cast<int32_t>(counts & (accepts ^ 1) & (rejectCount[problem] != INT32_MAX ? 1 : 0));
-    solved[problem] = static_cast<uint8_t>(solved[problem] | (counts & accepts));
+        static_cast<int32_t>(rejectsMask & (rejectCount[problem] != INT32_MAX ? 1 : 0));
+    solved[problem] = static_cast<uint8_t>(wasSolved | accepts);
   }
   if (submission > last.submission) {
     last.submission = submission;
