@@ -218,30 +218,37 @@ TEST(ScreenStream, WidthIsForTheNextItemOnlyAndNeverCuts) {
   EXPECT_EQ(sink.written, "{R}  -2xlongn  -42{G}{Y}  c\n");
 }
 
-// Short items are gathered apart from the line and joined to it before the sink sees it: every
-// length and fill around the gathering's limits, between colour changes and line ends, must
-// come out whole and in order.
+// Items are gathered apart from the line and joined to it before the sink sees it, or handed
+// over from where they were gathered: every length and fill around the gathering's limits,
+// between colour changes (which hand the line over early where colours are shown) and line
+// ends, must come out whole, in order and one line to a write.
 TEST(ScreenStream, ItemsOfEveryLengthComeOutWholeAndInOrder) {
-  RecordingSink sink(true);
-  ScreenStream out(sink);
-  std::string expected;
-  for (size_t length = 0; length <= 300; ++length) {
-    const std::string item(length, static_cast<char>('a' + length % 26));
-    const size_t columns = (length * 7) % 41;
-    out << width(static_cast<int64_t>(columns)) << item;
-    expected += std::string(columns > length ? columns - length : 0, ' ') + item;
-    if (length % 5 == 0) {
-      out << setGreen;
-      expected += "{G}";
+  for (bool colours : {true, false}) {
+    SCOPED_TRACE(colours);
+    RecordingSink sink(colours);
+    ScreenStream out(sink);
+    std::string expected;
+    int lines = 0;
+    for (size_t length = 0; length <= 300; ++length) {
+      const std::string item(length, static_cast<char>('a' + length % 26));
+      const size_t columns = (length * 7) % 41;
+      out << width(static_cast<int64_t>(columns)) << item;
+      expected += std::string(columns > length ? columns - length : 0, ' ') + item;
+      if (length % 5 == 0) {
+        out << setGreen;
+        if (colours) expected += "{G}";
+      }
+      if (length % 37 == 0) {
+        out << newline;
+        expected += "\n";
+        ++lines;
+      }
     }
-    if (length % 37 == 0) {
-      out << newline;
-      expected += "\n";
-    }
+    out << newline;
+    expected += "\n";
+    EXPECT_EQ(sink.written, expected);
+    EXPECT_EQ(sink.writes, lines + 1);
   }
-  out << newline;
-  expected += "\n";
-  EXPECT_EQ(sink.written, expected);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "console/screen_stream.h"
 
 #include <charconv>
+#include <cstring>
 
 void ScreenStream::putLong(std::string_view text) {
+  if (text.size() <= sizeof items_ - itemCount_) {
+    std::memcpy(items_ + itemCount_, text.data(), text.size());
+    itemCount_ += text.size();
+    return;
+  }
   pendingLine();
   if (text.size() > kShort) {
     line_.append(text);
@@ -51,6 +57,12 @@ ScreenStream& ScreenStream::operator<<(RunlogText text) {
 
 void ScreenStream::newline() {
   put("\n");
+  // A line that never had to leave the item buffer goes from there, without a copy.
+  if (line_.empty()) {
+    sink_.write(std::string_view(items_, itemCount_));
+    itemCount_ = 0;
+    return;
+  }
   sink_.write(pendingLine());
   line_.clear();
 }

@@ -59,11 +59,12 @@ class ScreenStream {
   ScreenSink& sink() const { return sink_; }
 
  private:
-  // Short items are gathered in `items_` and joined to `line_` in one append whenever the
-  // sink is to see the line: at a colour change, a clear and the line end. A large screen
-  // is hundreds of thousands of items of a few characters, and a std::string appends each
-  // through an out-of-line call; here an item of up to kShort characters (a cell, a number,
-  // a short name) is a few moves.
+  // Items are gathered in `items_` while they fit, and joined to `line_` in one append
+  // whenever the sink is to see the line: at a colour change, a clear and the line end (a
+  // line that fit whole goes to the sink straight from `items_`). A large screen is hundreds
+  // of thousands of items of a few characters, and a std::string appends each through an
+  // out-of-line call; here an item of up to kShort characters (a number, a short name) is a
+  // few moves.
   static constexpr size_t kShort = 16;
   static constexpr char kSpaces[kShort + 1] = "                ";
 
