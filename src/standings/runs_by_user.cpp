@@ -50,6 +50,10 @@ void RunsByUser::update(const RunList& runs, int32_t problemCount) {
   builtProblemCount_ = problemCount;
   entries_.clear();
   groups_.clear();
+  // The cursor is an int, so a run at position INT32_MAX or later can never be applied;
+  // leaving such runs out keeps every position below the flag bit and every group (and so
+  // every count of rejections) within the int range.
+  const size_t indexed = std::min(runs.size(), static_cast<size_t>(INT32_MAX));
 
   // The entry of a counted run, or false for a run that is not counted.
   auto entryOf = [&runs, problemCount](size_t i, Entry& entry) {
@@ -67,7 +71,7 @@ void RunsByUser::update(const RunList& runs, int32_t problemCount) {
   int32_t lowest = INT32_MAX;
   int32_t highest = INT32_MIN;
   Entry entry{};
-  for (size_t i = 0; i < runs.size(); ++i) {
+  for (size_t i = 0; i < indexed; ++i) {
     if (!entryOf(i, entry)) continue;
     ++counted;
     lowest = std::min(lowest, runs[i].userId);
@@ -81,7 +85,7 @@ void RunsByUser::update(const RunList& runs, int32_t problemCount) {
   const int64_t span = int64_t{highest} - lowest + 1;
   if (span <= static_cast<int64_t>(counted) + 1024) {
     std::vector<uint32_t> next(static_cast<size_t>(span) + 1, 0);
-    for (size_t i = 0; i < runs.size(); ++i) {
+    for (size_t i = 0; i < indexed; ++i) {
       if (!entryOf(i, entry)) continue;
       ++next[static_cast<size_t>(int64_t{runs[i].userId} - lowest) + 1];
     }
@@ -92,7 +96,7 @@ void RunsByUser::update(const RunList& runs, int32_t problemCount) {
       if (count != 0) groups_.push_back({static_cast<int32_t>(lowest + int64_t(k)), next[k + 1]});
     }
     entries_.resize(counted);
-    for (size_t i = 0; i < runs.size(); ++i) {
+    for (size_t i = 0; i < indexed; ++i) {
       if (!entryOf(i, entry)) continue;
       entries_[next[static_cast<size_t>(int64_t{runs[i].userId} - lowest)]++] = entry;
     }
@@ -101,7 +105,7 @@ void RunsByUser::update(const RunList& runs, int32_t problemCount) {
 
   std::vector<Keyed> keyed;
   keyed.reserve(counted);
-  for (size_t i = 0; i < runs.size(); ++i) {
+  for (size_t i = 0; i < indexed; ++i) {
     if (!entryOf(i, entry)) continue;
     keyed.push_back({static_cast<uint32_t>(runs[i].userId) ^ kSignBit, entry});
   }

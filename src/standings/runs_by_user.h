@@ -21,8 +21,9 @@
 
 class RunsByUser {
  public:
-  // A counted run on a problem within range. Runs not counted, and runs on a problem outside
-  // 0..problemCount-1, are left out: the computation passes over them whatever the cursor.
+  // A counted run on a problem within range. Runs not counted, runs on a problem outside
+  // 0..problemCount-1, and runs past what an int cursor can reach are left out: the
+  // computation passes over them whatever the cursor.
   struct Entry {
     uint32_t position;     // index in ContestState::runs, with kAccepted set for "OK"
     int32_t problem;       // within 0..problemCount-1

@@ -14,6 +14,13 @@ void resetCells(Team& team) {
   std::fill(team.solved.begin(), team.solved.end(), uint8_t{0});
 }
 
+// Penalties are summed in 64 bits and clamped to the int range, so that absurd inputs
+// (thousands of problems accepted at the largest times) cannot overflow; every penalty that
+// fits is exact.
+int32_t clampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // The summaries only ever describe the last counted submission, acceptance and rejection,
 // so the replay remembers the positions of those runs and copies their texts once at the end
 // instead of at every run. Teams do not move during a replay, so the pointers stay good.
@@ -25,9 +32,11 @@ struct LastCounted {
   int64_t rejection = -1;
 };
 
-// Applies the group's runs before position `applied` to `team`, in file order. Groups are
-// replayed in any order, so the last counted runs are the ones with the largest positions;
-// within a group positions only grow, so the group's last ones are compared once at its end.
+// Applies the group's runs before position `applied` to `team`, in file order, and sets the
+// team's totals: its cells were reset, so each acceptance adds its problem's penalty once,
+// with the rejections counted before it. Groups are replayed in any order, so the last
+// counted runs are the ones with the largest positions; within a group positions only grow,
+// so the group's last ones are compared once at its end.
 //
 // Whether a run counts (its problem not solved yet) and whether it accepts are as good as
 // random, so the cells are updated by arithmetic rather than branches, which would be
@@ -37,6 +46,8 @@ void replayGroup(Team& team, const RunsByUser::Entry* entry, const RunsByUser::E
   int64_t submission = -1;
   int64_t success = -1;
   int64_t rejection = -1;
+  int32_t solvedCount = 0;
+  int64_t penalty = 0;
   int32_t* acceptMinute = team.acceptMinute.data();
   int32_t* rejectCount = team.rejectCount.data();
   uint8_t* solved = team.solved.data();
@@ -56,13 +67,14 @@ void replayGroup(Team& team, const RunsByUser::Entry* entry, const RunsByUser::E
     submission ^= (submission ^ position) & countsMask;
     success ^= (success ^ position) & acceptsMask;
     rejection ^= (rejection ^ position) & rejectsMask;
+    solvedCount += static_cast<int32_t>(accepts);
+    penalty += (entry->acceptMinute + kPenaltyPerRejection * rejectCount[problem]) & acceptsMask;
     // The acceptance minute of a rejection's entry is 0, which is what a rejection leaves in
-    // the cell. More rejections than the int range would need more runs than memory holds;
-    // the cap only keeps the arithmetic defined.
+    // the cell. A group holds fewer than 2^31 runs (see RunsByUser), so the count cannot
+    // pass the int range.
     acceptMinute[problem] ^=
         (acceptMinute[problem] ^ entry->acceptMinute) & static_cast<int32_t>(countsMask);
-    rejectCount[problem] +=
-        static_cast<int32_t>(rejectsMask & (rejectCount[problem] != INT32_MAX ? 1 : 0));
+    rejectCount[problem] += static_cast<int32_t>(rejectsMask & 1);
     solved[problem] = static_cast<uint8_t>(wasSolved | accepts);
   }
   if (submission > last.submission) {
@@ -74,6 +86,8 @@ void replayGroup(Team& team, const RunsByUser::Entry* entry, const RunsByUser::E
     last.successor = &team;
   }
   if (rejection > last.rejection) last.rejection = rejection;
+  team.solvedCount = solvedCount;
+  team.penalty = clampToInt32(penalty);
 }
 
 // Fields with nothing new to say keep their earlier values; only the two team fields carry
@@ -98,25 +112,6 @@ void storeSummaries(ContestState& state, const LastCounted& last) {
   }
 }
 
-// Sums in 64 bits and clamps to the int range, so that absurd inputs (thousands of problems
-// accepted at the largest times) cannot overflow; every penalty that fits is exact.
-int32_t clampToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-// Without a branch on `solved`, which is as good as random from cell to cell.
-void sumTotals(Team& team) {
-  int32_t solvedCount = 0;
-  int64_t penalty = 0;
-  for (size_t p = 0; p < team.solved.size(); ++p) {
-    const int32_t solved = team.solved[p];  // 0 or 1
-    solvedCount += solved;
-    penalty += solved * (team.acceptMinute[p] + kPenaltyPerRejection * team.rejectCount[p]);
-  }
-  team.solvedCount = solvedCount;
-  team.penalty = clampToInt32(penalty);
-}
-
 }  // namespace
 
 VerdictClass classifyVerdict(std::string_view verdict) {
@@ -138,7 +133,7 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
   state.teamIndex.rebuild(state.teams);
   state.runsByUser.update(state.runs, state.problemCount);
 
-  // Each team is reset, replayed and summed in one visit, while its cells are in the cache:
+  // Each team is reset, replayed and totalled in one visit, while its cells are in the cache:
   // visiting all teams once per stage costs a cache miss per team and stage on a large
   // contest. Teams never affect each other, so the order of the visits does not matter.
   // Teams with runs are visited group by group; the rest (no runs, or a user id that an
@@ -168,7 +163,6 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
       Team& team = state.teams[static_cast<size_t>(position)];
       resetCells(team);
       replayGroup(team, entries + begin, entries + group.end, static_cast<uint32_t>(applied), last);
-      sumTotals(team);
       visited[static_cast<size_t>(position)] = 1;
     }
     begin = group.end;
@@ -176,7 +170,8 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
   for (size_t i = 0; i < state.teams.size(); ++i) {
     if (visited[i] != 0) continue;
     resetCells(state.teams[i]);
-    sumTotals(state.teams[i]);
+    state.teams[i].solvedCount = 0;
+    state.teams[i].penalty = 0;
   }
   storeSummaries(state, last);
 
