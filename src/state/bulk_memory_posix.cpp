@@ -6,16 +6,33 @@
 
 namespace {
 
+// AddressSanitizer watches the memory of the allocator only: under it, bulk blocks come from
+// there as well, so that a run read out of bounds is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFromAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFromAllocator = true;
+#else
+constexpr bool kFromAllocator = false;
+#endif
+#else
+constexpr bool kFromAllocator = false;
+#endif
+
 // The large page of x86-64 and of most 64-bit ARM kernels. Elsewhere the advice below is
 // only a wasted call.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+// Blocks this small gain nothing from large pages.
+bool fromAllocator(std::size_t bytes) { return kFromAllocator || bytes < kLargePage; }
 
 std::size_t roundUp(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
 
 }  // namespace
 
 void* allocateBulk(std::size_t bytes) {
-  if (bytes < kLargePage) return ::operator new(bytes);
+  if (fromAllocator(bytes)) return ::operator new(bytes);
   if (bytes > SIZE_MAX - 2 * kLargePage) throw std::bad_alloc();
   // A large page can only back an aligned stretch of whole large pages, so one large page
   // more is mapped and what lies outside the aligned block is given back.
@@ -38,7 +55,7 @@ void* allocateBulk(std::size_t bytes) {
 }
 
 void freeBulk(void* block, std::size_t bytes) noexcept {
-  if (bytes < kLargePage) {
+  if (fromAllocator(bytes)) {
     ::operator delete(block);
     return;
   }
