@@ -132,11 +132,16 @@ TEST(DrawStandings, LongNamesPushTheirRowRight) {
   EXPECT_EQ(lines[7], "  1 " + name22 + "    .    0     0");
 }
 
+// Without problems a team's cells are empty arrays, which rows drawn further on must not
+// trip over either: enough teams that every row has some after it.
 TEST(DrawStandings, NoProblemsAndNoTeams) {
-  auto noProblems = buildContest({{1, "Solo"}}, 0, {});
+  auto noProblems =
+      buildContest({{1, "Solo"}, {2, "T2"}, {3, "T3"}, {4, "T4"}, {5, "T5"}, {6, "T6"}}, 0, {});
   std::vector<std::string> lines = linesOf(draw(*noProblems));
+  ASSERT_EQ(lines.size(), 9u + 6);
   EXPECT_EQ(lines[5], "           Team               Prob  Time");
   EXPECT_EQ(lines[6], "  1 Solo" + std::string(19 + 4, ' ') + "0     0");
+  EXPECT_EQ(lines[11], "  1 T6" + std::string(21 + 4, ' ') + "0     0");
 
   auto noTeams = buildContest({}, 2, {});
   lines = linesOf(draw(*noTeams));

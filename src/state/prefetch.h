@@ -8,6 +8,7 @@
 #define STANDINGS_STATE_PREFETCH_H_
 
 #include <cstddef>
+#include <cstdint>
 
 // A function that does nothing but prefetch has no effect the compiler must keep, and GCC
 // drops calls to one it has not inlined; forced inline, the hints stay where they are written.
@@ -26,11 +27,13 @@ STANDINGS_PREFETCH_INLINE void prefetch(const void* address) {
 }
 
 // The first two cache lines from `first`: a contest's cells for one team, or most of them.
-// Reading past the end of an array is fine for a hint; it never faults.
+// The second address may lie past the end of the array, or `first` be null for an empty
+// one; a hint never faults, and the address is made as a number, as pointer arithmetic
+// past an array is not allowed.
 STANDINGS_PREFETCH_INLINE void prefetchTwoLines(const void* first) {
-  constexpr std::size_t kLine = 64;
+  constexpr std::uintptr_t kLine = 64;
   prefetch(first);
-  prefetch(static_cast<const char*>(first) + kLine);
+  prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(first) + kLine));
 }
 
 #endif  // STANDINGS_STATE_PREFETCH_H_

@@ -36,14 +36,16 @@ void check(bool condition, int line = __builtin_LINE()) {
   std::abort();
 }
 
-// A file or pipe: no colours, no clearing, nothing masked. With `outOfBand` it hands the
-// pending text over at every colour change, as the Windows console does.
+// A file or pipe: no colours, no clearing, nothing masked. With `outOfBand` it takes colour
+// changes, and hands the pending text over at every one, as the Windows console does; the
+// screen is drawn by another path then, and must come out the same.
 class MemorySink : public ScreenSink {
  public:
   explicit MemorySink(bool outOfBand) : outOfBand_(outOfBand) {}
   void write(std::string_view text) override { text_.append(text); }
   void setColour(Colour, std::string& pending) override { handOver(pending); }
   void clear(std::string& pending) override { handOver(pending); }
+  bool showsColours() const override { return outOfBand_; }
   const std::string& text() const { return text_; }
 
  private:
