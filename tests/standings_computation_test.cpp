@@ -209,7 +209,8 @@ TEST(RecomputeStandings, DuplicateIdsGoToTheFirstTeamInTheCurrentOrder) {
   EXPECT_EQ(state->lastSuccessTeam, "Amy");
 }
 
-// The defining behaviour, written the plain way: every run scans the teams from the front.
+// The defining behaviour, written the plain way: every run scans the teams from the front,
+// and runs on a solved problem are looked at and passed over.
 void referenceRecompute(ContestState& state, int32_t runCount) {
   for (Team& team : state.teams) {
     std::fill(team.acceptMinute.begin(), team.acceptMinute.end(), -1);
@@ -217,6 +218,7 @@ void referenceRecompute(ContestState& state, int32_t runCount) {
     std::fill(team.solved.begin(), team.solved.end(), 0);
   }
   state.lastSubmitTeam = state.lastSuccessTeam = "-1";
+  state.lastSubmitTime = 0;
   for (int32_t i = 0; i < runCount; ++i) {
     const Run& run = state.runs[static_cast<size_t>(i)];
     VerdictClass verdict = classifyVerdict(run.verdict);
@@ -232,13 +234,29 @@ void referenceRecompute(ContestState& state, int32_t runCount) {
     auto p = static_cast<size_t>(run.problem);
     if (team == nullptr || team->solved[p] != 0) continue;
     state.lastSubmitTeam = team->name;
+    state.lastSubmitProblem = run.problem;
+    state.lastSubmitTime = run.time;
+    state.lastSubmitVerdict = run.verdict;
     if (verdict == VerdictClass::kRejection) {
       ++team->rejectCount[p];
       team->acceptMinute[p] = 0;
+      state.lastSubmitTest = run.testNumber;
     } else {
       state.lastSuccessTeam = team->name;
+      state.lastSuccessProblem = run.problem;
+      state.lastSuccessTime = run.time;
+      state.lastSuccessVerdict = run.verdict;
       team->acceptMinute[p] = acceptanceMinute(run.time);
       team->solved[p] = 1;
+    }
+  }
+  for (Team& team : state.teams) {
+    team.solvedCount = 0;
+    team.penalty = 0;
+    for (size_t p = 0; p < team.solved.size(); ++p) {
+      if (team.solved[p] == 0) continue;
+      ++team.solvedCount;
+      team.penalty += team.acceptMinute[p] + 20 * team.rejectCount[p];
     }
   }
 }
@@ -259,21 +277,30 @@ TEST(RecomputeStandings, IndexedLookupAgreesWithAScanOverRandomContests) {
     for (int r = 0; r < 300; ++r) {
       const TeamSpec& by = teams[random() % teams.size()];
       runs.push_back({static_cast<int32_t>(random() % 18000), verdicts[random() % 4],
-                      random() % 10 == 0 ? 999 : by.userId,
-                      static_cast<int32_t>(random() % 5) - 1});
+                      random() % 10 == 0 ? 999 : by.userId, static_cast<int32_t>(random() % 5) - 1,
+                      static_cast<int32_t>(random() % 50)});
     }
     auto fast = buildContest(teams, 3, runs);
     auto plain = buildContest(teams, 3, runs);
-    for (int32_t n : {0, 100, 300, 150}) {
+    for (int32_t n : {0, 100, 300, 1, 150, 299}) {
       recomputeStandings(*fast, n);
       referenceRecompute(*plain, n);
       ASSERT_EQ(fast->lastSubmitTeam, plain->lastSubmitTeam);
+      ASSERT_EQ(fast->lastSubmitProblem, plain->lastSubmitProblem);
+      ASSERT_EQ(fast->lastSubmitTime, plain->lastSubmitTime);
+      ASSERT_EQ(fast->lastSubmitVerdict, plain->lastSubmitVerdict);
+      ASSERT_EQ(fast->lastSubmitTest, plain->lastSubmitTest);
       ASSERT_EQ(fast->lastSuccessTeam, plain->lastSuccessTeam);
+      ASSERT_EQ(fast->lastSuccessProblem, plain->lastSuccessProblem);
+      ASSERT_EQ(fast->lastSuccessTime, plain->lastSuccessTime);
+      ASSERT_EQ(fast->lastSuccessVerdict, plain->lastSuccessVerdict);
       for (size_t t = 0; t < fast->teams.size(); ++t) {
         ASSERT_EQ(fast->teams[t].name, plain->teams[t].name);
         ASSERT_EQ(fast->teams[t].acceptMinute, plain->teams[t].acceptMinute);
         ASSERT_EQ(fast->teams[t].rejectCount, plain->teams[t].rejectCount);
         ASSERT_EQ(fast->teams[t].solved, plain->teams[t].solved);
+        ASSERT_EQ(fast->teams[t].solvedCount, plain->teams[t].solvedCount);
+        ASSERT_EQ(fast->teams[t].penalty, plain->teams[t].penalty);
       }
       // Reorder both the same way, as the screen does between steps.
       sortTeams(*fast);

@@ -50,6 +50,11 @@ void RunsByUser::update(const RunList& runs, int32_t problemCount) {
   builtProblemCount_ = problemCount;
   entries_.clear();
   groups_.clear();
+  group(runs, problemCount);
+  dropRunsAfterAcceptance(problemCount);
+}
+
+void RunsByUser::group(const RunList& runs, int32_t problemCount) {
   // The cursor is an int, so a run at position INT32_MAX or later can never be applied;
   // leaving such runs out keeps every position below the flag bit and every group (and so
   // every count of rejections) within the int range.
@@ -120,4 +125,25 @@ void RunsByUser::update(const RunList& runs, int32_t problemCount) {
   }
   groups_.push_back(
       {static_cast<int32_t>(keyed.back().key ^ kSignBit), static_cast<uint32_t>(keyed.size())});
+}
+
+void RunsByUser::dropRunsAfterAcceptance(int32_t problemCount) {
+  // The group (counted from 1) in which each problem was last seen accepted: no clearing
+  // between groups.
+  std::vector<uint32_t> acceptedIn(static_cast<size_t>(problemCount), 0);
+  uint32_t kept = 0;
+  uint32_t begin = 0;
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    const auto stamp = static_cast<uint32_t>(g + 1);
+    for (uint32_t i = begin; i < groups_[g].end; ++i) {
+      const Entry entry = entries_[i];
+      uint32_t& accepted = acceptedIn[static_cast<size_t>(entry.problem)];
+      if (accepted == stamp) continue;
+      if ((entry.position & kAccepted) != 0) accepted = stamp;
+      entries_[kept++] = entry;
+    }
+    begin = groups_[g].end;
+    groups_[g].end = kept;
+  }
+  entries_.resize(kept);
 }

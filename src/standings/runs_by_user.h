@@ -21,9 +21,12 @@
 
 class RunsByUser {
  public:
-  // A counted run on a problem within range. Runs not counted, runs on a problem outside
-  // 0..problemCount-1, and runs past what an int cursor can reach are left out: the
-  // computation passes over them whatever the cursor.
+  // A counted run on a problem within range. Left out are the runs that the computation
+  // passes over whatever the cursor: runs not counted, runs on a problem outside
+  // 0..problemCount-1, runs past what an int cursor can reach, and runs on a problem after
+  // the user's first acceptance of it (applied, they find the problem solved; the
+  // acceptance unapplied, they are unapplied too). Every entry the cursor has passed
+  // therefore counts.
   struct Entry {
     uint32_t position;     // index in ContestState::runs, with kAccepted set for "OK"
     int32_t problem;       // within 0..problemCount-1
@@ -45,6 +48,9 @@ class RunsByUser {
  private:
   EntryList entries_;  // grouped by user id (in increasing order), in file order within
   std::vector<Group> groups_;
+  void group(const RunList& runs, int32_t problemCount);
+  void dropRunsAfterAcceptance(int32_t problemCount);
+
   const Run* builtFrom_ = nullptr;
   size_t builtRunCount_ = 0;
   int32_t builtProblemCount_ = -1;

@@ -38,9 +38,10 @@ struct LastCounted {
 // counted runs are the ones with the largest positions; within a group positions only grow,
 // so the group's last ones are compared once at its end.
 //
-// Whether a run counts (its problem not solved yet) and whether it accepts are as good as
-// random, so the cells are updated by arithmetic rather than branches, which would be
-// mispredicted on about every other run: an uncounted run writes back what was there.
+// Every applied entry counts (the table holds no run after its problem's acceptance), so a
+// run only has to say whether it accepts; that is as good as random, so the cells are
+// updated by arithmetic rather than a branch, which would be mispredicted at about every
+// other run.
 void replayGroup(Team& team, const RunsByUser::Entry* entry, const RunsByUser::Entry* end,
                  uint32_t applied, LastCounted& last) {
   int64_t submission = -1;
@@ -52,30 +53,26 @@ void replayGroup(Team& team, const RunsByUser::Entry* entry, const RunsByUser::E
   int32_t* rejectCount = team.rejectCount.data();
   uint8_t* solved = team.solved.data();
   // Compilers turn a choice between two values back into a branch when they expect it to
-  // be predictable; masks (all ones or all zeros) keep every choice arithmetic, and
-  // `x ^= (x ^ y) & mask` sets x to y where the mask is all ones.
+  // be predictable; a mask (all ones or all zeros) keeps it arithmetic: `x ^= (x ^ y) & mask`
+  // sets x to y where the mask is all ones.
   for (; entry != end; ++entry) {
     const uint32_t tagged = entry->position;
     const uint32_t position = tagged & ~RunsByUser::kAccepted;
     if (position >= applied) break;  // the rest of the group lies after it too
     const auto problem = static_cast<size_t>(entry->problem);
-    const uint32_t wasSolved = solved[problem];  // 0 or 1
-    const uint32_t accepts = (tagged >> 31) & (wasSolved ^ 1);
-    const int64_t countsMask = int64_t{wasSolved} - 1;
+    const uint32_t accepts = tagged >> 31;
     const int64_t acceptsMask = -int64_t{accepts};
-    const int64_t rejectsMask = countsMask ^ acceptsMask;
-    submission ^= (submission ^ position) & countsMask;
+    submission = position;
     success ^= (success ^ position) & acceptsMask;
-    rejection ^= (rejection ^ position) & rejectsMask;
+    rejection ^= (rejection ^ position) & ~acceptsMask;
     solvedCount += static_cast<int32_t>(accepts);
     penalty += (entry->acceptMinute + kPenaltyPerRejection * rejectCount[problem]) & acceptsMask;
     // The acceptance minute of a rejection's entry is 0, which is what a rejection leaves in
     // the cell. A group holds fewer than 2^31 runs (see RunsByUser), so the count cannot
     // pass the int range.
-    acceptMinute[problem] ^=
-        (acceptMinute[problem] ^ entry->acceptMinute) & static_cast<int32_t>(countsMask);
-    rejectCount[problem] += static_cast<int32_t>(rejectsMask & 1);
-    solved[problem] = static_cast<uint8_t>(wasSolved | accepts);
+    acceptMinute[problem] = entry->acceptMinute;
+    rejectCount[problem] += static_cast<int32_t>(accepts ^ 1);
+    solved[problem] = static_cast<uint8_t>(accepts);
   }
   if (submission > last.submission) {
     last.submission = submission;
