@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/block_marks.h"
 #include "input/field_scanner.h"
 
 namespace {
@@ -30,36 +31,14 @@ int32_t problemIndex(int32_t problemNumber) {
   return problemNumber == INT32_MIN ? INT32_MIN : problemNumber - 1;
 }
 
-// The block scan below reads eight bytes as one integer, the first byte lowest; elsewhere the
-// loader goes the scanner's way alone.
+// The portable block scan reads eight bytes as one integer, the first byte lowest; where that
+// does not hold, the loader goes the scanner's way alone.
 const bool kLittleEndian = [] {
   const uint16_t one = 1;
   unsigned char first = 0;
   std::memcpy(&first, &one, 1);
   return first == 1;
 }();
-
-// The bytes of `word` equal to `c`, each marked by its top bit and nothing else set. Exact:
-// no carry crosses a byte, so no byte is marked that does not match.
-uint64_t bytesEqual(uint64_t word, char c) {
-  constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
-  const uint64_t x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
-// The bytes equal to `c` among the 64 from `block`, as bit i for byte i. The multiplication
-// gathers the eight top bits of a word into its top byte in byte order (every product term
-// lands on a bit of its own, so nothing carries).
-uint64_t blockMarks(const char* block, char c) {
-  constexpr uint64_t kGather = 0x0102040810204080ULL;
-  uint64_t marks = 0;
-  for (int i = 0; i < 8; ++i) {
-    uint64_t word = 0;
-    std::memcpy(&word, block + 8 * i, sizeof word);
-    marks |= (((bytesEqual(word, c) >> 7) * kGather) >> 56) << (8 * i);
-  }
-  return marks;
-}
 
 // The index of the lowest bit set in `bits`, which is not 0.
 inline size_t lowestBit(uint64_t bits) {
