@@ -30,6 +30,7 @@ TEST(TeamPrecedes, OrdersBySolvedThenPenaltyThenName) {
       {team("Alfa", 0, 0), team("Alfa team", 0, 0)},  // a proper prefix comes first
       {team("Zulu", 0, 0), team("alfa", 0, 0)},       // upper case before lower case
       {team("a~", 0, 0), team("a\x80", 0, 0)},        // bytes from 128 after ASCII
+      {team("~", 0, 0), team("\x80", 0, 0)},          // in the first byte too
       {team("\xc3\xa9", 0, 0), team("\xff", 0, 0)},
       {team("x", 1, -5), team("x", 1, 0)},
   };
