@@ -5,9 +5,10 @@
 //
 //   standings_bench STANDINGS_BINARY LARGE_DIR SMALL_DIR [REPETITIONS]
 //
-// Each directory holds a runlog.txt. Every figure is the best of REPETITIONS timings (the
-// median follows in brackets); `wc -l` and the load take turns, so both see a warm page cache.
-// Linux only: the child processes are started with fork and exec.
+// Each directory holds a runlog.txt. Every figure is the best of REPETITIONS timings, of five
+// times as many for the parts of a step (the median follows in brackets); `wc -l` and the load take
+// turns, so both see a warm page cache. Linux only: the child processes are started with fork and
+// exec.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -117,7 +118,8 @@ struct StepFigures {
   uint64_t screenBytes = 0;
 };
 
-// Loads `path` `repetitions` times, then times full steps on the last contest loaded. The
+// Loads `path` `repetitions` times, then times full steps (five times as many) on the last
+// contest loaded. The
 // first step is left out: it meets the teams in name order, every later one in ranking order,
 // as a held arrow key does.
 StepFigures measureContest(const std::string& path, int repetitions) {
@@ -139,8 +141,11 @@ StepFigures measureContest(const std::string& path, int repetitions) {
     recomputeStandings(*state, all);
     drawStandings(*state, out);
   });
+  // A step takes milliseconds, where other work on a shared machine comes in bursts of tens
+  // of them: steps are timed five times as often as loads, so that the best of them is as
+  // likely to be undisturbed as the best load.
   std::vector<double> steps, recomputes, sorts, draws;
-  for (int i = 0; i < repetitions; ++i) {
+  for (int i = 0; i < 5 * repetitions; ++i) {
     uint64_t before = sink.bytes();
     steps.push_back(secondsOf([&] {
       recomputeStandings(*state, all);
