@@ -69,7 +69,7 @@ TEST(SortTeams, ResortingAfterSmallChangesGivesWhatAFullSortGives) {
       t.acceptMinute[0] = t.userId;  // travels with the record
     }
     for (int step = 0; step < 8; ++step) {
-      std::vector<Team> expected = state->teams;
+      TeamList expected = state->teams;
       std::sort(expected.begin(), expected.end(), teamPrecedes);
       sortTeams(*state);
       ASSERT_EQ(state->teams.size(), expected.size());
@@ -90,8 +90,8 @@ TEST(SortTeams, ResortingAfterSmallChangesGivesWhatAFullSortGives) {
 }
 
 TEST(CompetitionRank, TiedTeamsShareTheRankOfTheFirst) {
-  const std::vector<Team> sorted = {team("a", 3, 100), team("b", 3, 100), team("c", 3, 120),
-                                    team("d", 2, 40),  team("e", 2, 40),  team("f", 0, 0)};
+  const TeamList sorted = {team("a", 3, 100), team("b", 3, 100), team("c", 3, 120),
+                           team("d", 2, 40),  team("e", 2, 40),  team("f", 0, 0)};
   const int32_t expected[] = {1, 1, 3, 4, 4, 6};
   int32_t rank = 0;
   for (size_t row = 0; row < sorted.size(); ++row) {

@@ -24,7 +24,7 @@ namespace {
 
 // True when every team strictly precedes the next: the order is then the only one that
 // sorts them, so any sort would leave or put them exactly so.
-bool strictlyOrdered(const std::vector<Team>& teams, const std::vector<uint32_t>& order) {
+bool strictlyOrdered(const TeamList& teams, const std::vector<uint32_t>& order) {
   for (size_t i = 1; i < order.size(); ++i) {
     if (!teamPrecedes(teams[order[i - 1]], teams[order[i]])) return false;
   }
@@ -33,7 +33,7 @@ bool strictlyOrdered(const std::vector<Team>& teams, const std::vector<uint32_t>
 
 // Insertion sort of positions into `teams`, for an order that is nearly right already; false,
 // with `order` unsorted, once it has moved more than `budget` positions.
-bool insertionSort(const std::vector<Team>& teams, std::vector<uint32_t>& order, size_t budget) {
+bool insertionSort(const TeamList& teams, std::vector<uint32_t>& order, size_t budget) {
   for (size_t i = 1; i < order.size(); ++i) {
     const uint32_t moving = order[i];
     size_t j = i;
@@ -48,7 +48,7 @@ bool insertionSort(const std::vector<Team>& teams, std::vector<uint32_t>& order,
 
 // Puts teams[order[i]] at position i, moving each team that changes place once (plus one
 // move per cycle), where a new vector would cost a fresh allocation at every redraw.
-void permute(std::vector<Team>& teams, std::vector<uint32_t>& order) {
+void permute(TeamList& teams, std::vector<uint32_t>& order) {
   for (size_t start = 0; start < order.size(); ++start) {
     if (order[start] == start) continue;
     Team held = std::move(teams[start]);
@@ -72,7 +72,7 @@ void permute(std::vector<Team>& teams, std::vector<uint32_t>& order) {
 // sort gives the same order, so the quick way is taken then; with such ties the order among
 // them is whatever std::sort makes of it, as it always was, so std::sort does that sort.
 void sortTeams(ContestState& state) {
-  std::vector<Team>& teams = state.teams;
+  TeamList& teams = state.teams;
   std::vector<uint32_t> order(teams.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
   if (strictlyOrdered(teams, order)) return;
@@ -83,7 +83,7 @@ void sortTeams(ContestState& state) {
   std::sort(teams.begin(), teams.end(), teamPrecedes);
 }
 
-int32_t competitionRank(const std::vector<Team>& sorted, size_t row, int32_t rankAbove) {
+int32_t competitionRank(const TeamList& sorted, size_t row, int32_t rankAbove) {
   if (row == 0) return 1;
   const Team& above = sorted[row - 1];
   const Team& team = sorted[row];

@@ -20,6 +20,6 @@ void sortTeams(ContestState& state);
 // The competition rank of row `row` of sorted teams, given the rank of the row above
 // (ignored for row 0): tied teams share the rank of the first of them, and the next team
 // that differs takes its row number counted from 1.
-int32_t competitionRank(const std::vector<Team>& sorted, size_t row, int32_t rankAbove);
+int32_t competitionRank(const TeamList& sorted, size_t row, int32_t rankAbove);
 
 #endif  // STANDINGS_STANDINGS_RANKING_H_

@@ -12,7 +12,7 @@ constexpr int64_t kDenseExtra = 1024;
 
 }  // namespace
 
-void TeamIndex::rebuild(const std::vector<Team>& teams) {
+void TeamIndex::rebuild(const TeamList& teams) {
   byId_.clear();
   sorted_.clear();
   if (teams.empty()) return;

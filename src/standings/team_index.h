@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-struct Team;
+#include "state/team.h"
 
 class TeamIndex {
  public:
   // Indexes `teams` in their present order. Storage is reused from one rebuild to the next.
-  void rebuild(const std::vector<Team>& teams);
+  void rebuild(const TeamList& teams);
 
   // The position of the first team with `userId`, or -1 when there is none.
   int32_t findTeamIndex(int32_t userId) const {

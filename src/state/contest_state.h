@@ -15,27 +15,8 @@
 #include "input/runlog_stream.h"
 #include "standings/runs_by_user.h"
 #include "standings/team_index.h"
-#include "state/prefetch.h"
 #include "state/run.h"
-
-// One contestant: one line of the run log's users section.
-struct Team {
-  std::string name;                   // display name, byte for byte as loaded
-  std::vector<int32_t> acceptMinute;  // per problem: -1 untouched, 0 rejected so far,
-                                      // else the minute of the accepting run
-  std::vector<int32_t> rejectCount;   // per problem: counted rejections before acceptance
-  std::vector<uint8_t> solved;        // per problem: 1 once accepted
-  int32_t solvedCount = 0;
-  int32_t penalty = 0;  // minutes: acceptance minutes plus 20 per counted rejection
-  int32_t userId = 0;   // what runs name their team by
-};
-
-// Starts bringing `team`'s cells into the cache ahead of a visit.
-STANDINGS_PREFETCH_INLINE void prefetchCells(const Team& team) {
-  prefetchTwoLines(team.acceptMinute.data());
-  prefetchTwoLines(team.rejectCount.data());
-  prefetch(team.solved.data());
-}
+#include "state/team.h"
 
 // Held by `lastSubmitTeam` and `lastSuccessTeam` while there is nothing to report. A team
 // that is really named "-1" cannot be told apart from it.
@@ -52,7 +33,7 @@ struct ContestState {
   std::string contestName;
   int32_t contestDuration = 0;  // seconds
 
-  std::vector<Team> teams;  // reordered in place by every drawing
+  TeamList teams;  // reordered in place by every drawing
   int32_t teamCount = 0;
   int32_t problemCount = 0;
   RunList runs;  // in run log order; never changed after loading

@@ -195,7 +195,7 @@ void checkNameColumns(const ContestState& state, const ScreenSink& terminal) {
 void drawEverywhere(ContestState& state) {
   // Teams equal in all the keys of the order may swap places from one sort to the next, so
   // the two plain drawings start from the same order.
-  const std::vector<Team> unsorted = state.teams;
+  const TeamList unsorted = state.teams;
   MemorySink plain(false);
   ScreenStream plainOut(plain);
   drawStandings(state, plainOut);
