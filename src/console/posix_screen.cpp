@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -70,6 +71,11 @@ void PosixScreen::clear(std::string& pending) {
 
 size_t PosixScreen::columns(std::string_view text) const {
   if (!mode_.utf8) return text.size();
+  // Plain ASCII, as most names are, takes a column a byte (a control shows as one "?"):
+  // the C library's conversion for every name was a third of a large terminal screen.
+  const bool ascii = std::all_of(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+  if (ascii) return text.size();
   size_t columns = 0;
   std::mbstate_t state{};
   while (!text.empty()) {
