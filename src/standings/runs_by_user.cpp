@@ -51,7 +51,7 @@ void RunsByUser::update(const RunList& runs, int32_t problemCount) {
   entries_.clear();
   groups_.clear();
   group(runs, problemCount);
-  dropRunsAfterAcceptance(problemCount);
+  dropRunsAfterAcceptance();
 }
 
 void RunsByUser::group(const RunList& runs, int32_t problemCount) {
@@ -127,10 +127,13 @@ void RunsByUser::group(const RunList& runs, int32_t problemCount) {
       {static_cast<int32_t>(keyed.back().key ^ kSignBit), static_cast<uint32_t>(keyed.size())});
 }
 
-void RunsByUser::dropRunsAfterAcceptance(int32_t problemCount) {
+void RunsByUser::dropRunsAfterAcceptance() {
   // The group (counted from 1) in which each problem was last seen accepted: no clearing
-  // between groups.
-  std::vector<uint32_t> acceptedIn(static_cast<size_t>(problemCount), 0);
+  // between groups. Only as many problems as runs name: a damaged file can list hundreds
+  // of millions of problems that no run is on.
+  int32_t highest = -1;
+  for (const Entry& entry : entries_) highest = std::max(highest, entry.problem);
+  std::vector<uint32_t> acceptedIn(static_cast<size_t>(highest + 1), 0);
   uint32_t kept = 0;
   uint32_t begin = 0;
   for (size_t g = 0; g < groups_.size(); ++g) {

@@ -49,7 +49,7 @@ class RunsByUser {
   EntryList entries_;  // grouped by user id (in increasing order), in file order within
   std::vector<Group> groups_;
   void group(const RunList& runs, int32_t problemCount);
-  void dropRunsAfterAcceptance(int32_t problemCount);
+  void dropRunsAfterAcceptance();
 
   const Run* builtFrom_ = nullptr;
   size_t builtRunCount_ = 0;
