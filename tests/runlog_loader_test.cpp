@@ -298,6 +298,37 @@ TEST(LoadRunlog, EveryChunkingLoadsTheSameRuns) {
       "\n\n  \t run \"1\" \"64\" \"W\rA\" \"1\" \"1\" \"\" \"0\" \"\" \"8\"\r\n",
   };
   for (const char* shape : shapes) runs += shape;
+  // Numbers of every length around the eight digits read at once, and bytes next to the
+  // digits: ':' and '/' either side of them, a byte whose carry would reach the next.
+  const char* const numbers[] = {"0",
+                                 "7",
+                                 "42",
+                                 "123",
+                                 "9999",
+                                 "12345",
+                                 "000000",
+                                 "1234567",
+                                 "99999999",
+                                 "00000001",
+                                 "123456789",
+                                 "2147483647",
+                                 "2147483648",
+                                 "12:4",
+                                 "1/3",
+                                 "9:",
+                                 "/9",
+                                 "12 ",
+                                 " 12",
+                                 "1\xff",
+                                 "\xfa"
+                                 "1",
+                                 "1234567:",
+                                 "12345678 ",
+                                 "+1234567"};
+  for (const char* number : numbers) {
+    const std::string v = std::string("\"") + number + "\"";
+    runs += "run \"1\" " + v + " \"WA\" " + v + " " + v + " \"\" " + v + " \"\" " + v + "\n";
+  }
   // Rests of lines about the longest that is read in one scan, and the longest passed over.
   for (size_t rest : {4000, 4095, 4096, 4097, 9998, 9999}) {
     runs += "run \"1\" \"65\" \"OK\" \"1\" \"2\" \"\" \"0\" \"\" \"9\"" +
