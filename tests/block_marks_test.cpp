@@ -2,18 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
 namespace {
-
-// The portable way needs little-endian integers; the loader does not use it elsewhere.
-bool littleEndian() {
-  const uint16_t one = 1;
-  unsigned char first = 0;
-  std::memcpy(&first, &one, 1);
-  return first == 1;
-}
 
 uint64_t marksByDefinition(const char* block, char c) {
   uint64_t marks = 0;
@@ -36,7 +27,6 @@ TEST(BlockMarks, AgreeWithTheDefinition) {
         block[trial] = c;
       }
       const uint64_t expected = marksByDefinition(block, c);
-      if (!littleEndian()) continue;
       EXPECT_EQ(blockMarksPortable(block, c), expected);
 #ifdef STANDINGS_BLOCK_MARKS_SSE2
       EXPECT_EQ(blockMarksSse2(block, c), expected);

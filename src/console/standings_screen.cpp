@@ -126,16 +126,20 @@ size_t cellIndex(const Team& team, size_t problem) {
   return size_t{touched} * (first + count);
 }
 
+// The text of a cell that is not in the table, spelled out.
+CountText untabledCell(const Team& team, size_t problem) {
+  return CountText(team.solved[problem] == 1 ? '+' : '-', team.rejectCount[problem]);
+}
+
 void writeCell(const Team& team, size_t problem, const CellTexts& texts, ScreenStream& out) {
   const size_t index = cellIndex(team, problem);
   if (index == CellTexts::kUntouched) {
     out << texts[index];
     return;
   }
-  const bool accepted = team.solved[problem] == 1;
-  out.setColour(accepted ? Colour::kGreen : Colour::kRed);
+  out.setColour(team.solved[problem] == 1 ? Colour::kGreen : Colour::kRed);
   if (index == CellTexts::kUntabled) {
-    out << width(4) << CountText(accepted ? '+' : '-', team.rejectCount[problem]);
+    out << width(4) << untabledCell(team, problem);
   } else {
     out << texts[index];
   }
@@ -155,7 +159,7 @@ void writeUncolouredCells(const Team& team, const CellTexts& texts, std::string&
   for (size_t p = 0; p < team.solved.size(); ++p) {
     const size_t index = cellIndex(team, p);
     if (index == CellTexts::kUntabled) {
-      const CountText count(team.solved[p] == 1 ? '+' : '-', team.rejectCount[p]);
+      const CountText count = untabledCell(team, p);
       const std::string_view text = count;
       std::memcpy(next, text.data(), text.size());
       next += text.size();

@@ -4,7 +4,6 @@
 #define STANDINGS_INPUT_BLOCK_MARKS_H_
 
 #include <cstdint>
-#include <cstring>
 
 // Every x86-64 processor has SSE2, so its compilers offer it without a flag.
 #if defined(__SSE2__) || defined(_M_X64)
@@ -12,8 +11,7 @@
 #define STANDINGS_BLOCK_MARKS_SSE2 1
 #endif
 
-// Any processor, eight bytes at a time as one integer; the first byte must be the lowest,
-// so only where integers are little-endian.
+// Any processor, eight bytes at a time as one integer.
 inline uint64_t blockMarksPortable(const char* block, char c) {
   constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
   // Multiplied by it, a word's eight top bits land in its top byte in byte order: every
@@ -22,8 +20,12 @@ inline uint64_t blockMarksPortable(const char* block, char c) {
   const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
   uint64_t marks = 0;
   for (int i = 0; i < 8; ++i) {
+    // The first byte lowest, whatever the processor's byte order; where it is this order
+    // already, compilers make the eight bytes one load.
     uint64_t word = 0;
-    std::memcpy(&word, block + 8 * i, sizeof word);
+    for (int b = 0; b < 8; ++b) {
+      word |= uint64_t{static_cast<unsigned char>(block[8 * i + b])} << (8 * b);
+    }
     // The matching bytes, each marked by its top bit and nothing else set. Exact: no carry
     // crosses a byte, so no byte is marked that does not match.
     const uint64_t x = word ^ pattern;

@@ -31,15 +31,6 @@ int32_t problemIndex(int32_t problemNumber) {
   return problemNumber == INT32_MIN ? INT32_MIN : problemNumber - 1;
 }
 
-// The portable block scan reads eight bytes as one integer, the first byte lowest; where that
-// does not hold, the loader goes the scanner's way alone.
-const bool kLittleEndian = [] {
-  const uint16_t one = 1;
-  unsigned char first = 0;
-  std::memcpy(&first, &one, 1);
-  return first == 1;
-}();
-
 // The index of the lowest bit set in `bits`, which is not 0.
 inline size_t lowestBit(uint64_t bits) {
 #if defined(__GNUC__)
@@ -248,7 +239,7 @@ bool Loader::readRunLine(Run& run) {
   constexpr size_t kLongestLine = 4096;
   static_assert(kLongestLine < kLineBufferSize, "the rest of a line must fit skipLine's buffer");
   constexpr ptrdiff_t kBlock = 64;
-  if (!stream_.good() || !kLittleEndian) return false;
+  if (!stream_.good()) return false;
   const char* const begin = stream_.data();
   const char* const end = begin + stream_.available();
   const auto* lineFeed = static_cast<const char*>(
