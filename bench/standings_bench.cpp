@@ -27,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen_sink.h"
-#include "console/screen_stream.h"
-#include "console/standings_screen.h"
+#include "view/screen_sink.h"
+#include "view/screen_stream.h"
+#include "view/standings_screen.h"
 #include "input/runlog_loader.h"
 #include "standings/ranking.h"
 #include "standings/standings_computation.h"

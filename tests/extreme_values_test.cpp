@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/standings_screen.h"
+#include "view/standings_screen.h"
 #include "contest_builder.h"
 #include "recording_sink.h"
 #include "standings/standings_computation.h"

@@ -7,7 +7,7 @@
 
 #include <clocale>
 
-#include "console/screen_stream.h"
+#include "view/screen_stream.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/screen_sink.h"
+#include "view/screen_sink.h"
 
 class RecordingSink : public ScreenSink {
  public:

@@ -1,4 +1,4 @@
-#include "console/standings_screen.h"
+#include "view/standings_screen.h"
 
 #include <gtest/gtest.h>
 

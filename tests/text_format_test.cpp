@@ -1,4 +1,4 @@
-#include "console/text_format.h"
+#include "view/text_format.h"
 
 #include <gtest/gtest.h>
 

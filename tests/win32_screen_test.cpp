@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/screen_stream.h"
+#include "view/screen_stream.h"
 
 namespace {
 

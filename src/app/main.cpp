@@ -5,7 +5,7 @@
 
 #include "app/replay.h"
 #include "console/console.h"
-#include "console/standings_screen.h"
+#include "view/standings_screen.h"
 #include "input/runlog_loader.h"
 
 namespace {

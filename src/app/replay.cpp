@@ -1,7 +1,7 @@
 #include "app/replay.h"
 
 #include "console/key_codes.h"
-#include "console/standings_screen.h"
+#include "view/standings_screen.h"
 #include "standings/standings_computation.h"
 
 void stepForward(ContestState& state) {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "console/screen_stream.h"
+#include "view/screen_stream.h"
 #include "state/contest_state.h"
 
 // Move the cursor one run forward or back, clamped to 0..runs.size(), and recompute. Both

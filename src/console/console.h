@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "console/key_codes.h"
-#include "console/screen_sink.h"
+#include "view/screen_sink.h"
 
 class Console {
  public:

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_sink.h"
+#include "view/screen_sink.h"
 
 struct PosixScreenMode {
   bool terminal = false;  // clear, mask control bytes

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/utf8_columns.h"
+#include "view/utf8_columns.h"
 
 Win32ScreenMode Win32Screen::detectMode(void* handle) {
   Win32ScreenMode mode;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_sink.h"
+#include "view/screen_sink.h"
 
 struct Win32ScreenMode {
   bool console = false;  // colour, clear, mask control bytes

@@ -21,8 +21,8 @@
 #include "console/key_codes.h"
 #include "console/key_decoder.h"
 #include "console/posix_screen.h"
-#include "console/standings_screen.h"
-#include "console/utf8_columns.h"
+#include "view/standings_screen.h"
+#include "view/utf8_columns.h"
 #include "input/runlog_loader.h"
 #include "standings/standings_computation.h"
 

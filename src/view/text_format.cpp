@@ -1,4 +1,4 @@
-#include "console/text_format.h"
+#include "view/text_format.h"
 
 std::string intToText(int32_t value) {
   if (value == 0) return "0";

@@ -1,8 +1,8 @@
 // Where the screen's text goes, and how colours and clearing reach the display there: a
 // terminal takes them as bytes within the text, the Windows console as calls between two
 // writes, a file or pipe not at all. One implementation per kind of output.
-#ifndef STANDINGS_CONSOLE_SCREEN_SINK_H_
-#define STANDINGS_CONSOLE_SCREEN_SINK_H_
+#ifndef STANDINGS_VIEW_SCREEN_SINK_H_
+#define STANDINGS_VIEW_SCREEN_SINK_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -44,4 +44,4 @@ class ScreenSink {
   virtual bool failed() const { return false; }
 };
 
-#endif  // STANDINGS_CONSOLE_SCREEN_SINK_H_
+#endif  // STANDINGS_VIEW_SCREEN_SINK_H_

@@ -1,4 +1,4 @@
-#include "console/utf8_columns.h"
+#include "view/utf8_columns.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "console/screen_stream.h"
+#include "view/screen_stream.h"
 
 #include <charconv>
 #include <cstring>

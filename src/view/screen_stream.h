@@ -6,15 +6,15 @@
 // then written after the colour change, so it takes the new colour:
 //
 //   out << width(4) << setGreen << "+" << setGrey;   // "   +", all four in green
-#ifndef STANDINGS_CONSOLE_SCREEN_STREAM_H_
-#define STANDINGS_CONSOLE_SCREEN_STREAM_H_
+#ifndef STANDINGS_VIEW_SCREEN_STREAM_H_
+#define STANDINGS_VIEW_SCREEN_STREAM_H_
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "console/screen_sink.h"
+#include "view/screen_sink.h"
 
 struct Width {
   int64_t columns;
@@ -127,4 +127,4 @@ ScreenStream& newline(ScreenStream& out);
 // stands at the top-left corner.
 ScreenStream& clearScreen(ScreenStream& out);
 
-#endif  // STANDINGS_CONSOLE_SCREEN_STREAM_H_
+#endif  // STANDINGS_VIEW_SCREEN_STREAM_H_

@@ -1,7 +1,7 @@
 // The number texts of the screen that do not come from plain integer output: the counts in
 // the problem cells and the clock times of the two summary lines.
-#ifndef STANDINGS_CONSOLE_TEXT_FORMAT_H_
-#define STANDINGS_CONSOLE_TEXT_FORMAT_H_
+#ifndef STANDINGS_VIEW_TEXT_FORMAT_H_
+#define STANDINGS_VIEW_TEXT_FORMAT_H_
 
 #include <cstdint>
 #include <string>
@@ -16,4 +16,4 @@ std::string twoDigitText(int32_t value);
 // negative seconds every part is 0 or negative (-61 gives 00:-1:-1); hours do not wrap.
 std::string clockText(int32_t seconds);
 
-#endif  // STANDINGS_CONSOLE_TEXT_FORMAT_H_
+#endif  // STANDINGS_VIEW_TEXT_FORMAT_H_

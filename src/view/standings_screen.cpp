@@ -1,11 +1,11 @@
-#include "console/standings_screen.h"
+#include "view/standings_screen.h"
 
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "console/text_format.h"
+#include "view/text_format.h"
 #include "standings/ranking.h"
 
 namespace {

@@ -8,12 +8,12 @@
 // A byte that does not belong to a well-formed character (a stray continuation byte, a
 // sequence cut short, an overlong form, a surrogate, a value past U+10FFFF) counts 1 column,
 // since the display shows one replacement mark for it.
-#ifndef STANDINGS_CONSOLE_UTF8_COLUMNS_H_
-#define STANDINGS_CONSOLE_UTF8_COLUMNS_H_
+#ifndef STANDINGS_VIEW_UTF8_COLUMNS_H_
+#define STANDINGS_VIEW_UTF8_COLUMNS_H_
 
 #include <cstddef>
 #include <string_view>
 
 size_t utf8Columns(std::string_view text);
 
-#endif  // STANDINGS_CONSOLE_UTF8_COLUMNS_H_
+#endif  // STANDINGS_VIEW_UTF8_COLUMNS_H_
