@@ -135,7 +135,8 @@ TEST_P(ScannerTest, SkipLineOfEveryLengthUpToTheLimit) {
 }
 
 TEST_P(ScannerTest, EveryReadOfAFailedStreamIsEmpty) {
-  RunlogStream stream = RunlogStream::openFile("no such directory/runlog.txt");
+  std::string reason;
+  RunlogStream stream = RunlogStream::openFile("no such directory/runlog.txt", reason);
   std::string token;
   skipPast(stream, '"');
   EXPECT_EQ(readUntil(stream, '"'), "");

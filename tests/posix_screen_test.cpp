@@ -3,9 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <clocale>
+#include <string>
 
 #include "view/screen_stream.h"
 
@@ -14,19 +15,30 @@ namespace {
 // Captures what a PosixScreen writes to a pipe.
 class PipeCapture {
  public:
-  PipeCapture() { EXPECT_EQ(pipe(fds_), 0); }
+  PipeCapture() {
+    EXPECT_EQ(pipe(fds_), 0);
+#ifdef F_SETPIPE_SZ
+    // Room for more than a block, so that a test can write one before it reads.
+    fcntl(fds_[1], F_SETPIPE_SZ, 1 << 20);
+#endif
+  }
   ~PipeCapture() {
     close(fds_[0]);
     if (fds_[1] >= 0) close(fds_[1]);
   }
   int writeEnd() const { return fds_[1]; }
+  // What is in the pipe now, without waiting for more.
+  std::string takeWaiting() {
+    fcntl(fds_[0], F_SETFL, fcntl(fds_[0], F_GETFL) | O_NONBLOCK);
+    std::string text;
+    char buffer[65536];
+    for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    return text;
+  }
   std::string takeAll() {
     close(fds_[1]);
     fds_[1] = -1;
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    return text;
+    return takeWaiting();
   }
   void closeReadEnd() {
     close(fds_[0]);
@@ -39,23 +51,14 @@ class PipeCapture {
 
 TEST(PosixScreen, TerminalColoursAreSgrBytesAndTheFillTakesTheColour) {
   PipeCapture capture;
-  PosixScreen screen(capture.writeEnd(), PosixScreenMode{true, true, false});
+  PosixScreen screen(capture.writeEnd(), PosixScreenMode{true, nullptr});
   ScreenStream out(screen);
   clearScreen(out);
   out << width(4) << setGreen << "+" << setGrey << width(4) << setRed << "-2" << setGrey
       << width(15) << setYellow << "Team" << newline;
-  EXPECT_EQ(capture.takeAll(),
-            "\x1b[H\x1b[2J\x1b[3J"
-            "\x1b[92m   +\x1b[0m\x1b[91m  -2\x1b[0m\x1b[93m           Team\n");
-}
-
-TEST(PosixScreen, NoColourMeansNoColourBytesButTheTerminalIsStillCleared) {
-  PipeCapture capture;
-  PosixScreen screen(capture.writeEnd(), PosixScreenMode{true, false, false});
-  ScreenStream out(screen);
-  clearScreen(out);
-  out << setGreen << "x" << setGrey << newline;
-  EXPECT_EQ(capture.takeAll(), "\x1b[H\x1b[2J\x1b[3Jx\n");
+  out.flush();
+  // Nothing clears the terminal: its screen and scrollback are the user's.
+  EXPECT_EQ(capture.takeAll(), "\x1b[92m   +\x1b[0m\x1b[91m  -2\x1b[0m\x1b[93m           Team\n");
 }
 
 TEST(PosixScreen, FileOrPipeGetsOnlyTheCharacters) {
@@ -68,44 +71,31 @@ TEST(PosixScreen, FileOrPipeGetsOnlyTheCharacters) {
              "a\x1b"
              "b")
       << setGrey << newline;
+  out.flush();
   EXPECT_EQ(capture.takeAll(),
             "a\x1b"
             "b\n");
-  EXPECT_FALSE(screen.masksControls());
+  EXPECT_EQ(screen.charset(), nullptr);
   EXPECT_FALSE(screen.showsColours());
 }
 
-TEST(PosixScreen, Utf8TerminalMeasuresDisplayColumns) {
-  const char* previous = std::setlocale(LC_CTYPE, nullptr);
-  std::string saved = previous != nullptr ? previous : "C";
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
-  PosixScreen utf8(1, PosixScreenMode{true, true, true});
-  PosixScreen bytes(1, PosixScreenMode{true, true, false});
-  struct Case {
-    const char* text;
-    size_t columns;
-  };
-  const Case cases[] = {
-      {"Alpha", 5},
-      {"\xd0\x9a\xd0\xbe\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xb4\xd0\xb0", 7},  // Команда
-      {"\xe6\x9d\xb1\xe4\xba\xac", 4},                                  // 東京, wide
-      {"e\xcc\x81", 1},                                                 // e + combining acute
-      {"\xff\xfe"
-       "a",
-       3},          // invalid: a column each
-      {"\xd0", 1},  // cut off
-      {"a\x1b"
-       "b",
-       3},  // control: shown as ?
-      {"a\xc2\x9b"
-       "b",
-       4},  // C1 control: ??
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(utf8.columns(c.text), c.columns) << c.text;
-    EXPECT_EQ(bytes.columns(c.text), std::string(c.text).size()) << c.text;
+TEST(PosixScreen, LinesAreHeldBackUntilABlockIsFullOrTheScreenEnds) {
+  PipeCapture capture;
+  PosixScreen screen(capture.writeEnd(), PosixScreenMode{});
+  const std::string line(99, 'x');
+  screen.write(line + "\n");
+  EXPECT_EQ(capture.takeWaiting(), "") << "a line alone is held back";
+  size_t written = 100;
+  while (written + 100 < PosixScreen::kBlockBytes) {
+    screen.write(line + "\n");
+    written += 100;
   }
-  std::setlocale(LC_CTYPE, saved.c_str());
+  EXPECT_EQ(capture.takeWaiting(), "");
+  screen.write(line + "\n");
+  EXPECT_EQ(capture.takeWaiting().size(), written + 100) << "a full block goes at once";
+  screen.write("end\n");
+  screen.flush();
+  EXPECT_EQ(capture.takeWaiting(), "end\n") << "the end of a screen hands over the rest";
 }
 
 TEST(PosixScreen, AWriteErrorFailsTheScreenForGood) {
@@ -115,7 +105,34 @@ TEST(PosixScreen, AWriteErrorFailsTheScreenForGood) {
   PosixScreen screen(capture.writeEnd(), PosixScreenMode{});
   EXPECT_FALSE(screen.failed());
   screen.write("line\n");
+  screen.flush();
   EXPECT_TRUE(screen.failed());
+}
+
+TEST(WriteAll, WaitsForANonBlockingPipeToTakeEverything) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  // More than a pipe holds, read slowly: the writer must wait for room, not give up.
+  const std::string big(size_t{1} << 20, 'x');
+  const pid_t reader = fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    close(fds[1]);
+    size_t total = 0;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+      total += static_cast<size_t>(n);
+      if (total % (size_t{1} << 18) < sizeof buffer) usleep(10000);
+    }
+    _exit(total == big.size() ? 0 : 1);
+  }
+  close(fds[0]);
+  EXPECT_TRUE(writeAll(fds[1], big));
+  close(fds[1]);
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

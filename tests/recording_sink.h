@@ -37,7 +37,11 @@ class RecordingSink : public ScreenSink {
     if (markers_) pending += "{clear}";
   }
   bool showsColours() const override { return markers_; }
-  bool masksControls() const override { return terminal_; }
+  // A terminal shows run log texts as a UTF-8 terminal does.
+  const Charset* charset() const override {
+    static const Utf8Charset utf8;
+    return terminal_ ? &utf8 : nullptr;
+  }
 
   std::string written;
   int writes = 0;

@@ -2,75 +2,137 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "console/key_codes.h"
 #include "contest_builder.h"
 #include "recording_sink.h"
 
 namespace {
 
-class ReplayTest : public testing::Test {
- protected:
-  // Runs the key loop over `codes`, then the end of input; returns the screens drawn.
-  int play(ContestState& state, std::vector<int> codes) {
-    codes.push_back(kKeyEnd);
-    size_t next = 0;
-    RecordingSink sink(true);
-    ScreenStream out(sink);
-    keyLoop(
-        state, [&] { return codes.at(next++); }, out);
-    consumed = next;
-    int screens = 0;
-    for (size_t at = sink.written.find("{clear}"); at != std::string::npos;
-         at = sink.written.find("{clear}", at + 1)) {
-      ++screens;
+// A console that hands out scripted events and counts what is drawn. `waiting` events are
+// there at once (a poll finds them); `later` ones come one at a time, each after a wait.
+class FakeConsole : public ConsoleIo {
+ public:
+  explicit FakeConsole(bool fullScreen) : fullScreen_(fullScreen), sink_(true) {}
+
+  bool fullScreen() const override { return fullScreen_; }
+  bool interactive() const override { return fullScreen_; }
+  ScreenSink& screen() override { return sink_; }
+  const Charset& charset() const override { return charset_; }
+  Window window() const override { return size; }
+  void showFrame(const std::vector<ScreenLine>& frame, Window) override {
+    ++frames;
+    lastFrame = frame;
+  }
+  ConsoleEvent nextEvent(int timeoutMs) override {
+    if (waiting.empty() && timeoutMs != 0 && !later.empty()) {
+      waiting.push_back(later.front());
+      later.pop_front();
     }
-    return screens;
+    if (waiting.empty()) {
+      return timeoutMs == 0 || !later.empty() ? ConsoleEvent{}
+                                              : ConsoleEvent{ConsoleEvent::Kind::kEnd};
+    }
+    ConsoleEvent event = waiting.front();
+    waiting.pop_front();
+    ++eventsTaken;
+    return event;
+  }
+  bool failed() const override { return false; }
+
+  int screens() const {
+    int count = 0;
+    for (size_t at = sink_.written.find("{clear}"); at != std::string::npos;
+         at = sink_.written.find("{clear}", at + 1)) {
+      ++count;
+    }
+    return count;
   }
 
-  size_t consumed = 0;
+  static ConsoleEvent key(int code) { return {ConsoleEvent::Kind::kKey, code}; }
+
+  std::deque<ConsoleEvent> waiting;
+  std::deque<ConsoleEvent> later;
+  Window size{24, 80};
+  int frames = 0;
+  int eventsTaken = 0;
+  std::vector<ScreenLine> lastFrame;
+
+ private:
+  bool fullScreen_;
+  RecordingSink sink_;
+  Utf8Charset charset_;
 };
 
-TEST_F(ReplayTest, CursorStaysWithinTheRunsAndEveryStepRedraws) {
+using K = FakeConsole;
+
+TEST(Replay, OnAPipeEveryStepWritesAScreen) {
   auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}, {120, "OK", 1, 0}}, 600);
-  EXPECT_EQ(play(*state, {kKeyLeft}), 1);
-  EXPECT_EQ(state->cursor, 0);
-  EXPECT_EQ(play(*state, {'M', 'M', 'M'}), 3);
-  EXPECT_EQ(state->cursor, 2);
-  EXPECT_EQ(state->shownMinute, 10);
-  EXPECT_EQ(play(*state, {kKeyPrefix, kKeyLeft}), 1);
+  FakeConsole console(false);
+  console.later = {K::key(kKeyLeft), K::key('M'),        K::key('M'),
+                   K::key('M'),      K::key(kKeyPrefix), K::key(kKeyLeft),
+                   K::key('x'),      K::key(kKeyPrefix), K::key(kKeyDown)};
+  runReplay(*state, console);
+  // The first screen, then one for each of K, M, M, M and the left arrow; the prefixes, x
+  // and the down arrow (nothing to scroll in whole screens) draw nothing.
+  EXPECT_EQ(console.screens(), 6);
   EXPECT_EQ(state->cursor, 1);
   EXPECT_EQ(state->shownMinute, 1);
 }
 
-TEST_F(ReplayTest, OtherCodesDoNothing) {
+TEST(Replay, EscEndsAtOnce) {
   auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}});
-  EXPECT_EQ(play(*state, {kKeyPrefix, 0, 'm', 'k', 'x'}), 0);
+  FakeConsole console(false);
+  console.later = {K::key(kKeyEscape), K::key('M'), K::key('M')};
+  runReplay(*state, console);
+  EXPECT_EQ(console.screens(), 1);
+  EXPECT_EQ(console.eventsTaken, 1);
+}
+
+TEST(Replay, AResumedProgramDrawsAgainWithoutStepping) {
+  auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}});
+  FakeConsole console(false);
+  console.later = {{ConsoleEvent::Kind::kResume}};
+  runReplay(*state, console);
+  EXPECT_EQ(console.screens(), 2);
   EXPECT_EQ(state->cursor, 0);
 }
 
-TEST_F(ReplayTest, OnlyTheLowByteOfACodeCounts) {
-  auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}});
-  EXPECT_EQ(play(*state, {0x100 + kKeyRight}), 1);
+TEST(Replay, FullScreenAppliesEveryWaitingKeyBeforeOneFrame) {
+  auto state =
+      buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}, {120, "WA", 1, 0}, {180, "OK", 1, 0}}, 600);
+  FakeConsole console(true);
+  console.waiting = {K::key('M'), K::key('M'), K::key('M'), K::key('K')};
+  console.later = {K::key('M')};
+  runReplay(*state, console);
+  // The first frame, one for the four keys waiting together, one for the last.
+  EXPECT_EQ(console.frames, 3);
+  EXPECT_EQ(state->cursor, 3);
+}
+
+TEST(Replay, FullScreenShowsWhatTheKeysBeforeEscDid) {
+  auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}}, 600);
+  FakeConsole console(true);
+  console.waiting = {K::key('M'), K::key(kKeyEscape), K::key('M')};
+  runReplay(*state, console);
+  EXPECT_EQ(console.frames, 2);
   EXPECT_EQ(state->cursor, 1);
 }
 
-TEST_F(ReplayTest, EscEndsTheLoopAtOnce) {
-  auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}});
-  EXPECT_EQ(play(*state, {kKeyEscape, 'M', 'M'}), 0);
-  EXPECT_EQ(consumed, 1u);
-}
-
-TEST_F(ReplayTest, RedrawAfterResumeDoesNotStep) {
-  auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}});
-  EXPECT_EQ(play(*state, {kKeyRedraw}), 1);
-  EXPECT_EQ(state->cursor, 0);
-}
-
-TEST_F(ReplayTest, WithoutRunsEveryStepShowsTheContestLength) {
-  auto state = buildContest({{1, "T"}}, 1, {}, 900);
-  EXPECT_EQ(play(*state, {'M', 'K'}), 2);
-  EXPECT_EQ(state->cursor, 0);
-  EXPECT_EQ(state->shownMinute, 15);
+TEST(Replay, FullScreenScrollsAndRedrawsOnAResize) {
+  std::vector<TeamSpec> teams;
+  for (int32_t i = 1; i <= 40; ++i) teams.push_back({i, "Team " + std::to_string(100 + i)});
+  auto state = buildContest(teams, 1, {}, 600);
+  FakeConsole console(true);
+  console.size = Window{19, 80};  // ten team rows
+  console.later = {K::key(kKeyPrefix), K::key(kKeyCtrlEnd), {ConsoleEvent::Kind::kResize}};
+  runReplay(*state, console);
+  EXPECT_EQ(console.frames, 3);
+  ASSERT_EQ(console.lastFrame.size(), 19u);
+  std::string lastRow;
+  for (const Span& span : console.lastFrame[15].spans) lastRow += span.text;
+  EXPECT_EQ(lastRow.substr(0, 12), "  1 Team 140") << "the last page, every rank 1";
 }
 
 }  // namespace

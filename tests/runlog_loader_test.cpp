@@ -98,7 +98,8 @@ TEST(LoadRunlog, ByteTwentySixEndsTheFile) {
 }
 
 TEST(LoadRunlog, MissingFileGivesAnEmptyContest) {
-  ContestState state(RunlogStream::openFile("no such directory/runlog.txt"));
+  std::string reason;
+  ContestState state(RunlogStream::openFile("no such directory/runlog.txt", reason));
   loadRunlog(state);
   EXPECT_EQ(state.contestName, "");
   EXPECT_EQ(state.contestDuration, 0);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -57,9 +61,34 @@ TEST_P(TextModeTest, DeliversBytesAsTextModeDoes) {
 INSTANTIATE_TEST_SUITE_P(ChunkSizes, TextModeTest, testing::Values(1, 2, 3, 7, 4096));
 
 TEST(RunlogStream, MissingFileHasFailedFromTheStart) {
-  RunlogStream stream = RunlogStream::openFile("no such directory/runlog.txt");
+  std::string reason;
+  RunlogStream stream = RunlogStream::openFile("no such directory/runlog.txt", reason);
   EXPECT_TRUE(stream.fail());
   EXPECT_FALSE(stream.eof());
+  EXPECT_NE(reason, "");
+}
+
+TEST(RunlogStream, OnlyARegularFileIsOpened) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("standings-open-" + std::to_string(std::rand()));
+  std::filesystem::create_directories(folder / "runlog.txt");
+  const std::string file = (folder / "plain.txt").string();
+  std::FILE* plain = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(plain, nullptr);
+  std::fputs("x\n", plain);
+  std::fclose(plain);
+
+  {
+    std::string reason;
+    RunlogStream directory = RunlogStream::openFile((folder / "runlog.txt").string(), reason);
+    EXPECT_TRUE(directory.fail());
+    EXPECT_EQ(reason, std::make_error_code(std::errc::is_a_directory).message());
+
+    RunlogStream regular = RunlogStream::openFile(file, reason);
+    EXPECT_FALSE(regular.fail());
+    EXPECT_EQ(reason, "");
+  }  // closed: Windows removes no open file
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

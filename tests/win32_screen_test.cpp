@@ -48,8 +48,9 @@ TEST(Win32Screen, FileOrPipeGetsOnlyTheCharactersWithCrLfLineEnds) {
   clearScreen(out);
   out << width(4) << setGreen << "+" << setGrey << fromRunlog("x\x1bz\r") << newline;
   out << newline << setRed << "61 of " << 300 << newline;
+  out.flush();
   EXPECT_EQ(capture.takeAll(), "   +x\x1bz\r\r\n\r\n61 of 300\r\n");
-  EXPECT_FALSE(screen.masksControls());
+  EXPECT_EQ(screen.charset(), nullptr);
   EXPECT_FALSE(screen.showsColours());
 }
 
@@ -67,15 +68,14 @@ TEST(Win32Screen, ConsoleWritesThePendingTextBeforeEachColourAndClear) {
   EXPECT_EQ(pending, "");
   screen.setColour(Colour::kGrey, pending);  // nothing pending: nothing written
   EXPECT_EQ(capture.takeAll(), "Teamx\r\n");
-  EXPECT_TRUE(screen.masksControls());
+  EXPECT_NE(screen.charset(), nullptr);
   EXPECT_TRUE(screen.showsColours());
 }
 
 TEST(Win32Screen, Utf8CodePageMeasuresDisplayColumns) {
   const std::string wide = "\xe6\x9d\xb1\xe4\xba\xac";  // 東京
-  EXPECT_EQ(Win32Screen(nullptr, Win32ScreenMode{true, true}).columns(wide), 4u);
-  EXPECT_EQ(Win32Screen(nullptr, Win32ScreenMode{true, false}).columns(wide), 6u);
-  EXPECT_EQ(Win32Screen(nullptr, Win32ScreenMode{}).columns(wide), 6u);
+  EXPECT_EQ(shownColumns(*Win32Screen(nullptr, Win32ScreenMode{true, true}).charset(), wide), 4u);
+  EXPECT_EQ(shownColumns(*Win32Screen(nullptr, Win32ScreenMode{true, false}).charset(), wide), 6u);
 }
 
 TEST(Win32Screen, AWriteErrorFailsTheScreenForGood) {
@@ -84,6 +84,7 @@ TEST(Win32Screen, AWriteErrorFailsTheScreenForGood) {
   Win32Screen screen(capture.writeEnd(), Win32ScreenMode{});
   EXPECT_FALSE(screen.failed());
   screen.write("line\n");
+  screen.flush();
   EXPECT_TRUE(screen.failed());
 }
 

@@ -1,35 +1,40 @@
-// Replays a programming contest from runlog.txt in the working directory: right arrow (or M)
-// applies the next submission, left arrow (or K) takes the last one back, Esc ends.
+// standings [OPTIONS] [RUNLOG]: replays a programming contest from its run log. Right arrow
+// (or M) applies the next submission, left arrow (or K) takes the last one back, Esc ends;
+// --help tells the rest.
 #include <cstdio>
-#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "app/replay.h"
+#include "app/options.h"
+#include "app/program.h"
 #include "console/console.h"
-#include "view/standings_screen.h"
-#include "input/runlog_loader.h"
 
 namespace {
 
-// The one contest state of the process, made before main runs: the run log is opened then.
-ContestState contestState{RunlogStream::openFile("runlog.txt")};
+// Help and version on standard output; a reader that went away is a failure.
+int print(const std::string& text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
 
 }  // namespace
 
-int main() {
-  try {
-    Console console;
-    ScreenStream out(console.screen());
-    loadRunlog(contestState);
-    drawStandings(contestState, out);
-    keyLoop(
-        contestState, [&console] { return console.readKey(); }, out);
-    // Nothing is printed at the end: the last screen stays. A screen that could not be
-    // written is a failure, not a success.
-    return console.screen().failed() ? 1 : 0;
-  } catch (const std::exception& error) {
-    // Only a run log too large for memory gets here; the console is already restored.
-    // The last screen (if any) stays, with the reason below it.
-    std::fprintf(stderr, "standings: %s\n", error.what());
-    return 1;
+int main(int argc, char** argv) {
+  guardStandardStreams();
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParsedOptions parsed = parseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "standings: %s (see 'standings --help')\n", parsed.error.c_str());
+    return 2;
   }
+  switch (parsed.options.action) {
+    case Options::Action::kHelp:
+      return print(usageText(consoleHelpNote()));
+    case Options::Action::kVersion:
+      return print(versionText());
+    case Options::Action::kReplay:
+      break;
+  }
+  return runProgram(parsed.options);
 }

@@ -1,42 +1,139 @@
 #include "app/replay.h"
 
-#include "console/key_codes.h"
-#include "view/standings_screen.h"
+#include <chrono>
+
+#include "app/controller.h"
 #include "standings/standings_computation.h"
+#include "view/standings_screen.h"
 
-void stepForward(ContestState& state) {
-  const auto runCount = static_cast<int32_t>(state.runs.size());
-  if (state.cursor < runCount) ++state.cursor;
-  recomputeStandings(state, state.cursor);
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Replay {
+ public:
+  Replay(ContestState& state, ConsoleIo& console)
+      : state_(state),
+        console_(console),
+        nameColumns_(console.fullScreen() ? alignedNameColumns(state.teams, console.charset())
+                                          : 0) {}
+
+  void run();
+
+ private:
+  // What the events since the last drawing ask for.
+  struct Outcome {
+    bool quit = false;
+    bool recompute = false;
+    bool redraw = false;
+  };
+
+  void handle(const ConsoleEvent& event, Outcome& outcome);
+  void add(const Reaction& reaction, Outcome& outcome);
+  ViewLimits limits() const;
+  int msUntilBeat() const;
+  void draw();
+
+  ContestState& state_;
+  ConsoleIo& console_;
+  const size_t nameColumns_;
+  KeyCommands keys_;
+  ViewState view_;
+  Window window_;
+  Clock::time_point nextBeat_;
+};
+
+ViewLimits Replay::limits() const {
+  ViewLimits limits;
+  limits.scrolls = console_.fullScreen();
+  limits.plays = console_.fullScreen() && console_.interactive();
+  limits.teams = state_.teams.size();
+  limits.pageRows = pageRows(window_, limits.teams);
+  return limits;
 }
 
-void stepBack(ContestState& state) {
-  if (state.cursor > 0) --state.cursor;
-  recomputeStandings(state, state.cursor);
+void Replay::add(const Reaction& reaction, Outcome& outcome) {
+  outcome.quit = outcome.quit || reaction.quit;
+  outcome.recompute = outcome.recompute || reaction.recompute;
+  outcome.redraw = outcome.redraw || reaction.redraw;
 }
 
-void keyLoop(ContestState& state, const std::function<int()>& readKey, ScreenStream& out) {
-  while (true) {
-    int code = readKey();
-    if (code == kKeyEnd) return;
-    if (code == kKeyRedraw) {
-      drawStandings(state, out);
-      continue;
+void Replay::handle(const ConsoleEvent& event, Outcome& outcome) {
+  switch (event.kind) {
+    case ConsoleEvent::Kind::kKey: {
+      const bool wasPlaying = view_.playing;
+      const int speed = view_.speed;
+      add(applyCommand(keys_.take(event.code), state_.runs, state_.cursor, view_, limits()),
+          outcome);
+      if (view_.playing && (!wasPlaying || view_.speed != speed)) {
+        nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));
+      }
+      break;
     }
-    // Only the low byte counts: the arrow prefix 224 then falls through as "other".
-    switch (static_cast<signed char>(code & 0xFF)) {
-      case kKeyEscape:
-        return;
-      case kKeyRight:
-        stepForward(state);
-        drawStandings(state, out);
-        break;
-      case kKeyLeft:
-        stepBack(state);
-        drawStandings(state, out);
-        break;
-      default:
-        break;
-    }
+    case ConsoleEvent::Kind::kResize:
+    case ConsoleEvent::Kind::kResume:
+      outcome.redraw = true;
+      break;
+    case ConsoleEvent::Kind::kEnd:
+      outcome.quit = true;
+      break;
+    case ConsoleEvent::Kind::kTimeout:
+      break;
   }
 }
+
+int Replay::msUntilBeat() const {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(nextBeat_ - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void Replay::draw() {
+  if (!console_.fullScreen()) {
+    ScreenStream out(console_.screen());
+    drawStandings(state_, out);
+    return;
+  }
+  window_ = console_.window();
+  clampOffset(view_, limits());
+  const RowRange rows = frameRows(window_, state_.teams.size(), view_.offset);
+  RecordedScreen recorded(console_.charset());
+  ScreenStream out(recorded);
+  drawStandings(state_, out, ScreenLayout{rows.first, rows.count, nameColumns_});
+  putHint(recorded.lines(), playHint(view_));
+  console_.showFrame(cutToWindow(recorded.lines(), window_, console_.charset()), window_);
+}
+
+void Replay::run() {
+  // The first screen shows the state exactly as loaded: nothing is recomputed before it.
+  draw();
+  const bool coalesce = console_.fullScreen();
+  while (true) {
+    Outcome outcome;
+    handle(console_.nextEvent(view_.playing ? msUntilBeat() : -1), outcome);
+    if (coalesce) {
+      while (!outcome.quit) {
+        const ConsoleEvent waiting = console_.nextEvent(0);
+        if (waiting.kind == ConsoleEvent::Kind::kTimeout) break;
+        handle(waiting, outcome);
+      }
+      if (view_.playing && msUntilBeat() == 0) {
+        add(playTick(state_.runs, state_.contestDuration, state_.cursor, view_), outcome);
+        nextBeat_ += std::chrono::milliseconds(playIntervalMs(view_));
+        // A beat that fell far behind (a slow frame, a stop) is not made up for.
+        if (nextBeat_ < Clock::now()) {
+          nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));
+        }
+      }
+    }
+    if (outcome.recompute) recomputeStandings(state_, state_.cursor);
+    // Esc ends at once on whole screens; a frame shows first what the keys before it did.
+    if (outcome.quit && !coalesce) return;
+    if (outcome.recompute || outcome.redraw) draw();
+    if (outcome.quit) return;
+  }
+}
+
+}  // namespace
+
+void runReplay(ContestState& state, ConsoleIo& console) { Replay(state, console).run(); }

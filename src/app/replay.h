@@ -1,19 +1,16 @@
-// The replay: the run cursor and the loop that moves it under the keys.
+// The replay: the loop that reads the keys, moves the run cursor and the view, and draws.
+//
+// To a file or pipe (and a terminal that cannot move its cursor) every key that steps or
+// jumps writes one whole screen, as the replay always did. In the full-screen view the keys
+// already waiting are all applied before one frame shows them all, so keys never queue up
+// behind frames nobody would see; the table scrolls, and Space plays the contest.
 #ifndef STANDINGS_APP_REPLAY_H_
 #define STANDINGS_APP_REPLAY_H_
 
-#include <functional>
-
-#include "view/screen_stream.h"
+#include "console/console.h"
 #include "state/contest_state.h"
 
-// Move the cursor one run forward or back, clamped to 0..runs.size(), and recompute. Both
-// recompute even when the cursor is already at its end.
-void stepForward(ContestState& state);
-void stepBack(ContestState& state);
-
-// Reads key codes until Esc or the end of the input: right arrow or M steps forward, left
-// arrow or K steps back, each followed by a redraw; every other code is passed over.
-void keyLoop(ContestState& state, const std::function<int()>& readKey, ScreenStream& out);
+// Draws the state as it is, then replays until Esc or the end of the input.
+void runReplay(ContestState& state, ConsoleIo& console);
 
 #endif  // STANDINGS_APP_REPLAY_H_

@@ -1,31 +1,97 @@
 // The program's hold on its console: the screen output and the key input, set up for the
-// replay when the object is made and given back as found when it is destroyed. One
+// replay when the object is made and given back as found on every way out. One
 // implementation per OS (console_posix.cpp, console_win32.cpp).
+//
+// On a terminal (or the Windows console) the replay is a full-screen view: frames cut to the
+// window, drawn in a screen of the program's own, with the last one left on the normal
+// screen at the end. Everywhere else (a file, a pipe, a terminal that cannot move its
+// cursor) whole screens go one after another to screen().
 #ifndef STANDINGS_CONSOLE_CONSOLE_H_
 #define STANDINGS_CONSOLE_CONSOLE_H_
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
-#include "console/key_codes.h"
+#include "view/charset.h"
+#include "view/frame.h"
 #include "view/screen_sink.h"
 
-class Console {
+enum class ConsoleUse {
+  kReplay,     // keys, and the standings after each
+  kOneScreen,  // one screen, no keys: never full-screen, never clearing
+};
+
+struct ConsoleEvent {
+  enum class Kind {
+    kKey,      // `code` is a key code (key_codes.h)
+    kResize,   // the window changed its size
+    kResume,   // the program was stopped and goes on: draw everything again
+    kTimeout,  // nothing came within the time given
+    kEnd,      // the input has ended or failed, or the output can no longer be written
+  };
+  Kind kind = Kind::kTimeout;
+  int code = 0;
+};
+
+// The program's console as the replay uses it; tests put a fake of their own in its place.
+class ConsoleIo {
  public:
-  Console();
-  ~Console();
+  virtual ~ConsoleIo() = default;
+
+  // True when the replay is a full-screen view: frames through showFrame(). Otherwise whole
+  // screens go to screen().
+  virtual bool fullScreen() const = 0;
+  // True when keys come from a person at the console: there is time to play in.
+  virtual bool interactive() const = 0;
+
+  // Standard output, for whole screens.
+  virtual ScreenSink& screen() = 0;
+
+  // For the full-screen view: how run log texts are shown, the window's size as it is now,
+  // and a frame drawn at once, which then stays as the last view.
+  virtual const Charset& charset() const = 0;
+  virtual Window window() const = 0;
+  virtual void showFrame(const std::vector<ScreenLine>& frame, Window window) = 0;
+
+  // Waits up to `timeoutMs` (-1: without limit; 0: takes only what is there already) for
+  // the next key or change.
+  virtual ConsoleEvent nextEvent(int timeoutMs) = 0;
+
+  // True once the output could not be written.
+  virtual bool failed() const = 0;
+};
+
+class Console : public ConsoleIo {
+ public:
+  explicit Console(ConsoleUse use);
+  ~Console() override;
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Standard output, as the screen is written to it.
-  ScreenSink& screen();
+  bool fullScreen() const override;
+  bool interactive() const override;
+  ScreenSink& screen() override;
+  const Charset& charset() const override;
+  Window window() const override;
+  void showFrame(const std::vector<ScreenLine>& frame, Window window) override;
+  ConsoleEvent nextEvent(int timeoutMs) override;
+  bool failed() const override;
 
-  // Waits for the next key code (key_codes.h); kKeyEnd once the input has ended or failed,
-  // or the screen can no longer be written.
-  int readKey();
+  // Gives back the console as it was found, with the last view of the full-screen view left
+  // on the normal screen. Harmless to call again; the destructor calls it.
+  void finish();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Makes sure standard input, output and error are open (on the null device where one was
+// closed), so that no file the program opens takes their place. Call it first of all.
+void guardStandardStreams();
+
+// What --help says about this platform's console; may be empty.
+std::string_view consoleHelpNote();
 
 #endif  // STANDINGS_CONSOLE_CONSOLE_H_

@@ -28,47 +28,73 @@ bool isConsole(HANDLE handle) {
 
 struct Console::Impl {
   Impl(HANDLE output, HANDLE input)
-      : screen(output, Win32Screen::detectMode(output)), input(input) {}
+      : screen(output, Win32Screen::detectMode(output)), output(output), input(input) {}
 
-  int readConsoleKey();
-  int readPipedKey();
+  ConsoleEvent readConsoleKey();
+  ConsoleEvent readPipedKey();
 
   Win32Screen screen;
+  HANDLE output;
   HANDLE input;
   bool interactive = false;  // standard input is a console
   KeyDecoder decoder;
   std::deque<int> codes;
   bool inputEnded = false;
+  SingleByteCharset bytes;
 };
 
-Console::Console() {
-  impl_ = std::make_unique<Impl>(GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_INPUT_HANDLE));
-  impl_->interactive = isConsole(impl_->input);
+Console::Console(ConsoleUse use)
+    : impl_(
+          std::make_unique<Impl>(GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_INPUT_HANDLE))) {
+  impl_->interactive = use == ConsoleUse::kReplay && isConsole(impl_->input);
 }
 
-Console::~Console() = default;
+Console::~Console() { finish(); }
 
+bool Console::fullScreen() const { return false; }
+bool Console::interactive() const { return impl_->interactive; }
 ScreenSink& Console::screen() { return impl_->screen; }
 
-int Console::Impl::readConsoleKey() {
+const Charset& Console::charset() const {
+  const Charset* shown = impl_->screen.charset();
+  return shown != nullptr ? *shown : impl_->bytes;
+}
+
+Window Console::window() const {
+  Window window;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(impl_->output, &info)) {
+    window.rows = static_cast<size_t>(info.srWindow.Bottom - info.srWindow.Top + 1);
+    window.columns = static_cast<size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+  }
+  return window;
+}
+
+void Console::showFrame(const std::vector<ScreenLine>&, Window) {}
+
+bool Console::failed() const { return impl_->screen.failed(); }
+
+void Console::finish() { impl_->screen.flush(); }
+
+ConsoleEvent Console::Impl::readConsoleKey() {
   for (int failures = 0; failures < kFailedKeyReadsToGiveUp; ++failures) {
     int code = _getch();
-    if (code != -1) return code;
+    if (code != -1) return {ConsoleEvent::Kind::kKey, code};
   }
-  return kKeyEnd;
+  return {ConsoleEvent::Kind::kEnd};
 }
 
 // Bytes after an ESC are awaited like any other: a pipe or file delivers a whole sequence,
 // and only its end tells a lone Esc from the start of one.
-int Console::Impl::readPipedKey() {
+ConsoleEvent Console::Impl::readPipedKey() {
   char bytes[256];
   while (true) {
     if (!codes.empty()) {
       int code = codes.front();
       codes.pop_front();
-      return code;
+      return {ConsoleEvent::Kind::kKey, code};
     }
-    if (inputEnded) return kKeyEnd;
+    if (inputEnded) return {ConsoleEvent::Kind::kEnd};
     DWORD count = 0;
     if (!ReadFile(input, bytes, static_cast<DWORD>(sizeof bytes), &count, nullptr) || count == 0) {
       // The end of a file, a pipe whose writer has gone, or no standard input at all.
@@ -82,7 +108,13 @@ int Console::Impl::readPipedKey() {
   }
 }
 
-int Console::readKey() {
-  if (impl_->screen.failed()) return kKeyEnd;
+ConsoleEvent Console::nextEvent(int timeoutMs) {
+  // Whole screens take the keys one at a time: no wait is ever cut short.
+  if (timeoutMs == 0) return {ConsoleEvent::Kind::kTimeout};
+  if (impl_->screen.failed()) return {ConsoleEvent::Kind::kEnd};
   return impl_->interactive ? impl_->readConsoleKey() : impl_->readPipedKey();
 }
+
+void guardStandardStreams() {}
+
+std::string_view consoleHelpNote() { return {}; }

@@ -5,22 +5,63 @@
 namespace {
 
 constexpr unsigned char kEsc = 27;
+constexpr size_t kLongestParameters = 8;
 
-// The final byte of an arrow key sequence, or 0.
-int arrowCode(unsigned char finalByte) {
-  if (finalByte == 'C') return kKeyRight;
-  if (finalByte == 'D') return kKeyLeft;
-  return 0;
-}
-
-void emitArrow(unsigned char finalByte, std::deque<int>& codes) {
-  if (int code = arrowCode(finalByte)) {
-    codes.push_back(kKeyPrefix);
-    codes.push_back(code);
+// The key of a sequence that ends in a letter, without parameters (ESC [ C) or after
+// ESC O: 0 when it is none of ours.
+int letterKey(unsigned char finalByte) {
+  switch (finalByte) {
+    case 'A':
+      return kKeyUp;
+    case 'B':
+      return kKeyDown;
+    case 'C':
+      return kKeyRight;
+    case 'D':
+      return kKeyLeft;
+    case 'H':
+      return kKeyHome;
+    case 'F':
+      return kKeyEnd;
+    default:
+      return 0;
   }
 }
 
+// The key of ESC [ parameters final, or 0.
+int parameterKey(const std::string& parameters, unsigned char finalByte) {
+  if (finalByte == '~') {
+    if (parameters == "1" || parameters == "7") return kKeyHome;
+    if (parameters == "4" || parameters == "8") return kKeyEnd;
+    if (parameters == "5") return kKeyPageUp;
+    if (parameters == "6") return kKeyPageDown;
+    return 0;
+  }
+  // Some desktops keep Ctrl with the arrows for themselves; Shift does the same here.
+  const bool control = parameters == "1;5";
+  if (control || parameters == "1;2") {
+    if (finalByte == 'C') return kKeyCtrlRight;
+    if (finalByte == 'D') return kKeyCtrlLeft;
+  }
+  if (control) {
+    if (finalByte == 'H') return kKeyCtrlHome;
+    if (finalByte == 'F') return kKeyCtrlEnd;
+  }
+  return 0;
+}
+
+void emitKey(int key, std::deque<int>& codes) {
+  if (key == 0) return;
+  codes.push_back(kKeyPrefix);
+  codes.push_back(key);
+}
+
 }  // namespace
+
+void KeyDecoder::finishControlSequence(unsigned char finalByte, std::deque<int>& codes) {
+  if (parametersTooLong_) return;
+  emitKey(parameters_.empty() ? letterKey(finalByte) : parameterKey(parameters_, finalByte), codes);
+}
 
 void KeyDecoder::feed(unsigned char byte, std::deque<int>& codes) {
   switch (state_) {
@@ -35,7 +76,8 @@ void KeyDecoder::feed(unsigned char byte, std::deque<int>& codes) {
     case State::kEscape:
       if (byte == '[') {
         state_ = State::kControlSequence;
-        hasParameters_ = false;
+        parameters_.clear();
+        parametersTooLong_ = false;
       } else if (byte == 'O') {
         state_ = State::kSingleShift;
       } else if (byte == kEsc) {
@@ -47,13 +89,16 @@ void KeyDecoder::feed(unsigned char byte, std::deque<int>& codes) {
 
     case State::kControlSequence:
       if (byte >= 0x20 && byte <= 0x3F) {  // parameter and intermediate bytes
-        hasParameters_ = true;
+        if (parameters_.size() < kLongestParameters) {
+          parameters_.push_back(static_cast<char>(byte));
+        } else {
+          parametersTooLong_ = true;
+        }
         return;
       }
       state_ = State::kGround;
       if (byte >= 0x40 && byte <= 0x7E) {
-        // Arrows with modifiers (ESC [ 1 ; 5 C) are other keys and are swallowed.
-        if (!hasParameters_) emitArrow(byte, codes);
+        finishControlSequence(byte, codes);
         return;
       }
       feed(byte, codes);  // not part of a sequence after all
@@ -64,7 +109,7 @@ void KeyDecoder::feed(unsigned char byte, std::deque<int>& codes) {
       if (byte == kEsc) {
         feed(byte, codes);
       } else {
-        emitArrow(byte, codes);
+        emitKey(letterKey(byte), codes);
       }
       return;
   }

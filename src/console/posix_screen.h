@@ -1,12 +1,11 @@
-// The screen on a POSIX file descriptor. On a terminal, colours and clearing travel as ANSI
-// sequences inside the text, run log texts have their control bytes masked, and a UTF-8
-// locale measures names in display columns; to a file or pipe only the screen's characters
-// are written.
+// Whole screens on a POSIX file descriptor. To a file or pipe only the screen's characters
+// are written; to a terminal that is not in the full-screen view (a dumb terminal, or a
+// single screen), colours travel as ANSI sequences inside the text and run log texts are
+// shown by the locale's printable rule. The terminal is never cleared.
 //
-// The terminal protocol, all of it:
-//   ESC [ 9 1 m   bright red        ESC [ 9 2 m   bright green
-//   ESC [ 9 3 m   bright yellow     ESC [ 0 m     normal colour (grey)
-//   ESC [ H  ESC [ 2 J  ESC [ 3 J   home, clear the screen, clear the scrollback
+// The output is handed over in large blocks, a screen or 64 KiB at a time, whichever comes
+// first: nothing can tell where the writes of a file or pipe fall, and a write per line was
+// half the time of a large screen.
 #ifndef STANDINGS_CONSOLE_POSIX_SCREEN_H_
 #define STANDINGS_CONSOLE_POSIX_SCREEN_H_
 
@@ -16,34 +15,37 @@
 #include "view/screen_sink.h"
 
 struct PosixScreenMode {
-  bool terminal = false;  // clear, mask control bytes
-  bool colours = false;   // colour sequences (a terminal without NO_COLOR)
-  bool utf8 = false;      // names measured in columns of the C library's current locale
+  bool colours = false;              // colour sequences (a terminal without NO_COLOR)
+  const Charset* charset = nullptr;  // how run log texts are shown; null: byte for byte
 };
 
 class PosixScreen : public ScreenSink {
  public:
-  // `interrupted` is called when a write is interrupted by a signal, before it is retried.
-  PosixScreen(int fd, PosixScreenMode mode, void (*interrupted)() = nullptr)
-      : fd_(fd), mode_(mode), interrupted_(interrupted) {}
+  static constexpr size_t kBlockBytes = size_t{64} << 10;
 
-  // How standard output should be treated, from isatty, NO_COLOR and the locale's
-  // character set (the locale must have been set from the environment).
-  static PosixScreenMode detectMode(int fd);
+  PosixScreen(int fd, PosixScreenMode mode) : fd_(fd), mode_(mode) {}
 
   void write(std::string_view text) override;
+  void flush() override;
   void setColour(Colour colour, std::string& pending) override;
-  void clear(std::string& pending) override;
+  void clear(std::string&) override {}
   bool showsColours() const override { return mode_.colours; }
-  bool masksControls() const override { return mode_.terminal; }
-  size_t columns(std::string_view text) const override;
+  const Charset* charset() const override { return mode_.charset; }
   bool failed() const override { return failed_; }
 
  private:
+  void writeOut(std::string_view bytes);
+
   int fd_;
   PosixScreenMode mode_;
-  void (*interrupted_)();
+  std::string held_;
   bool failed_ = false;
 };
+
+// Writes all of `bytes` to `fd`: a write cut short by a signal goes on, and a descriptor that
+// someone made non-blocking is waited for, up to `waitMs` at a time (-1: without limit).
+// False when the output cannot take them (a closed pipe, a full disk, a hung-up terminal).
+// Async-signal-safe.
+bool writeAll(int fd, std::string_view bytes, int waitMs = -1);
 
 #endif  // STANDINGS_CONSOLE_POSIX_SCREEN_H_

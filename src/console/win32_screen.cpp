@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "view/utf8_columns.h"
-
 Win32ScreenMode Win32Screen::detectMode(void* handle) {
   Win32ScreenMode mode;
   DWORD consoleMode = 0;
@@ -17,15 +15,21 @@ Win32ScreenMode Win32Screen::detectMode(void* handle) {
 
 void Win32Screen::write(std::string_view text) {
   if (failed_) return;
-  lineBuffer_.clear();
   while (true) {
-    size_t lineEnd = text.find('\n');
+    const size_t lineEnd = text.find('\n');
     if (lineEnd == std::string_view::npos) break;
-    lineBuffer_.append(text.substr(0, lineEnd)).append("\r\n");
+    held_.append(text.substr(0, lineEnd)).append("\r\n");
     text.remove_prefix(lineEnd + 1);
   }
-  lineBuffer_.append(text);
-  writeBytes(lineBuffer_);
+  held_.append(text);
+  // A console shows each line as it comes; elsewhere a block at a time.
+  if (mode_.console || held_.size() >= kBlockBytes) flush();
+}
+
+void Win32Screen::flush() {
+  if (held_.empty()) return;
+  writeBytes(held_);
+  held_.clear();
 }
 
 void Win32Screen::writeBytes(std::string_view bytes) {
@@ -79,6 +83,9 @@ void Win32Screen::clear(std::string& pending) {
   SetConsoleCursorPosition(handle_, home);
 }
 
-size_t Win32Screen::columns(std::string_view text) const {
-  return mode_.utf8 ? utf8Columns(text) : text.size();
+const Charset* Win32Screen::charset() const {
+  static const Utf8Charset utf8;
+  static const SingleByteCharset singleByte;
+  if (!mode_.console) return nullptr;
+  return mode_.utf8 ? static_cast<const Charset*>(&utf8) : &singleByte;
 }

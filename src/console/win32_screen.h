@@ -1,15 +1,17 @@
 // The screen on a Windows output handle. On a console, colours are text attributes set
 // between two writes, clearing empties the console buffer and homes the cursor (what the
-// command interpreter's "cls" does, without starting one), run log texts have their control
-// bytes masked, and under the UTF-8 code page names are measured in display columns. To a
-// file or pipe only the screen's characters are written. Either way lines end in CR LF, as
-// a text-mode write on Windows ends them.
+// command interpreter's "cls" does, without starting one), run log texts are shown by the
+// printable rule of the console's code page, and under the UTF-8 code page names are
+// measured in display columns. To a file or pipe only the screen's characters are written,
+// in blocks of a screen or 64 KiB. Either way lines end in CR LF, as a text-mode write on
+// Windows ends them.
 #ifndef STANDINGS_CONSOLE_WIN32_SCREEN_H_
 #define STANDINGS_CONSOLE_WIN32_SCREEN_H_
 
 #include <string>
 #include <string_view>
 
+#include "view/charset.h"
 #include "view/screen_sink.h"
 
 struct Win32ScreenMode {
@@ -26,12 +28,15 @@ class Win32Screen : public ScreenSink {
   // How `handle` should be treated: a console or not, and the console's output code page.
   static Win32ScreenMode detectMode(void* handle);
 
+  static constexpr size_t kBlockBytes = size_t{64} << 10;
+
   void write(std::string_view text) override;
+  void flush() override;
   void setColour(Colour colour, std::string& pending) override;
   void clear(std::string& pending) override;
   bool showsColours() const override { return mode_.console; }
-  bool masksControls() const override { return mode_.console; }
-  size_t columns(std::string_view text) const override;
+  // On a console, run log texts are shown by the console's code page.
+  const Charset* charset() const override;
   bool failed() const override { return failed_; }
 
  private:
@@ -41,7 +46,7 @@ class Win32Screen : public ScreenSink {
   void* handle_;
   Win32ScreenMode mode_;
   bool failed_ = false;
-  std::string lineBuffer_;  // the text being written, with its line ends made CR LF
+  std::string held_;  // text not yet written, with its line ends made CR LF
 };
 
 #endif  // STANDINGS_CONSOLE_WIN32_SCREEN_H_

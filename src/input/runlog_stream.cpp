@@ -1,7 +1,10 @@
 #include "input/runlog_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -29,9 +32,24 @@ RunlogStream::RunlogStream(size_t chunkSize, std::FILE* file, std::string text, 
       chunkSize_(chunkSize == 0 ? 1 : chunkSize),
       fail_(failed) {}
 
-RunlogStream RunlogStream::openFile(const char* path) {
+RunlogStream RunlogStream::openFile(const std::string& path, std::string& reason) {
+  reason.clear();
+  // Looked at before it is opened: opening a pipe would wait for a writer.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) {
+    reason = error.message();
+  } else if (std::filesystem::is_directory(status)) {
+    reason = std::make_error_code(std::errc::is_a_directory).message();
+  } else if (!std::filesystem::is_regular_file(status)) {
+    reason = "not a regular file";
+  }
+  if (!reason.empty()) return RunlogStream(kDefaultChunkSize, nullptr, std::string(), true);
+
   // Binary mode: the text-mode rules are applied by refill() the same way on every OS.
-  std::FILE* file = std::fopen(path, "rb");
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) reason = std::strerror(errno != 0 ? errno : EACCES);
   RunlogStream stream(kDefaultChunkSize, file, std::string(), file == nullptr);
   // The size, if the file can tell it, so that the loader can size the runs ahead; a file
   // that cannot seek (a pipe) or is too large for a long stays unknown.

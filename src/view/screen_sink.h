@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "view/charset.h"
+
 // The console text attributes: bright foregrounds on black, and the ordinary light grey.
 enum class Colour : uint8_t { kRed = 12, kGreen = 10, kYellow = 14, kGrey = 7 };
 
@@ -16,8 +18,12 @@ class ScreenSink {
  public:
   virtual ~ScreenSink() = default;
 
-  // Takes the text written since the last hand-over; called at every line end.
+  // Takes the text written since the last hand-over; called at every line end. The sink
+  // may hold it back until flush().
   virtual void write(std::string_view text) = 0;
+
+  // Hands over everything held back: the end of a screen.
+  virtual void flush() {}
 
   // Makes `colour` apply to everything appended to `pending` from now on. A sink with
   // in-band colours appends its bytes; one that colours out of band first writes `pending`
@@ -32,13 +38,9 @@ class ScreenSink {
   // once, when a stream is made on the sink, so the answer must not change.
   virtual bool showsColours() const { return true; }
 
-  // True when texts from the run log must not reach the output as they are: on a terminal
-  // a control byte in a team name could be an escape sequence.
-  virtual bool masksControls() const { return false; }
-
-  // The columns a run log text takes on this output: its bytes, unless the output shows
-  // UTF-8 as characters.
-  virtual size_t columns(std::string_view text) const { return text.size(); }
+  // How texts from the run log are shown here (charset.h); null where they go byte for
+  // byte, a byte a column (a file or pipe).
+  virtual const Charset* charset() const { return nullptr; }
 
   // True once the output could not be written; nothing more will reach it.
   virtual bool failed() const { return false; }

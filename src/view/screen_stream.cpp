@@ -33,25 +33,22 @@ ScreenStream& ScreenStream::operator<<(int32_t value) {
 }
 
 ScreenStream& ScreenStream::operator<<(RunlogText text) {
-  if (!sink_.masksControls()) return *this << text.bytes;
-  fill(text.bytes.size());
-  // Every byte that a terminal could take as a command becomes one "?", so the text keeps
-  // its length: the C0 controls and DEL, and the C1 controls in their UTF-8 form (C2 80 to
-  // C2 9F; U+009B starts an escape sequence on terminals that obey C1 in UTF-8).
-  const std::string_view bytes = text.bytes;
-  std::string& line = pendingLine();
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    auto byte = static_cast<unsigned char>(bytes[i]);
-    bool c1 = byte == 0xC2 && i + 1 < bytes.size() &&
-              static_cast<unsigned char>(bytes[i + 1]) >= 0x80 &&
-              static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
-    if (c1) {
-      line.append("??");
-      ++i;
-    } else {
-      line.push_back(byte < 32 || byte == 127 ? '?' : bytes[i]);
-    }
+  if (charset_ == nullptr) return *this << text.bytes;
+  const size_t columns = shownColumns(*charset_, text.bytes);
+  fill(columns);
+  appendShown(*charset_, text.bytes, pendingLine());
+  return *this;
+}
+
+ScreenStream& ScreenStream::operator<<(FittedText text) {
+  width_ = 0;
+  size_t columns = text.bytes.size();
+  if (charset_ == nullptr) {
+    put(text.bytes);
+  } else {
+    columns = appendShownFitted(*charset_, text.bytes, text.columns, pendingLine());
   }
+  if (columns < text.columns) putSpaces(text.columns - columns);
   return *this;
 }
 

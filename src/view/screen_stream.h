@@ -21,15 +21,27 @@ struct Width {
 };
 inline Width width(int64_t columns) { return Width{columns}; }
 
-// A text from the run log, which on a terminal is shown with its control bytes masked.
+// A text from the run log: written byte for byte where the sink has no character set,
+// otherwise as the character set shows it (charset.h).
 struct RunlogText {
   std::string_view bytes;
 };
 inline RunlogText fromRunlog(std::string_view bytes) { return RunlogText{bytes}; }
 
+// A text from the run log in exactly `columns` columns: padded with spaces after it, or cut
+// with a mark of the cut when it is wider (appendShownFitted).
+struct FittedText {
+  std::string_view bytes;
+  size_t columns;
+};
+inline FittedText fitted(std::string_view bytes, size_t columns) {
+  return FittedText{bytes, columns};
+}
+
 class ScreenStream {
  public:
-  explicit ScreenStream(ScreenSink& sink) : sink_(sink), showsColours_(sink.showsColours()) {}
+  explicit ScreenStream(ScreenSink& sink)
+      : sink_(sink), showsColours_(sink.showsColours()), charset_(sink.charset()) {}
 
   ScreenStream& operator<<(Width next) {
     width_ = next.columns;
@@ -43,6 +55,7 @@ class ScreenStream {
   ScreenStream& operator<<(char c) { return *this << std::string_view(&c, 1); }
   ScreenStream& operator<<(int32_t value);
   ScreenStream& operator<<(RunlogText text);
+  ScreenStream& operator<<(FittedText text);
   ScreenStream& operator<<(ScreenStream& (*manipulator)(ScreenStream&)) {
     return manipulator(*this);
   }
@@ -55,6 +68,12 @@ class ScreenStream {
   void clear() { sink_.clear(pendingLine()); }
   // Ends the line and hands it to the sink.
   void newline();
+  // The end of a screen: the sink hands over what it held back.
+  void flush() { sink_.flush(); }
+  // The columns a run log text takes on this output.
+  size_t columns(std::string_view runlogText) const {
+    return charset_ != nullptr ? shownColumns(*charset_, runlogText) : runlogText.size();
+  }
 
   ScreenSink& sink() const { return sink_; }
 
@@ -112,6 +131,7 @@ class ScreenStream {
 
   ScreenSink& sink_;
   bool showsColours_;
+  const Charset* charset_;
   std::string line_;  // the text not yet handed over, up to the items gathered after it
   char items_[256];
   size_t itemCount_ = 0;

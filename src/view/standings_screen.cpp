@@ -1,12 +1,13 @@
 #include "view/standings_screen.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "view/text_format.h"
 #include "standings/ranking.h"
+#include "view/text_format.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr std::string_view kCredit =
     "                                                   Author: Velmorandiskaufen";
 // A name and the spaces after it fill this many columns, or the name and one space.
 constexpr int64_t kNameColumns = 23;
+// The lined-up layout gives names at least the room above and at most this much.
+constexpr size_t kWidestAlignedName = 40;
 
 // The letter of a problem is the character 'A' + index, on up the codes past 'Z'. With
 // enough problem lines that runs into control codes, so it is masked like run log text.
@@ -57,8 +60,10 @@ void writeSummaries(const ContestState& state, ScreenStream& out) {
   out << newline;
 }
 
-void writeHeader(const ContestState& state, ScreenStream& out) {
-  out << width(15) << setYellow << "Team" << width(12) << " ";
+void writeHeader(const ContestState& state, const ScreenLayout& layout, ScreenStream& out) {
+  const int64_t extraNameColumns =
+      layout.nameColumns == 0 ? 0 : static_cast<int64_t>(layout.nameColumns) - (kNameColumns - 1);
+  out << width(15) << setYellow << "Team" << width(12 + extraNameColumns) << " ";
   for (int32_t p = 0; p < state.problemCount; ++p) out << width(4) << problemLetter(p);
   out << width(7) << "Prob" << width(6) << "Time" << newline << setGrey;
 }
@@ -171,10 +176,15 @@ void writeUncolouredCells(const Team& team, const CellTexts& texts, std::string&
   out << std::string_view(first, static_cast<size_t>(next - first));
 }
 
-void writeRow(const Team& team, int32_t rank, std::string& scratch, ScreenStream& out) {
-  int64_t nameColumns = static_cast<int64_t>(out.sink().columns(team.name));
-  out << width(3) << rank << " " << fromRunlog(team.name) << width(kNameColumns - nameColumns)
-      << " ";
+void writeRow(const Team& team, int32_t rank, const ScreenLayout& layout, std::string& scratch,
+              ScreenStream& out) {
+  out << width(3) << rank << " ";
+  if (layout.nameColumns == 0) {
+    const auto nameColumns = static_cast<int64_t>(out.columns(team.name));
+    out << fromRunlog(team.name) << width(kNameColumns - nameColumns) << " ";
+  } else {
+    out << fitted(team.name, layout.nameColumns) << " ";
+  }
   static const CellTexts kCellTexts;
   if (out.showsColours()) {
     for (size_t p = 0; p < team.solved.size(); ++p) writeCell(team, p, kCellTexts, out);
@@ -186,27 +196,42 @@ void writeRow(const Team& team, int32_t rank, std::string& scratch, ScreenStream
 
 }  // namespace
 
-void drawStandings(ContestState& state, ScreenStream& out) {
+void drawStandings(ContestState& state, ScreenStream& out, const ScreenLayout& layout) {
   sortTeams(state);
   clearScreen(out);
   out << newline;
   out << kNameIndent << setGreen << fromRunlog(state.contestName) << newline;
   writeSummaries(state, out);
   out << kSeparator << newline;
-  writeHeader(state, out);
+  writeHeader(state, layout, out);
 
   // The rows to come lie anywhere in memory: their cells are asked for a few rows ahead.
   constexpr size_t kRowsAhead = 4;
+  const TeamList& teams = state.teams;
+  const size_t first = std::min(layout.firstRow, teams.size());
+  const size_t end = first + std::min(layout.rowCount, teams.size() - first);
   std::string scratch;
   int32_t rank = 0;
-  for (size_t row = 0; row < state.teams.size(); ++row) {
-    rank = competitionRank(state.teams, row, rank);
-    if (row + kRowsAhead < state.teams.size()) prefetchCells(state.teams[row + kRowsAhead]);
-    writeRow(state.teams[row], rank, scratch, out);
+  for (size_t row = 0; row < first; ++row) rank = competitionRank(teams, row, rank);
+  for (size_t row = first; row < end; ++row) {
+    // A failed output takes nothing more: formatting the rest would only cost time.
+    if (out.sink().failed()) return;
+    rank = competitionRank(teams, row, rank);
+    if (row + kRowsAhead < end) prefetchCells(teams[row + kRowsAhead]);
+    writeRow(teams[row], rank, layout, scratch, out);
   }
 
   out << newline;
   out << kMinuteIndent << setRed << state.shownMinute << " of " << state.contestDuration / 60
       << newline;
   out << setGrey << kCredit << newline;
+  out.flush();
+}
+
+size_t alignedNameColumns(const TeamList& teams, const Charset& charset) {
+  auto widest = static_cast<size_t>(kNameColumns - 1);
+  for (const Team& team : teams) {
+    widest = std::max(widest, std::min(shownColumns(charset, team.name), kWidestAlignedName));
+  }
+  return widest;
 }

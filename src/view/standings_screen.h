@@ -3,11 +3,31 @@
 #ifndef STANDINGS_VIEW_STANDINGS_SCREEN_H_
 #define STANDINGS_VIEW_STANDINGS_SCREEN_H_
 
-#include "view/screen_stream.h"
+#include <cstddef>
+#include <limits>
+
 #include "state/contest_state.h"
+#include "view/screen_stream.h"
+
+// What of the screen is drawn, and how the rows are laid out.
+struct ScreenLayout {
+  // The team rows drawn, from the sorted teams: every row by default. Each keeps its
+  // competition rank.
+  size_t firstRow = 0;
+  size_t rowCount = std::numeric_limits<size_t>::max();
+  // 0: a name is followed by spaces up to 23 columns, or by one space when it is longer, as
+  // on files and pipes. Otherwise the names line up: each takes exactly this many columns
+  // (padded, or cut with a mark) and one space, and the header's letters move to match.
+  size_t nameColumns = 0;
+};
 
 // Sorts the teams into ranking order (the only change it makes to the state), clears the
-// display and writes the screen from the top. Leaves grey in force.
-void drawStandings(ContestState& state, ScreenStream& out);
+// display and writes the screen from the top, then flushes. Leaves grey in force. Stops at
+// once when the output has failed.
+void drawStandings(ContestState& state, ScreenStream& out, const ScreenLayout& layout = {});
+
+// The name columns of the lined-up layout for these teams: the widest name as `charset`
+// shows it, at least 22 and at most 40.
+size_t alignedNameColumns(const TeamList& teams, const Charset& charset);
 
 #endif  // STANDINGS_VIEW_STANDINGS_SCREEN_H_

@@ -93,17 +93,16 @@ bool contains(const CodeRange (&ranges)[N], char32_t code) {
   return range != std::end(ranges) && range->first <= code;
 }
 
-size_t characterColumns(char32_t code) {
-  // A C1 control is shown masked, one mark for each of its two bytes.
-  if (code >= 0x80 && code <= 0x9F) return 2;
+}  // namespace
+
+int utf8CharacterColumns(char32_t code) {
   if (contains(kZeroWidth, code)) return 0;
   if (contains(kWide, code)) return 2;
   return 1;
 }
 
-// The length of the well-formed character at the start of `text`, which is stored in
-// `code`; 0 when the first byte does not begin one.
-size_t decode(std::string_view text, char32_t& code) {
+size_t decodeUtf8(std::string_view text, char32_t& code) {
+  if (text.empty()) return 0;
   auto byteAt = [text](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byteAt(0);
   size_t length = 0;
@@ -132,22 +131,4 @@ size_t decode(std::string_view text, char32_t& code) {
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
   if (overlong || surrogate || code > 0x10FFFF) return 0;
   return length;
-}
-
-}  // namespace
-
-size_t utf8Columns(std::string_view text) {
-  size_t columns = 0;
-  while (!text.empty()) {
-    char32_t code = 0;
-    size_t length = decode(text, code);
-    if (length == 0) {
-      ++columns;
-      text.remove_prefix(1);
-      continue;
-    }
-    columns += characterColumns(code);
-    text.remove_prefix(length);
-  }
-  return columns;
 }

@@ -1,19 +1,21 @@
-// The columns a UTF-8 text takes on a display that shows UTF-8 as characters, for outputs
-// whose platform offers no such measure of its own (the Windows console).
+// UTF-8 decoding and the display width of a character, for outputs whose platform offers no
+// such measure of its own (the Windows console).
 //
-// Each well-formed character counts by its kind: 0 for a combining mark, a zero-width
-// character or a Hangul medial or final jamo; 2 for an East Asian wide or fullwidth character;
-// 1 for everything else. Control characters are shown masked, one mark for each byte: 1 for
-// a C0 control or DEL, 2 for a C1 control (U+0080..U+009F).
-// A byte that does not belong to a well-formed character (a stray continuation byte, a
-// sequence cut short, an overlong form, a surrogate, a value past U+10FFFF) counts 1 column,
-// since the display shows one replacement mark for it.
+// A well-formed character counts by its kind: 0 for a combining mark, a zero-width character
+// or a Hangul medial or final jamo; 2 for an East Asian wide or fullwidth character; 1 for
+// everything else. The main ranges only, enough to line up names in the common scripts.
 #ifndef STANDINGS_VIEW_UTF8_COLUMNS_H_
 #define STANDINGS_VIEW_UTF8_COLUMNS_H_
 
 #include <cstddef>
 #include <string_view>
 
-size_t utf8Columns(std::string_view text);
+// The length of the well-formed character at the start of `text`, which is stored in
+// `code`; 0 when the first byte does not begin one (a stray continuation byte, a sequence
+// cut short, an overlong form, a surrogate, a value past U+10FFFF).
+size_t decodeUtf8(std::string_view text, char32_t& code);
+
+// The columns of a well-formed character that is not a control character: 0, 1 or 2.
+int utf8CharacterColumns(char32_t code);
 
 #endif  // STANDINGS_VIEW_UTF8_COLUMNS_H_

@@ -20,11 +20,13 @@
 #include "app/replay.h"
 #include "console/key_codes.h"
 #include "console/key_decoder.h"
+#include "console/locale_charset.h"
 #include "console/posix_screen.h"
-#include "view/standings_screen.h"
-#include "view/utf8_columns.h"
 #include "input/runlog_loader.h"
 #include "standings/standings_computation.h"
+#include "view/frame.h"
+#include "view/standings_screen.h"
+#include "view/utf8_columns.h"
 
 namespace {
 
@@ -59,11 +61,17 @@ class MemorySink : public ScreenSink {
   std::string text_;
 };
 
-// A UTF-8 terminal: the real sequences, masking and column measure, with the bytes kept in
-// memory instead of written to a descriptor.
+// The locale's character set; LLVMFuzzerInitialize sets a UTF-8 locale first.
+const LocaleCharset& localeCharset() {
+  static const LocaleCharset charset;
+  return charset;
+}
+
+// A UTF-8 terminal: the real sequences, printable rule and column measure, with the bytes
+// kept in memory instead of written to a descriptor.
 class TerminalSink : public PosixScreen {
  public:
-  TerminalSink() : PosixScreen(-1, PosixScreenMode{true, true, true}) {}
+  TerminalSink() : PosixScreen(-1, PosixScreenMode{true, &localeCharset()}) {}
   void write(std::string_view text) override { text_.append(text); }
   const std::string& text() const { return text_; }
 
@@ -154,30 +162,27 @@ void checkCells(const ContestState& state) {
 }
 
 // The terminal gets no byte below 32 but the line feed and the screen's own escape
-// sequences: a team name must not be able to move the cursor or change the colours.
+// sequences, and nothing but well-formed UTF-8 that it prints: a team name must not be able
+// to move the cursor, change the colours or hide a character from the column count.
 void checkTerminalText(std::string_view text, int32_t teamCount) {
-  static constexpr std::string_view kSequences[] = {"\x1b[91m", "\x1b[92m", "\x1b[93m", "\x1b[0m",
-                                                    "\x1b[H\x1b[2J\x1b[3J"};
+  static constexpr std::string_view kSequences[] = {"\x1b[91m", "\x1b[92m", "\x1b[93m", "\x1b[0m"};
   size_t i = 0;
   while (i < text.size()) {
     auto c = static_cast<unsigned char>(text[i]);
-    if (c != 0x1b) {
-      check(c >= 32 || c == '\n');
-      check(c != 127);
-      // Nor a C1 control in its UTF-8 form.
-      if (c == 0xC2 && i + 1 < text.size()) {
-        auto next = static_cast<unsigned char>(text[i + 1]);
-        check(next < 0x80 || next > 0x9F);
+    if (c == 0x1b) {
+      size_t matched = 0;
+      for (std::string_view sequence : kSequences) {
+        if (text.substr(i, sequence.size()) == sequence) matched = sequence.size();
       }
-      ++i;
+      check(matched != 0);
+      i += matched;
       continue;
     }
-    size_t matched = 0;
-    for (std::string_view sequence : kSequences) {
-      if (text.substr(i, sequence.size()) == sequence) matched = sequence.size();
-    }
-    check(matched != 0);
-    i += matched;
+    check(c >= 32 || c == '\n');
+    check(c != 127);
+    const Charset::Glyph glyph = localeCharset().next(text.substr(i));
+    check(glyph.columns != Charset::kUnprintable || c == '\n');
+    i += glyph.bytes;
   }
   // Nine lines around the table, one per team: nothing from the file can break a line here.
   check(countLines(text) == 9 + static_cast<size_t>(teamCount));
@@ -185,10 +190,31 @@ void checkTerminalText(std::string_view text, int32_t teamCount) {
 
 // A name never takes more columns than it has bytes, on either measure, so the widths
 // worked out from it stay small.
-void checkNameColumns(const ContestState& state, const ScreenSink& terminal) {
+void checkNameColumns(const ContestState& state) {
+  const Utf8Charset utf8;
   for (const Team& team : state.teams) {
-    check(utf8Columns(team.name) <= team.name.size());
-    check(terminal.columns(team.name) <= team.name.size());
+    check(shownColumns(utf8, team.name) <= team.name.size());
+    check(shownColumns(localeCharset(), team.name) <= team.name.size());
+  }
+}
+
+// The full-screen view's frame for a window made from the file's size: it fits the window,
+// whatever the names and the offset.
+void checkFrame(ContestState& state, size_t seed) {
+  const Window window{1 + seed % 60, 1 + (seed * 7) % 230};
+  const size_t nameColumns = alignedNameColumns(state.teams, localeCharset());
+  check(nameColumns >= 22 && nameColumns <= 40);
+  const RowRange rows = frameRows(window, state.teams.size(), seed % 97);
+  RecordedScreen recorded(localeCharset());
+  ScreenStream out(recorded);
+  drawStandings(state, out, ScreenLayout{rows.first, rows.count, nameColumns});
+  const std::vector<ScreenLine> frame = cutToWindow(recorded.lines(), window, localeCharset());
+  check(frame.size() <= window.rows);
+  for (const ScreenLine& line : frame) {
+    check(line.columns <= window.columns);
+    size_t columns = 0;
+    for (const Span& span : line.spans) columns += shownColumns(localeCharset(), span.text);
+    check(columns == line.columns);
   }
 }
 
@@ -211,7 +237,7 @@ void drawEverywhere(ContestState& state) {
   ScreenStream terminalOut(terminal);
   drawStandings(state, terminalOut);
   checkTerminalText(terminal.text(), state.teamCount);
-  checkNameColumns(state, terminal);
+  checkNameColumns(state);
 }
 
 // The bytes as keys typed on a terminal, a pause after every line feed and at the end.
@@ -231,21 +257,42 @@ std::deque<int> decodeKeys(std::string_view bytes) {
 // Enough steps to walk past both ends of a short contest, few enough to keep runs fast.
 constexpr size_t kMaxReplayedKeys = 24;
 
+// Keys from a pipe, whole screens into memory; or the full-screen view, which applies them
+// all at once.
+class FuzzConsole : public ConsoleIo {
+ public:
+  FuzzConsole(std::deque<int> codes, bool fullScreen)
+      : codes_(std::move(codes)), fullScreen_(fullScreen), sink_(false) {}
+  bool fullScreen() const override { return fullScreen_; }
+  bool interactive() const override { return fullScreen_; }
+  ScreenSink& screen() override { return sink_; }
+  const Charset& charset() const override { return localeCharset(); }
+  Window window() const override { return Window{20, 60}; }
+  void showFrame(const std::vector<ScreenLine>& frame, Window window) override {
+    check(frame.size() <= window.rows);
+  }
+  ConsoleEvent nextEvent(int) override {
+    if (codes_.empty()) return {ConsoleEvent::Kind::kEnd};
+    const int code = codes_.front();
+    codes_.pop_front();
+    return {ConsoleEvent::Kind::kKey, code};
+  }
+  bool failed() const override { return false; }
+
+ private:
+  std::deque<int> codes_;
+  bool fullScreen_;
+  MemorySink sink_;
+};
+
 void replayKeys(ContestState& state, std::deque<int> codes) {
   if (codes.size() > kMaxReplayedKeys) codes.resize(kMaxReplayedKeys);
-  MemorySink sink(false);
-  ScreenStream out(sink);
-  keyLoop(
-      state,
-      [&codes] {
-        if (codes.empty()) return kKeyEnd;
-        int code = codes.front();
-        codes.pop_front();
-        return code;
-      },
-      out);
-  check(state.cursor >= 0 && static_cast<size_t>(state.cursor) <= state.runs.size());
-  checkCells(state);
+  for (bool fullScreen : {false, true}) {
+    FuzzConsole console(codes, fullScreen);
+    runReplay(state, console);
+    check(state.cursor >= 0 && static_cast<size_t>(state.cursor) <= state.runs.size());
+    checkCells(state);
+  }
 }
 
 }  // namespace
@@ -269,6 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The first screen, before any step.
   drawEverywhere(state);
+  checkFrame(state, size);
 
   const size_t runs = state.runs.size();
   for (size_t cursor : {size_t{0}, runs / 2, runs}) {

@@ -74,6 +74,7 @@ colours() {
     without_trailing_blank_lines
 }
 screen_is() { [ "$(screen "$1")" == "$2" ]; }
+screen_ends_with() { [[ "$(screen "$1")" == *"$2" ]]; }
 screen_has() {
   local text
   text="$(screen "$1")"
@@ -256,9 +257,9 @@ key_steps=(
   "K|9|capital K steps back"
   "m Left|8|small m does nothing"
   "k Right|9|small k does nothing"
-  "C-Right Left|8|control with the right arrow does nothing"
-  "C-Left Right|9|control with the left arrow does nothing"
-  "hex:1b5b313b3543 Left|8|the sequence ESC [ 1 ; 5 C does nothing"
+  "C-Right|10|control with the right arrow goes a contest minute forward"
+  "C-Left|9|control with the left arrow goes a contest minute back"
+  "hex:1b5b313b3343 Left|8|the sequence ESC [ 1 ; 3 C (Alt with the right arrow) does nothing"
   "hex:1b4f43|9|ESC O C is the right arrow"
   "hex:1b4f44|8|ESC O D is the left arrow"
   "M-M Left|7|Alt with M (ESC M) does nothing"
@@ -270,6 +271,8 @@ key_steps=(
   "Right Left|10|the right arrow at the last run stays there"
   "Left Left Left Left Left Left Left Left Left Left|0|the left arrow reaches the start"
   "Left Right|1|the left arrow at the start stays there"
+  "End|11|End applies every run"
+  "Home Right|1|Home goes back to the start"
 )
 
 test_keys() {
@@ -311,7 +314,7 @@ test_keys() {
   # would stand between the last screen and the prompt.
   tm send-keys -t "$session" -l zq
   send_keys "$session" Escape
-  if eventually screen_is "$session" "$(state 1; echo 'sh>')"; then
+  if eventually screen_ends_with "$session" "$(state 1; echo 'sh>')"; then
     ok "Esc ends the program; the last screen stays, keys were not echoed, the prompt is back"
   else
     fail "after Esc the pane shows:"
@@ -397,7 +400,7 @@ test_stop() {
   wait_state "$session" 2 || { fail "fg: keys do not work"; return; }
   tm send-keys -t "$session" -l zq
   send_keys "$session" Escape
-  if eventually screen_is "$session" "$(state 2; echo 'sh>')"; then
+  if eventually screen_ends_with "$session" "$(state 2; echo 'sh>')"; then
     ok "fg: keys work and are not echoed; Esc ends the program"
   else
     fail "fg: after Esc the pane shows:"
@@ -431,7 +434,8 @@ mkdir -p "$work/names"
 # control byte.
 only_screen_controls() {
   ! LC_ALL=C sed -e 's/\x1b\[9[123]m//g' -e 's/\x1b\[0m//g' -e 's/\x1b\[H//g' \
-    -e 's/\x1b\[[23]J//g' "$1" | LC_ALL=C tr -d '\r\n' | LC_ALL=C grep -q '[[:cntrl:]]'
+    -e 's/\x1b\[[KJ]//g' -e 's/\x1b\[?1049[hl]//g' -e 's/\x1b\[?25[hl]//g' "$1" |
+    LC_ALL=C tr -d '\r\n' | LC_ALL=C grep -q '[[:cntrl:]]'
 }
 
 # Every team row (one problem) takes 4 + 23 + 4 + 5 + 6 display columns.

@@ -1,0 +1,84 @@
+// What a key does to the replay: the run cursor, the table's scroll offset and play. Pure
+// functions of the key, the runs and the view, so that every platform's loop shares them and
+// a table of cases tests them.
+#ifndef STANDINGS_APP_CONTROLLER_H_
+#define STANDINGS_APP_CONTROLLER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "state/run.h"
+
+enum class Command {
+  kPending,  // a prefix code: the key's own code follows
+  kNone,     // a key that means nothing here
+  kQuit,
+  kStepForward,
+  kStepBack,
+  kToStart,
+  kToEnd,
+  kMinuteForward,
+  kMinuteBack,
+  kRowUp,
+  kRowDown,
+  kPageUp,
+  kPageDown,
+  kFirstPage,
+  kLastPage,
+  kPlay,
+  kFaster,
+  kSlower,
+};
+
+// Reads key codes one at a time: after a prefix code (224 or 0) a code names a key without
+// a character; without one it is a character. Only the low byte of a code counts. The
+// letters M and K step like the arrows; every other letter means nothing.
+class KeyCommands {
+ public:
+  Command take(int code);
+
+ private:
+  bool afterPrefix_ = false;
+};
+
+// What the view adds to the run cursor.
+struct ViewState {
+  size_t offset = 0;  // the first team row shown when the table does not fit the window
+  bool playing = false;
+  int speed = 0;           // play goes 2^speed times as fast as a minute per 250 ms
+  int64_t playMinute = 0;  // the contest minute that play has reached
+};
+
+// What the output allows.
+struct ViewLimits {
+  bool scrolls = false;  // the table is cut to a window, so the scroll keys mean something
+  bool plays = false;    // keys come from a person at a terminal: there is time to play in
+  size_t teams = 0;
+  size_t pageRows = 0;  // team rows in the window
+};
+
+struct Reaction {
+  bool quit = false;
+  bool recompute = false;  // the cursor was set, even to where it was: recompute and draw
+  bool redraw = false;     // only the view changed: draw again
+};
+
+// Applies `command`; `cursor` stays within 0 and the number of runs. Any key but + and -
+// stops play first, and a key that means nothing only stops it.
+Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, ViewState& view,
+                      const ViewLimits& limits);
+
+// One beat of play: one contest minute further. Play ends at the last run.
+Reaction playTick(const RunList& runs, int32_t contestDuration, int32_t& cursor, ViewState& view);
+
+// The time between two beats of play.
+int playIntervalMs(const ViewState& view);
+
+// A few words on play for the screen ("playing x4"); empty when not playing.
+std::string playHint(const ViewState& view);
+
+// The offset held within 0 and the last page.
+void clampOffset(ViewState& view, const ViewLimits& limits);
+
+#endif  // STANDINGS_APP_CONTROLLER_H_

@@ -1,0 +1,52 @@
+// The command line: standings [OPTIONS] [RUNLOG]. Parsing is pure, so that every argument
+// list can be tested without starting the program.
+//
+//   -h, --help         usage, keys and options
+//   -V, --version      the program's name and version
+//   --at TIME          one screen: the leading runs up to TIME (240, 4:00, 4:00:00 or end)
+//   --runs N           one screen: the first N runs
+//   --                 everything after it is a file name
+#ifndef STANDINGS_APP_OPTIONS_H_
+#define STANDINGS_APP_OPTIONS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How far a one-screen run (--at, --runs) goes.
+struct Snapshot {
+  enum class Kind { kNone, kTime, kRuns, kEnd };
+  Kind kind = Kind::kNone;
+  int64_t value = 0;  // seconds for kTime, runs for kRuns
+};
+
+struct Options {
+  enum class Action { kReplay, kHelp, kVersion };
+  Action action = Action::kReplay;
+  std::string runlogPath = "runlog.txt";
+  Snapshot snapshot;  // kind kNone: the key loop
+};
+
+// `error` is empty when the arguments were understood; otherwise it names the problem in a
+// few words, for a line on standard error.
+struct ParsedOptions {
+  Options options;
+  std::string error;
+};
+
+// `args` are the arguments after the program's name.
+ParsedOptions parseOptions(const std::vector<std::string_view>& args);
+
+// A contest time as --at takes it: minutes ("240"), H:MM ("4:00") or H:MM:SS, in seconds;
+// "end" gives kEnd. False for any other text. Times too large for the contest clock are
+// held at the largest one.
+bool parseContestTime(std::string_view text, Snapshot& snapshot);
+
+// The usage text of --help, ending in a line end; `platformNote` (if any) follows the rest.
+std::string usageText(std::string_view platformNote);
+
+// "standings " and the version.
+std::string versionText();
+
+#endif  // STANDINGS_APP_OPTIONS_H_

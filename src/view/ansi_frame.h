@@ -1,0 +1,38 @@
+// Frames as bytes for a terminal that follows ANSI (ECMA-48) and xterm's private modes. The
+// whole protocol of the full-screen view:
+//
+//   ESC [ ? 1 0 4 9 h / l   enter / leave the alternate screen
+//   ESC [ ? 2 5 l / h       hide / show the cursor
+//   ESC [ H                 cursor to the top-left corner
+//   ESC [ K                 erase to the end of the line
+//   ESC [ J                 erase to the end of the screen
+//   ESC [ 9 1 m  ESC [ 9 2 m  ESC [ 9 3 m   bright red, green, yellow
+//   ESC [ 0 m               the terminal's normal colour (grey)
+//
+// Nothing here clears the normal screen or its scrollback.
+#ifndef STANDINGS_VIEW_ANSI_FRAME_H_
+#define STANDINGS_VIEW_ANSI_FRAME_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/frame.h"
+
+inline constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h\x1b[?25l";
+inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[0m\x1b[?1049l\x1b[?25h";
+inline constexpr std::string_view kNormalColour = "\x1b[0m";
+
+// The sequence that makes text `colour`; grey is the terminal's normal colour.
+std::string_view ansiColour(Colour colour);
+
+// Draws `frame` over the window from the top-left corner: each line followed by an erase
+// to its end (unless it fills the width, where an erase could take its last character), and
+// the screen below the last line erased. Colours only where `colours`.
+std::string ansiFrame(const std::vector<ScreenLine>& frame, Window window, bool colours);
+
+// The frame as lines for the normal screen, at the cursor: each line ends in CR LF, so the
+// shell's prompt comes after the last; the colour is normal again at the end.
+std::string ansiLastView(const std::vector<ScreenLine>& frame, Window window, bool colours);
+
+#endif  // STANDINGS_VIEW_ANSI_FRAME_H_

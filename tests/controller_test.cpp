@@ -1,0 +1,296 @@
+#include "app/controller.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/navigation.h"
+#include "console/key_codes.h"
+
+namespace {
+
+std::vector<Command> commandsOf(const std::vector<int>& codes) {
+  KeyCommands keys;
+  std::vector<Command> commands;
+  for (int code : codes) commands.push_back(keys.take(code));
+  return commands;
+}
+
+using C = Command;
+
+TEST(KeyCommands, CodesAfterAPrefixAreKeysWithoutACharacter) {
+  struct Case {
+    int code;
+    Command command;
+  };
+  const Case cases[] = {
+      {kKeyRight, C::kStepForward},
+      {kKeyLeft, C::kStepBack},
+      {kKeyHome, C::kToStart},
+      {kKeyEnd, C::kToEnd},
+      {kKeyCtrlRight, C::kMinuteForward},
+      {kKeyCtrlLeft, C::kMinuteBack},
+      {kKeyUp, C::kRowUp},
+      {kKeyDown, C::kRowDown},
+      {kKeyPageUp, C::kPageUp},
+      {kKeyPageDown, C::kPageDown},
+      {kKeyCtrlHome, C::kFirstPage},
+      {kKeyCtrlEnd, C::kLastPage},
+      {82, C::kNone},  // Insert
+      {' ', C::kNone},
+  };
+  for (const Case& c : cases) {
+    for (int prefix : {kKeyPrefix, kKeyPadPrefix}) {
+      EXPECT_EQ(commandsOf({prefix, c.code}), (std::vector<Command>{C::kPending, c.command}))
+          << "prefix " << prefix << ", code " << c.code;
+    }
+  }
+}
+
+TEST(KeyCommands, TheSameCodesWithoutAPrefixAreCharacters) {
+  struct Case {
+    int code;
+    Command command;
+  };
+  const Case cases[] = {
+      {'M', C::kStepForward}, {'K', C::kStepBack},
+      {'m', C::kNone},        {'k', C::kNone},
+      {'G', C::kNone},  // Home's code is the letter G
+      {'O', C::kNone},        {'t', C::kNone},
+      {'s', C::kNone},        {'H', C::kNone},
+      {'P', C::kNone},        {'I', C::kNone},
+      {'Q', C::kNone},        {'w', C::kNone},
+      {'u', C::kNone},        {' ', C::kPlay},
+      {'+', C::kFaster},      {'-', C::kSlower},
+      {kKeyEscape, C::kQuit}, {0x100 + 'M', C::kStepForward},  // only the low byte counts
+  };
+  for (const Case& c : cases) EXPECT_EQ(commandsOf({c.code}).back(), c.command) << c.code;
+  // A prefix only changes the code right after it.
+  EXPECT_EQ(commandsOf({kKeyPrefix, 'G', 'G'}),
+            (std::vector<Command>{C::kPending, C::kToStart, C::kNone}));
+}
+
+// Runs at the given times, in seconds.
+RunList runsAt(const std::vector<int32_t>& times) {
+  RunList runs;
+  for (int32_t time : times) {
+    Run run;
+    run.time = time;
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+TEST(Navigation, MinuteJumps) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> times;
+    int32_t cursor;
+    int32_t forward;
+    int32_t back;
+  };
+  const Case cases[] = {
+      // Minutes 0 0 1 1 1 3.
+      {"from the start", {0, 59, 60, 61, 119, 180}, 0, 2, 0},
+      {"from a boundary", {0, 59, 60, 61, 119, 180}, 2, 5, 0},
+      {"from inside a minute", {0, 59, 60, 61, 119, 180}, 3, 5, 2},
+      {"to the last run", {0, 59, 60, 61, 119, 180}, 5, 6, 2},
+      {"at the end it stays", {0, 59, 60, 61, 119, 180}, 6, 6, 5},
+      {"no runs", {}, 0, 0, 0},
+      // -59..59 seconds are all minute 0; -60 is minute -1.
+      {"negative times", {-120, -60, -59, 0, 59, 60}, 0, 1, 0},
+      {"negative into zero", {-120, -60, -59, 0, 59, 60}, 2, 5, 1},
+      // Out of time order: a forward jump takes the later runs of a smaller minute along.
+      {"out of order", {120, 60, 130, 200}, 0, 3, 0},
+      {"out of order back", {120, 60, 130, 200}, 3, 4, 2},
+  };
+  for (const Case& c : cases) {
+    const RunList runs = runsAt(c.times);
+    EXPECT_EQ(minuteForward(runs, c.cursor), c.forward) << c.name;
+    EXPECT_EQ(minuteBack(runs, c.cursor), c.back) << c.name;
+  }
+}
+
+TEST(Navigation, MinuteForwardThenBackFromABoundaryReturns) {
+  const RunList runs = runsAt({-61, 0, 30, 59, 60, 60, 125, 3000, 3001, 3059});
+  for (int32_t boundary : {0, 1, 4, 6, 7}) {
+    EXPECT_EQ(minuteBack(runs, minuteForward(runs, boundary)), boundary) << boundary;
+  }
+}
+
+TEST(Navigation, LeadingRunsUpToATime) {
+  const RunList runs = runsAt({10, 20, 20, 5, 30});
+  EXPECT_EQ(leadingRunsUpTo(runs, 0), 0);
+  EXPECT_EQ(leadingRunsUpTo(runs, 10), 1);
+  EXPECT_EQ(leadingRunsUpTo(runs, 20), 4) << "the early run after the 20s counts";
+  EXPECT_EQ(leadingRunsUpTo(runs, 29), 4);
+  EXPECT_EQ(leadingRunsUpTo(runs, 1000), 5);
+  EXPECT_EQ(leadingRunsUpTo(runsAt({30, 5}), 10), 0) << "stops at the first later run";
+}
+
+struct Step {
+  Command command;
+  int32_t cursor;  // after it
+  bool recompute;
+  bool redraw;
+};
+
+// Applies each command in turn from cursor 0, checking where each leaves the cursor.
+void expectSteps(const RunList& runs, const ViewLimits& limits, const std::vector<Step>& steps) {
+  int32_t cursor = 0;
+  ViewState view;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Reaction reaction = applyCommand(steps[i].command, runs, cursor, view, limits);
+    EXPECT_EQ(cursor, steps[i].cursor) << "step " << i;
+    EXPECT_EQ(reaction.recompute, steps[i].recompute) << "step " << i;
+    EXPECT_EQ(reaction.redraw, steps[i].redraw) << "step " << i;
+  }
+}
+
+TEST(ApplyCommand, CursorMovesRecomputeEvenWhenTheyCannotMove) {
+  const RunList runs = runsAt({10, 70, 80, 200});
+  expectSteps(runs, ViewLimits{},
+              {
+                  {C::kStepBack, 0, true, false},  // at the start it stays, and recomputes
+                  {C::kToStart, 0, true, false},
+                  {C::kStepForward, 1, true, false},
+                  {C::kMinuteForward, 3, true, false},
+                  {C::kToEnd, 4, true, false},
+                  {C::kStepForward, 4, true, false},
+                  {C::kToEnd, 4, true, false},
+                  {C::kMinuteForward, 4, true, false},
+                  {C::kMinuteBack, 3, true, false},
+                  {C::kMinuteBack, 1, true, false},
+                  {C::kToStart, 0, true, false},
+                  {C::kMinuteBack, 0, true, false},
+                  {C::kPending, 0, false, false},
+                  {C::kNone, 0, false, false},
+              });
+}
+
+TEST(ApplyCommand, ScrollAndPlayOnlyWhereTheOutputAllows) {
+  const RunList runs = runsAt({10, 70});
+  // Whole screens on a pipe: nothing to scroll, no time to play in.
+  expectSteps(runs, ViewLimits{false, false, 100, 20},
+              {{C::kRowDown, 0, false, false},
+               {C::kPageDown, 0, false, false},
+               {C::kLastPage, 0, false, false},
+               {C::kPlay, 0, false, false},
+               {C::kFaster, 0, false, false}});
+}
+
+TEST(ApplyCommand, ScrollingKeepsTheOffsetWithinTheTable) {
+  const ViewLimits limits{true, true, 100, 30};
+  struct Case {
+    size_t from;
+    Command command;
+    size_t to;
+  };
+  const Case cases[] = {
+      {0, C::kRowUp, 0},      {0, C::kRowDown, 1},    {69, C::kRowDown, 70}, {70, C::kRowDown, 70},
+      {0, C::kPageDown, 30},  {60, C::kPageDown, 70}, {70, C::kPageUp, 40},  {20, C::kPageUp, 0},
+      {50, C::kFirstPage, 0}, {0, C::kLastPage, 70},
+  };
+  const RunList runs;
+  for (const Case& c : cases) {
+    int32_t cursor = 0;
+    ViewState view;
+    view.offset = c.from;
+    const Reaction reaction = applyCommand(c.command, runs, cursor, view, limits);
+    EXPECT_EQ(view.offset, c.to) << c.from << " " << static_cast<int>(c.command);
+    EXPECT_TRUE(reaction.redraw);
+    EXPECT_FALSE(reaction.recompute) << "scrolling does not recompute";
+  }
+  // A table that fits has nowhere to scroll.
+  int32_t cursor = 0;
+  ViewState view;
+  applyCommand(C::kLastPage, runs, cursor, view, ViewLimits{true, true, 10, 10});
+  EXPECT_EQ(view.offset, 0u);
+  view.offset = 500;
+  clampOffset(view, limits);
+  EXPECT_EQ(view.offset, 70u);
+}
+
+TEST(Play, AdvancesAMinuteABeatAndStopsOnAnyKeyButTheSpeedKeys) {
+  // Minutes 2, 2, 3, 5, 9.
+  const RunList runs = runsAt({130, 150, 200, 300, 570});
+  const ViewLimits limits{true, true, 3, 3};
+  int32_t cursor = 0;
+  ViewState view;
+  EXPECT_TRUE(applyCommand(C::kPlay, runs, cursor, view, limits).redraw);
+  ASSERT_TRUE(view.playing);
+  EXPECT_EQ(playHint(view), "playing x1");
+  EXPECT_EQ(playIntervalMs(view), 250);
+
+  // The first beat goes straight to the next run's minute.
+  EXPECT_TRUE(playTick(runs, 18000, cursor, view).recompute);
+  EXPECT_EQ(cursor, 2);
+  EXPECT_TRUE(playTick(runs, 18000, cursor, view).recompute);
+  EXPECT_EQ(cursor, 3);
+  EXPECT_FALSE(playTick(runs, 18000, cursor, view).recompute) << "minute 4 has no runs";
+  EXPECT_EQ(cursor, 3);
+
+  EXPECT_TRUE(applyCommand(C::kFaster, runs, cursor, view, limits).redraw);
+  EXPECT_TRUE(view.playing);
+  EXPECT_EQ(playHint(view), "playing x2");
+  EXPECT_EQ(playIntervalMs(view), 125);
+  for (int i = 0; i < 10; ++i) applyCommand(C::kFaster, runs, cursor, view, limits);
+  EXPECT_EQ(playHint(view), "playing x16") << "within bounds";
+  for (int i = 0; i < 20; ++i) applyCommand(C::kSlower, runs, cursor, view, limits);
+  EXPECT_EQ(playHint(view), "playing x1/4");
+  EXPECT_EQ(playIntervalMs(view), 1000);
+
+  // Any other key stops play, and is then handled as usual.
+  const Reaction stop = applyCommand(C::kStepForward, runs, cursor, view, limits);
+  EXPECT_FALSE(view.playing);
+  EXPECT_EQ(playHint(view), "");
+  EXPECT_EQ(cursor, 4);
+  EXPECT_TRUE(stop.recompute && stop.redraw);
+
+  // Space pauses; a key of no meaning only stops play.
+  applyCommand(C::kPlay, runs, cursor, view, limits);
+  ASSERT_TRUE(view.playing);
+  applyCommand(C::kPlay, runs, cursor, view, limits);
+  EXPECT_FALSE(view.playing);
+  applyCommand(C::kPlay, runs, cursor, view, limits);
+  EXPECT_TRUE(applyCommand(C::kNone, runs, cursor, view, limits).redraw);
+  EXPECT_FALSE(view.playing);
+  EXPECT_EQ(cursor, 4);
+
+  // Play ends at the last run.
+  applyCommand(C::kPlay, runs, cursor, view, limits);
+  const Reaction last = playTick(runs, 18000, cursor, view);
+  EXPECT_EQ(cursor, 5);
+  EXPECT_FALSE(view.playing);
+  EXPECT_TRUE(last.recompute && last.redraw);
+  EXPECT_FALSE(applyCommand(C::kPlay, runs, cursor, view, limits).redraw) << "nothing to play";
+}
+
+TEST(Play, FasterThanABeatPerFrameTakesMoreMinutesABeat) {
+  const RunList runs = runsAt({0, 60, 120, 180, 240, 300, 360, 420, 480, 540});
+  int32_t cursor = 0;
+  ViewState view;
+  const ViewLimits limits{true, true, 1, 1};
+  applyCommand(C::kPlay, runs, cursor, view, limits);
+  for (int i = 0; i < 4; ++i) applyCommand(C::kFaster, runs, cursor, view, limits);
+  EXPECT_EQ(playIntervalMs(view), 62);
+  playTick(runs, 18000, cursor, view);
+  EXPECT_EQ(cursor, 4) << "minutes 0 to 3";
+}
+
+TEST(Play, PastTheContestsEndGoesStraightToTheNextRun) {
+  // A 10-minute contest with runs long after it.
+  const RunList runs = runsAt({60, 6000, 60000});
+  int32_t cursor = 1;
+  ViewState view;
+  applyCommand(C::kPlay, runs, cursor, view, ViewLimits{true, true, 1, 1});
+  int beats = 0;
+  while (view.playing && beats < 1000) {
+    playTick(runs, 600, cursor, view);
+    ++beats;
+  }
+  EXPECT_EQ(cursor, 3);
+  EXPECT_LT(beats, 20);
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+#include "view/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "contest_builder.h"
+#include "recording_sink.h"
+#include "view/ansi_frame.h"
+#include "view/standings_screen.h"
+
+namespace {
+
+const Utf8Charset kUtf8;
+
+std::vector<ScreenLine> drawRecorded(ContestState& state, const ScreenLayout& layout = {}) {
+  RecordedScreen recorded(kUtf8);
+  ScreenStream out(recorded);
+  drawStandings(state, out, layout);
+  return recorded.lines();
+}
+
+std::string textOf(const ScreenLine& line) {
+  std::string text;
+  for (const Span& span : line.spans) text += span.text;
+  return text;
+}
+
+std::vector<std::string> textsOf(const std::vector<ScreenLine>& lines) {
+  std::vector<std::string> texts;
+  for (const ScreenLine& line : lines) texts.push_back(textOf(line));
+  return texts;
+}
+
+// The frame as the full-screen view draws it: only the rows that show.
+std::vector<ScreenLine> frameOf(ContestState& state, Window window, size_t offset,
+                                size_t nameColumns = 0) {
+  const RowRange rows = frameRows(window, state.teams.size(), offset);
+  return cutToWindow(drawRecorded(state, ScreenLayout{rows.first, rows.count, nameColumns}), window,
+                     kUtf8);
+}
+
+// The same frame taken from the whole screen: its first 6 lines, the rows from the offset,
+// its last 3 lines, each cut to the window's columns by hand.
+std::vector<std::string> cutByHand(ContestState& state, Window window, size_t offset) {
+  std::vector<std::string> whole = textsOf(drawRecorded(state));
+  const size_t teams = state.teams.size();
+  std::vector<std::string> lines;
+  if (whole.size() <= window.rows) {
+    lines = whole;
+  } else {
+    const size_t rows = window.rows > 9 ? window.rows - 9 : 0;
+    const size_t first = std::min(offset, teams - rows);
+    lines.assign(whole.begin(), whole.begin() + 6);
+    lines.insert(lines.end(), whole.begin() + 6 + first, whole.begin() + 6 + first + rows);
+    lines.insert(lines.end(), whole.end() - 3, whole.end());
+    lines.resize(std::min(lines.size(), window.rows));
+  }
+  for (std::string& line : lines) line = line.substr(0, window.columns);  // ASCII names
+  return lines;
+}
+
+// Teams "Team 01".. with falling solved counts in pairs, so that ranks tie: 1 1 3 3 5 5 ...
+std::unique_ptr<ContestState> tiedContest(size_t teams) {
+  std::vector<TeamSpec> specs;
+  for (size_t i = 0; i < teams; ++i) {
+    specs.push_back({static_cast<int32_t>(i + 1),
+                     "Team " + std::string(i < 9 ? "0" : "") + std::to_string(i + 1)});
+  }
+  auto state = buildContest(specs, 2, {}, 600, "Cup");
+  for (size_t i = 0; i < teams; ++i) {
+    state->teams[i].solvedCount = static_cast<int32_t>(teams - i / 2);
+    state->teams[i].penalty = 10;
+  }
+  return state;
+}
+
+TEST(Frame, TheWholeScreenAsOnAPipeWhenItFits) {
+  auto state = tiedContest(5);
+  RecordingSink pipe;
+  ScreenStream out(pipe);
+  drawStandings(*state, out);
+  std::vector<std::string> pipeLines;
+  std::istringstream in(pipe.written);
+  for (std::string line; std::getline(in, line);) pipeLines.push_back(line);
+
+  const Window exactly{14, 80};  // 6 + 5 + 3 lines
+  EXPECT_EQ(textsOf(frameOf(*state, exactly, 0)), pipeLines);
+  EXPECT_EQ(textsOf(frameOf(*state, Window{50, 200}, 7)), pipeLines) << "no offset when it fits";
+}
+
+TEST(Frame, WindowsOfEverySizeAndOffsetCutTheSameScreen) {
+  auto state = tiedContest(12);
+  struct Case {
+    Window window;
+    size_t offset;
+  };
+  const Case cases[] = {
+      {{21, 80}, 0},                  // fits exactly
+      {{20, 80}, 0},                  // one line too many: 11 rows show
+      {{20, 80}, 1},                  // the last page
+      {{20, 80}, 99},                 // held at the last page
+      {{12, 80}, 4},                  // three rows
+      {{10, 80}, 11},                 // one row, the last
+      {{9, 80}, 3},                   // no rows
+      {{5, 80}, 0},                   // smaller than what is above and below the table
+      {{1, 1}, 0},    {{20, 30}, 2},  // cut in the middle of a row
+      {{20, 10}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.window.rows) + "x" + std::to_string(c.window.columns) + " at " +
+                 std::to_string(c.offset));
+    const std::vector<ScreenLine> frame = frameOf(*state, c.window, c.offset);
+    EXPECT_EQ(textsOf(frame), cutByHand(*state, c.window, c.offset));
+    EXPECT_LE(frame.size(), c.window.rows);
+    for (const ScreenLine& line : frame) EXPECT_LE(line.columns, c.window.columns);
+  }
+}
+
+TEST(Frame, RowsKeepTheirCompetitionRanks) {
+  auto state = tiedContest(12);
+  // Offset 3 starts inside the tie of rows 2 and 3, which share rank 3.
+  const std::vector<std::string> lines = textsOf(frameOf(*state, Window{12, 80}, 3));
+  EXPECT_EQ(lines[6].substr(0, 12), "  3 Team 04 ");
+  EXPECT_EQ(lines[7].substr(0, 12), "  5 Team 05 ");
+  EXPECT_EQ(lines[8].substr(0, 12), "  5 Team 06 ");
+}
+
+TEST(Frame, ACutKeepsTheColoursOfWhatIsShown) {
+  auto state = buildContest({{1, "Alpha"}}, 2, {}, 600);
+  Team& alpha = state->teams[0];
+  alpha.acceptMinute[0] = 5;
+  alpha.rejectCount[0] = 12;
+  alpha.solved[0] = 1;
+  alpha.solvedCount = 1;
+  alpha.penalty = 245;
+  // The cell " +12" stands in columns 28 to 31; cut after its "+1".
+  const std::vector<ScreenLine> frame = frameOf(*state, Window{24, 30}, 0);
+  const ScreenLine& row = frame[6];
+  EXPECT_EQ(textOf(row), "  1 Alpha                   +1");
+  EXPECT_EQ(row.columns, 30u);
+  ASSERT_EQ(row.spans.size(), 2u);
+  EXPECT_EQ(row.spans[1].colour, Colour::kGreen);
+  EXPECT_EQ(row.spans[1].text, " +1");
+  EXPECT_EQ(frame[5].spans[0].colour, Colour::kYellow) << "the header";
+}
+
+TEST(Frame, ACutInAWideNameLeavesOutTheCharacterItWouldSplit) {
+  auto state = buildContest({{1, "\xe6\x9d\xb1\xe4\xba\xac\xe5\xa4\xa7\xe5\xad\xa6"}}, 1, {});
+  // "  1 " and then 東 in columns 5-6, 京 in 7-8, 大 in 9-10.
+  const std::vector<ScreenLine> frame = frameOf(*state, Window{24, 9}, 0);
+  EXPECT_EQ(textOf(frame[6]), "  1 \xe6\x9d\xb1\xe4\xba\xac");
+  EXPECT_EQ(frame[6].columns, 8u);
+}
+
+TEST(Frame, TheHintStandsInTheCreditLinesFreeSpace) {
+  auto state = tiedContest(2);
+  std::vector<ScreenLine> lines = drawRecorded(*state);
+  putHint(lines, "playing x4");
+  EXPECT_EQ(textOf(lines.back()), textOf(drawRecorded(*state).back()).replace(1, 10, "playing x4"));
+  EXPECT_EQ(lines.back().spans[1].colour, Colour::kYellow);
+}
+
+TEST(AnsiFrame, RedrawsInPlaceWithoutClearing) {
+  std::vector<ScreenLine> frame(3);
+  frame[0].spans = {{Colour::kGrey, "ab"}};
+  frame[0].columns = 2;
+  frame[1].spans = {{Colour::kGrey, "cd"}, {Colour::kRed, "ef"}};
+  frame[1].columns = 4;
+  frame[2].spans = {{Colour::kGreen, "ghij"}};
+  frame[2].columns = 4;
+  // A window of four columns: the last two lines fill it and get no erase of their own.
+  EXPECT_EQ(ansiFrame(frame, Window{5, 4}, true),
+            "\x1b[0m\x1b[H"
+            "ab\x1b[K\r\n"
+            "cd\x1b[91mef\r\n"
+            "\x1b[92mghij\r\n\x1b[J"
+            "\x1b[0m");
+  EXPECT_EQ(ansiFrame(frame, Window{3, 8}, false),
+            "\x1b[H"
+            "ab\x1b[K\r\n"
+            "cdef\x1b[K\r\n"
+            "ghij\x1b[K");
+  EXPECT_EQ(ansiLastView(frame, Window{5, 4}, true),
+            "ab\x1b[K\r\n"
+            "cd\x1b[91mef\x1b[0m\r\n"
+            "\x1b[92mghij\x1b[0m\r\n");
+  EXPECT_EQ(ansiFrame({}, Window{5, 4}, false), "\x1b[H\x1b[J");
+}
+
+// The lined-up layout of the full-screen view.
+TEST(AlignedNames, RowsLineUpWhateverTheNames) {
+  const std::string name23(23, 'b');
+  const std::string name40(40, 'c');
+  const std::string name41 = std::string(40, 'd') + "x";
+  std::string cjk42;  // 21 wide characters: cut to 39 columns, the 20th would straddle
+  for (int i = 0; i < 21; ++i) cjk42 += "\xe6\x9d\xb1";
+  struct Case {
+    const char* name;
+    std::vector<TeamSpec> teams;
+    size_t columns;
+  };
+  const Case cases[] = {
+      {"all short", {{1, "Alpha"}, {2, "Beta"}}, 22},
+      {"one of 23", {{1, "Alpha"}, {2, name23}}, 23},
+      {"one of 40", {{1, "Alpha"}, {2, name40}}, 40},
+      {"one of 41", {{1, "Alpha"}, {2, name41}}, 40},
+      {"cjk cut in the middle of a wide character", {{1, "Alpha"}, {2, cjk42}}, 40},
+      {"wide",
+       {{1, "Alpha"},
+        {2,
+         "\xe6\x9d\xb1\xe4\xba\xac\xe5\xa4\xa7\xe5\xad\xa6\xe3\x83\x81\xe3\x83\xbc\xe3\x83\xa0\xe3"
+         "\x81\xae\xe5\x90\x8d\xe5\x89\x8d"}},
+       22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto state = buildContest(c.teams, 2, {}, 600);
+    state->teams[0].acceptMinute[1] = 0;
+    state->teams[0].rejectCount[1] = 3;  // a red cell
+    EXPECT_EQ(alignedNameColumns(state->teams, kUtf8), c.columns);
+    const std::vector<std::string> lines = textsOf(frameOf(*state, Window{50, 200}, 0, c.columns));
+    // The header's first letter stands above the last column of the first cell.
+    const size_t shift = c.columns - 22;
+    EXPECT_EQ(lines[5], std::string(11, ' ') + "Team" + std::string(12 + shift, ' ') +
+                            "   A   B   Prob  Time");
+    for (size_t row : {size_t{6}, size_t{7}}) {
+      std::string afterName = lines[row];
+      // Every row has the cells right after 4 + columns + 1 display columns.
+      size_t bytes = 0;
+      size_t taken = 0;
+      bytes = fittingBytes(kUtf8, afterName, 4 + c.columns + 1, taken);
+      EXPECT_EQ(taken, 4 + c.columns + 1);
+      EXPECT_EQ(afterName.substr(bytes, 8), row == 6 ? "   .  -3" : "   .   .");
+    }
+  }
+  // With every name short, a row is the row of files and pipes.
+  auto state = buildContest({{1, "Alpha"}, {2, std::string(22, 'n')}}, 1, {}, 600);
+  RecordingSink pipe;
+  ScreenStream out(pipe);
+  drawStandings(*state, out);
+  std::istringstream in(pipe.written);
+  std::vector<std::string> pipeLines;
+  for (std::string line; std::getline(in, line);) pipeLines.push_back(line);
+  EXPECT_EQ(textsOf(frameOf(*state, Window{50, 200}, 0, 22)), pipeLines);
+}
+
+TEST(AlignedNames, ANameCutForItsRoomEndsInAMark) {
+  auto state = buildContest({{1, std::string(40, 'd') + "xyz"}}, 1, {}, 600);
+  const std::vector<std::string> lines = textsOf(frameOf(*state, Window{50, 200}, 0, 40));
+  EXPECT_EQ(lines[6].substr(0, 4 + 39 + 3 + 1), "  1 " + std::string(39, 'd') + "\xe2\x80\xa6 ");
+  const SingleByteCharset bytes;
+  EXPECT_EQ(alignedNameColumns(state->teams, bytes), 40u);
+}
+
+}  // namespace

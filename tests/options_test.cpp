@@ -1,0 +1,100 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = Options::Action;
+using Kind = Snapshot::Kind;
+
+struct Expected {
+  Action action = Action::kReplay;
+  std::string path = "runlog.txt";
+  Kind kind = Kind::kNone;
+  int64_t value = 0;
+};
+
+TEST(Options, UnderstoodArgumentLists) {
+  struct Case {
+    std::vector<std::string_view> args;
+    Expected expected;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"contest/runlog.txt"}, {Action::kReplay, "contest/runlog.txt"}},
+      {{"-h"}, {Action::kHelp}},
+      {{"--help"}, {Action::kHelp}},
+      // Help and version end the parsing: what follows is not looked at.
+      {{"a.txt", "--help", "--bogus"}, {Action::kHelp, "a.txt"}},
+      {{"-V"}, {Action::kVersion}},
+      {{"--version"}, {Action::kVersion}},
+      {{"--at", "240"}, {Action::kReplay, "runlog.txt", Kind::kTime, 14400}},
+      {{"--at=240"}, {Action::kReplay, "runlog.txt", Kind::kTime, 14400}},
+      {{"--at", "0"}, {Action::kReplay, "runlog.txt", Kind::kTime, 0}},
+      {{"--at", "4:00"}, {Action::kReplay, "runlog.txt", Kind::kTime, 14400}},
+      {{"--at", "1:02:03"}, {Action::kReplay, "runlog.txt", Kind::kTime, 3723}},
+      {{"--at", "0:59"}, {Action::kReplay, "runlog.txt", Kind::kTime, 3540}},
+      {{"--at", "end"}, {Action::kReplay, "runlog.txt", Kind::kEnd, 0}},
+      // Beyond what a run's time can hold: every run is at or before it.
+      {{"--at", "99999999999999999999"}, {Action::kReplay, "runlog.txt", Kind::kTime, 2147483647}},
+      {{"--runs", "5", "log.txt"}, {Action::kReplay, "log.txt", Kind::kRuns, 5}},
+      {{"--runs=0"}, {Action::kReplay, "runlog.txt", Kind::kRuns, 0}},
+      {{"--runs", "-3"}, {Action::kReplay, "runlog.txt", Kind::kRuns, 0}},
+      // The last of two values for the same option counts.
+      {{"--at", "10", "--at", "20"}, {Action::kReplay, "runlog.txt", Kind::kTime, 1200}},
+      {{"--", "--at"}, {Action::kReplay, "--at"}},
+      {{"-"}, {Action::kReplay, "-"}},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    std::string args;
+    for (std::string_view arg : c.args) args.append(" ").append(arg);
+    EXPECT_EQ(parsed.error, "") << args;
+    EXPECT_EQ(parsed.options.action, c.expected.action) << args;
+    EXPECT_EQ(parsed.options.runlogPath, c.expected.path) << args;
+    EXPECT_EQ(parsed.options.snapshot.kind, c.expected.kind) << args;
+    EXPECT_EQ(parsed.options.snapshot.value, c.expected.value) << args;
+  }
+}
+
+TEST(Options, Errors) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--at"}, "option '--at' needs a value"},
+      {{"--runs"}, "option '--runs' needs a value"},
+      {{"a.txt", "b.txt"}, "unexpected argument 'b.txt': only one run log can be read"},
+      {{"--at", "4:0"}, "bad time '4:0' for '--at'"},
+      {{"--at", "4:60"}, "bad time '4:60' for '--at'"},
+      {{"--at", "1:00:60"}, "bad time '1:00:60' for '--at'"},
+      {{"--at", "1:00:00:00"}, "bad time '1:00:00:00' for '--at'"},
+      {{"--at", "-5"}, "bad time '-5' for '--at'"},
+      {{"--at", "4h"}, "bad time '4h' for '--at'"},
+      {{"--at", ""}, "bad time '' for '--at'"},
+      {{"--at", "End"}, "bad time 'End' for '--at'"},
+      {{"--runs", "many"}, "bad count 'many' for '--runs'"},
+      {{"--runs", "1.5"}, "bad count '1.5' for '--runs'"},
+      {{"--at", "10", "--runs", "3"}, "'--at' and '--runs' cannot be used together"},
+      {{"--runs", "3", "--at", "end"}, "'--at' and '--runs' cannot be used together"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    EXPECT_EQ(parsed.error.substr(0, c.error.size()), c.error) << c.args.back();
+  }
+}
+
+TEST(Options, HelpNamesEveryOptionAndThePlatformNote) {
+  const std::string help = usageText("On the console: a note.\n");
+  for (const char* wanted : {"--at TIME", "--runs N", "--help", "--version", "Esc", "Space",
+                             "Ctrl+Right", "Page Up", "NO_COLOR", "On the console: a note."}) {
+    EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
+  }
+  EXPECT_EQ(versionText().rfind("standings ", 0), 0u);
+}
+
+}  // namespace
