@@ -359,13 +359,126 @@ TEST(LoadRunlog, EveryChunkingLoadsTheSameRuns) {
   }
 }
 
-TEST(LoadRunlog, RefusesMoreCellsThanAnyScreenCanShow) {
-  // 20000 teams and 20000 problem lines: 4 * 10^8 cells from a file of a few hundred kB.
+// A budget too small by a byte refuses the file, before it has taken the memory; the
+// smallest budget that loads it grows with what the file holds.
+uint64_t smallestBudgetFor(const std::string& text) {
+  uint64_t low = 0;          // refused
+  uint64_t high = 1u << 30;  // loads
+  while (high - low > 1) {
+    const uint64_t middle = low + (high - low) / 2;
+    ContestState state(RunlogStream::fromText(text));
+    try {
+      loadRunlog(state, MemoryBudget(middle));
+      high = middle;
+    } catch (const MemoryBudgetExceeded&) {
+      low = middle;
+    }
+  }
+  return high;
+}
+
+std::string usersText(int users, const std::string& name) {
+  std::string text;
+  for (int i = 0; i < users; ++i) text += "u \"" + std::to_string(i) + "\" \"" + name + "\"\n";
+  return text;
+}
+
+std::string runsText(int runs, const std::string& verdict) {
+  std::string text;
+  for (int i = 0; i < runs; ++i) {
+    text += "r \"1\" \"60\" \"" + verdict + "\" \"1\" \"1\" \"\" \"0\" \"\" \"1\"\n";
+  }
+  return text;
+}
+
+TEST(LoadRunlog, TheMemoryBudgetCountsWhatGrowsWithTheFile) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* what;       // named in the refusal of half that budget
+    uint64_t fewest, most;  // the smallest budget that loads it lies between these
+  };
+  std::string problems1000 = "</users>\nl\n";
+  for (int i = 0; i < 1000; ++i) problems1000 += "p\n";
+  // Longer than the stream's window, so that it is gathered as it is read.
+  const std::string hugeWord(RunlogStream::kDefaultChunkSize * 2, 'w');
+  const Case cases[] = {
+      {"a long contest name", "l\nh \"a\" \"600\"\nh>" + std::string(100000, 'n') + "<\nl\n",
+       "a text", 100000, 101000},
+      {"many teams", kHead + usersText(10000, "T"), "teams", 10000 * sizeof(Team), 10000 * 1000},
+      {"long names", kHead + usersText(10, std::string(50000, 'x')), "a text", 500000, 520000},
+      // 1000 teams and 1000 problem lines: a million cells of nine bytes.
+      {"cells", kHead + usersText(1000, "T") + problems1000 + "</problems>\n", "cells", 9000000,
+       9900000},
+      {"runs", contestWith("u \"1\" \"T\"\n", runsText(10000, "WA")), "runs", 10000 * sizeof(::Run),
+       10000 * 200},
+      {"long verdicts", contestWith("u \"1\" \"T\"\n", runsText(100, std::string(10000, 'V'))),
+       "a text", 1000000, 1100000},
+      {"a huge word where a record starts", kHead + hugeWord + "\n", "a word", hugeWord.size(),
+       hugeWord.size() + 100},
+  };
+  for (const Case& c : cases) {
+    const uint64_t smallest = smallestBudgetFor(c.text);
+    EXPECT_GE(smallest, c.fewest) << c.name;
+    EXPECT_LE(smallest, c.most) << c.name;
+    ContestState half(RunlogStream::fromText(c.text));
+    try {
+      loadRunlog(half, MemoryBudget(smallest / 2));
+      ADD_FAILURE() << c.name << ": half the budget loads it";
+    } catch (const MemoryBudgetExceeded& error) {
+      EXPECT_NE(std::string(error.what()).find(c.what), std::string::npos) << error.what();
+    }
+    // Just over: loads; just under: refused.
+    ContestState fits(RunlogStream::fromText(c.text));
+    EXPECT_NO_THROW(loadRunlog(fits, MemoryBudget(smallest))) << c.name;
+    ContestState over(RunlogStream::fromText(c.text));
+    EXPECT_THROW(loadRunlog(over, MemoryBudget(smallest - 1)), MemoryBudgetExceeded) << c.name;
+  }
+}
+
+TEST(LoadRunlog, CellsAreRefusedBeforeTheyAreMade) {
+  // 20000 teams and 20000 problem lines: 4 * 10^8 cells, 3.6 GB, from a file of a few
+  // hundred kilobytes.
   std::string text = kHead;
   for (int i = 0; i < 20000; ++i) text += "u \"" + std::to_string(i) + "\" \"T\"\n";
   text += "</users>\nl\n";
   for (int i = 0; i < 20000; ++i) text += "p\n";
-  EXPECT_THROW(loadText(text), std::length_error);
+  ContestState state(RunlogStream::fromText(text));
+  EXPECT_THROW(loadRunlog(state, MemoryBudget(uint64_t{1} << 30)), MemoryBudgetExceeded);
+  EXPECT_TRUE(state.teams[0].acceptMinute.empty());
+}
+
+TEST(LoadRunlog, TheReportSaysWhereReadingStopped) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool complete;
+    uint64_t line;
+  };
+  const std::string runs = runsText(3, "OK");
+  const std::string header = contestWith("u \"1\" \"T\"\n", "");  // 12 lines
+  const Case cases[] = {
+      {"whole", kMinimal, true, 0},
+      {"whole, CR LF", std::regex_replace(kMinimal, std::regex("\n"), "\r\n"), true, 0},
+      {"no closing tag", header + runs, false, 16},
+      {"no closing tag nor last line feed", header + runs.substr(0, runs.size() - 1), false, 15},
+      {"cut in a record", header + runs.substr(0, runs.size() - 10), false, 15},
+      {"cut before the users end", kHead + "u \"1\" \"T\"\n", false, 6},
+      {"empty", "", false, 1},
+      {"a long line passed over",
+       header + runs + "r \"1\" \"60\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"1\"" +
+           std::string(20000, 'x') + "\n" + runs + "</runs>\n",
+       false, 16},
+      {"after the closing tag anything", kMinimal + std::string(20000, 'x'), true, 0},
+  };
+  for (const Case& c : cases) {
+    for (size_t chunk : {size_t{1}, size_t{7}, size_t{4096}}) {
+      ContestState state(RunlogStream::fromText(c.text, chunk));
+      const LoadReport report = loadRunlog(state);
+      EXPECT_EQ(report.complete, c.complete) << c.name << ", chunk " << chunk;
+      EXPECT_EQ(report.stopLine, c.line) << c.name << ", chunk " << chunk;
+    }
+  }
 }
 
 }  // namespace

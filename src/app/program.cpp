@@ -49,9 +49,11 @@ int runProgram(const Options& options) {
     return 2;
   }
   ContestState& state = newContestState(std::move(stream));
+  LoadReport report;
   try {
-    loadRunlog(state);
+    report = loadRunlog(state, MemoryBudget(MemoryBudget::defaultLimit()));
   } catch (const std::exception& error) {
+    // The budget, or an allocation that failed all the same.
     std::fprintf(stderr, "standings: %s: %s\n", options.runlogPath.c_str(), error.what());
     return 1;
   }
@@ -70,6 +72,16 @@ int runProgram(const Options& options) {
     runReplay(state, console);
     console.finish();
     failed = console.failed();
+  }
+  // After the terminal is given back and the last view written, so that it stays in sight.
+  if (!report.complete) {
+    std::fprintf(stderr,
+                 "standings: warning: %s: reading stopped at line %llu; read %llu teams, %d "
+                 "problems, %llu runs\n",
+                 options.runlogPath.c_str(), static_cast<unsigned long long>(report.stopLine),
+                 static_cast<unsigned long long>(state.teams.size()),
+                 static_cast<int>(state.problemCount),
+                 static_cast<unsigned long long>(state.runs.size()));
   }
   return failed ? 1 : 0;
 }

@@ -43,14 +43,16 @@ void skipPast(RunlogStream& stream, char delimiter) {
   consumeThrough(stream, delimiter, [](const char*, size_t) {});
 }
 
-std::string readUntil(RunlogStream& stream, char delimiter) {
+std::string readUntil(RunlogStream& stream, char delimiter, const MemoryBudget* budget) {
   std::string text;
-  consumeThrough(stream, delimiter,
-                 [&text](const char* data, size_t size) { text.append(data, size); });
+  consumeThrough(stream, delimiter, [&text, budget](const char* data, size_t size) {
+    if (budget != nullptr) budget->check(text.size() + size, "a text of the run log");
+    text.append(data, size);
+  });
   return text;
 }
 
-bool readToken(RunlogStream& stream, std::string& token) {
+bool readToken(RunlogStream& stream, std::string& token, const MemoryBudget* budget) {
   token.clear();
   if (!stream.good()) {
     stream.setFail();
@@ -66,6 +68,7 @@ bool readToken(RunlogStream& stream, std::string& token) {
     size_t size = stream.available();
     size_t length = 0;
     while (length < size && !isWhiteSpace(data[length])) ++length;
+    if (budget != nullptr) budget->check(token.size() + length, "a word of the run log");
     token.append(data, length);
     stream.consume(length);
     if (length < size) break;  // stopped at white space, which stays unread

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/memory_budget.h"
 #include "input/runlog_stream.h"
 
 // The six characters that separate tokens: space, tab, line feed, vertical tab, form feed
@@ -18,12 +19,13 @@ inline bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); 
 void skipPast(RunlogStream& stream, char delimiter);
 
 // Returns the characters before the next `delimiter`, which is consumed; without one, the
-// rest of the input, and the stream has failed.
-std::string readUntil(RunlogStream& stream, char delimiter);
+// rest of the input, and the stream has failed. With a budget, a text that grows past what
+// is left of it is refused (MemoryBudgetExceeded); keeping the text is the caller's to count.
+std::string readUntil(RunlogStream& stream, char delimiter, const MemoryBudget* budget = nullptr);
 
 // Skips white space, then reads up to the next white space, which stays unread. Returns
-// true when the failure flag is clear afterwards.
-bool readToken(RunlogStream& stream, std::string& token);
+// true when the failure flag is clear afterwards. With a budget, as readUntil.
+bool readToken(RunlogStream& stream, std::string& token, const MemoryBudget* budget = nullptr);
 
 // Discards the rest of the line and its line feed, storing what it discards in `lineBuffer`
 // with a zero byte after it. A line that does not fit (`capacity` or more characters before

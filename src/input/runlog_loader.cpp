@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -18,9 +17,16 @@ namespace {
 
 constexpr char kQuote = '"';
 
-// More cells than this (2.4 GB of them) are no contest anyone can show: the largest real
-// ones have about a million.
-constexpr size_t kMaxCells = size_t{1} << 28;
+// What the budget counts for each thing that grows with the file, the tables derived from
+// it included: a team, its record while the list grows and is sorted, its places in the
+// index and the replay; the three blocks of a team's cells; a cell; a run, its copy while
+// the list grows, its entry in the runs by user and the scratch of grouping them.
+constexpr uint64_t kTeamBytes = 3 * sizeof(Team) + 64;
+constexpr uint64_t kCellBlocksBytes = 3 * 32;
+constexpr uint64_t kCellBytes = sizeof(int32_t) + sizeof(int32_t) + sizeof(uint8_t);
+constexpr uint64_t kRunBytes = 2 * sizeof(Run) + 32;
+// A verdict longer than a Run holds in place goes to the heap.
+constexpr size_t kInlineVerdict = 11;
 
 // Runs read before their number is estimated (see reserveRuns).
 constexpr size_t kSampleRuns = 1024;
@@ -80,7 +86,8 @@ inline int32_t quotedInteger(std::string_view text) {
 
 class Loader {
  public:
-  explicit Loader(ContestState& state) : state_(state), stream_(state.runlogStream) {}
+  Loader(ContestState& state, MemoryBudget budget)
+      : state_(state), stream_(state.runlogStream), budget_(budget) {}
 
   void skipLine() { ::skipLine(stream_, state_.lineBuffer.data(), state_.lineBuffer.size()); }
 
@@ -88,8 +95,8 @@ class Loader {
     for (int i = 0; i < count; ++i) skipPast(stream_, kQuote);
   }
 
-  std::string quotedText() { return readUntil(stream_, kQuote); }
-  int32_t quotedNumber() { return toInteger(readUntil(stream_, kQuote)); }
+  std::string quotedText() { return readUntil(stream_, kQuote, &budget_); }
+  int32_t quotedNumber() { return toInteger(readUntil(stream_, kQuote, &budget_)); }
 
   // Reads the first token of the next non-blank line; false at the section's closing tag or
   // when the stream gives out.
@@ -105,26 +112,35 @@ class Loader {
       while (stop < size && !isWhiteSpace(data[stop])) ++stop;
       if (start < stop && stop < size) {
         stream_.consume(stop);
-        return std::string_view(data + start, stop - start) != closingTag;
+        atClosingTag_ = std::string_view(data + start, stop - start) == closingTag;
+        return !atClosingTag_;
       }
     }
-    return readToken(stream_, token_) && std::string_view(token_) != closingTag;
+    const bool read = readToken(stream_, token_, &budget_);
+    atClosingTag_ = read && std::string_view(token_) == closingTag;
+    return read && !atClosingTag_;
   }
 
-  void load();
+  LoadReport load();
 
  private:
   void loadUsers();
-  void loadRuns();
+  void makeCells();
+  bool loadRuns();
   void reserveRuns(size_t bytesBefore);
   bool readRunLine(Run& run);
+  void takeVerdict(const Run& run) {
+    if (run.verdict.size() > kInlineVerdict) budget_.take(run.verdict.size() + 16, "verdicts");
+  }
 
   ContestState& state_;
   RunlogStream& stream_;
+  MemoryBudget budget_;
   std::string token_;
+  bool atClosingTag_ = false;  // the last record search found its section's closing tag
 };
 
-void Loader::load() {
+LoadReport Loader::load() {
   state_.lastSubmitTeam = kNoneMarker;
   state_.lastSuccessTeam = kNoneMarker;
   state_.shownMinute = 0;
@@ -136,7 +152,8 @@ void Loader::load() {
   state_.contestDuration = quotedNumber();
   skipLine();
   skipPast(stream_, '>');
-  state_.contestName = readUntil(stream_, '<');
+  state_.contestName = readUntil(stream_, '<', &budget_);
+  budget_.take(state_.contestName.size(), "the contest name");
   skipLine();
   skipLine();
 
@@ -155,13 +172,21 @@ void Loader::load() {
   skipLine();
   skipLine();
 
-  const size_t problems = static_cast<size_t>(state_.problemCount);
-  // A damaged file of a few hundred kilobytes (a closing tag missing, its section running on)
-  // can ask for billions of cells; refuse at once instead of driving the machine into swap.
-  if (problems != 0 && state_.teams.size() > kMaxCells / problems) {
-    throw std::length_error("run log too large: " + std::to_string(state_.teams.size()) +
-                            " teams with " + std::to_string(problems) + " problems");
-  }
+  makeCells();
+  LoadReport report;
+  report.complete = loadRuns();
+  if (!report.complete) report.stopLine = stream_.lineNumber();
+  return report;
+}
+
+void Loader::makeCells() {
+  const uint64_t problems = static_cast<uint64_t>(state_.problemCount);
+  const uint64_t teams = state_.teams.size();
+  // Counted before a cell is made: a damaged file of a few hundred kilobytes (a closing tag
+  // missing, its section running on) can ask for billions of them.
+  const uint64_t perTeam = kCellBlocksBytes + problems * kCellBytes;
+  if (teams != 0 && perTeam > budget_.left() / teams) budget_.take(budget_.left() + 1, "cells");
+  budget_.take(teams * perTeam, "cells");
   for (Team& team : state_.teams) {
     team.acceptMinute.assign(problems, -1);
     team.rejectCount.assign(problems, 0);
@@ -169,8 +194,6 @@ void Loader::load() {
     team.solvedCount = 0;
     team.penalty = 0;
   }
-
-  loadRuns();
 }
 
 void Loader::loadUsers() {
@@ -181,21 +204,28 @@ void Loader::loadUsers() {
     skipQuotes(1);
     team.name = quotedText();
     skipLine();
+    budget_.take(kTeamBytes + team.name.size(), "teams");
     state_.teams.push_back(std::move(team));
     ++state_.teamCount;
   }
 }
 
-void Loader::loadRuns() {
+// True when the runs end at their closing tag, false when the input gave out before it.
+bool Loader::loadRuns() {
   const size_t bytesBefore = stream_.bytesLeftEstimate();
   while (nextRecord("</runs>")) {
     if (state_.runs.size() == kSampleRuns) reserveRuns(bytesBefore);
+    budget_.take(kRunBytes, "runs");
     Run& run = state_.runs.emplace_back();
-    if (readRunLine(run)) continue;
+    if (readRunLine(run)) {
+      takeVerdict(run);
+      continue;
+    }
     skipQuotes(3);
     run.time = quotedNumber();
     skipQuotes(1);
     run.verdict = quotedText();
+    takeVerdict(run);
     skipQuotes(1);
     run.userId = quotedNumber();
     skipQuotes(1);
@@ -206,6 +236,7 @@ void Loader::loadRuns() {
     run.testNumber = quotedNumber();
     skipLine();
   }
+  return atClosingTag_;
 }
 
 // The runs are most of the memory, and a vector that doubles as it grows moves every run
@@ -218,7 +249,9 @@ void Loader::reserveRuns(size_t bytesBefore) {
   if (bytesNow == 0 || bytesBefore <= bytesNow) return;
   const size_t bytesPerRun = (bytesBefore - bytesNow) / kSampleRuns;
   if (bytesPerRun == 0) return;
-  const size_t expected = kSampleRuns + bytesNow / bytesPerRun;
+  // Never more than the budget could count: the estimate comes from the file's size.
+  const size_t expected = static_cast<size_t>(
+      std::min<uint64_t>(kSampleRuns + bytesNow / bytesPerRun, budget_.left() / kRunBytes));
   try {
     state_.runs.reserve(expected + expected / 16);
   } catch (const std::exception&) {
@@ -278,4 +311,6 @@ bool Loader::readRunLine(Run& run) {
 
 }  // namespace
 
-void loadRunlog(ContestState& state) { Loader(state).load(); }
+LoadReport loadRunlog(ContestState& state, MemoryBudget budget) {
+  return Loader(state, budget).load();
+}

@@ -16,14 +16,25 @@
 //   runs records      values 2 time, 3 verdict, 4 user id, 5 problem number (from 1),
 //                     7 and 9 the test number; closed by "</runs>" or the end of the file
 //
-// Nothing is reported: a damaged or missing file only loads less.
+// A damaged or missing file only loads less; the report says whether the runs were read to
+// their closing tag, and where reading stopped if not.
 #ifndef STANDINGS_INPUT_RUNLOG_LOADER_H_
 #define STANDINGS_INPUT_RUNLOG_LOADER_H_
 
+#include <cstdint>
+#include <limits>
+
+#include "input/memory_budget.h"
 #include "state/contest_state.h"
 
-// Throws std::length_error, having loaded no cells, when the teams and problems read would
-// need more than 2^28 cells: no display could show them, and memory would run out.
-void loadRunlog(ContestState& state);
+struct LoadReport {
+  bool complete = true;   // the runs were read up to "</runs>"
+  uint64_t stopLine = 0;  // when not: the line where reading stopped, counted from 1
+};
+
+// Throws MemoryBudgetExceeded, before the memory is taken, when the contest would need more
+// than `budget` allows.
+LoadReport loadRunlog(ContestState& state,
+                      MemoryBudget budget = MemoryBudget(std::numeric_limits<uint64_t>::max()));
 
 #endif  // STANDINGS_INPUT_RUNLOG_LOADER_H_

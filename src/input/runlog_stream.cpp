@@ -87,6 +87,7 @@ bool RunlogStream::refill() {
     size_t carried = carriedCr_ ? 1 : 0;
     if (carriedCr_) begin[0] = '\r';
     carriedCr_ = false;
+    windowRawStart_ = rawRead();
     size_t fresh = readRaw(begin + carried, chunkSize_);
     char* end = begin + carried + fresh;
     if (fresh == 0) inputEnded_ = true;  // a carried CR, if any, is then a lone one
@@ -94,6 +95,7 @@ bool RunlogStream::refill() {
       end = stop;
       inputEnded_ = true;
     }
+    rawEnd_ = windowRawStart_ + static_cast<size_t>(end - (begin + carried));
     end = dropCrBeforeLf(begin, end);
     // A CR that ends the chunk may be the first half of a CR LF pair split by the chunking.
     if (!inputEnded_ && end != begin && end[-1] == '\r') {
@@ -108,6 +110,36 @@ bool RunlogStream::refill() {
   }
   pos_ = end_ = nullptr;
   return false;
+}
+
+uint64_t RunlogStream::lineFeedsBefore(size_t rawOffset) {
+  if (!file_) {
+    return static_cast<uint64_t>(
+        std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(rawOffset), '\n'));
+  }
+  // Carriage returns are only ever dropped before a line feed, so the source holds the
+  // same line feeds as what was delivered.
+  std::FILE* file = file_.get();
+  const long resume = std::ftell(file);
+  if (resume < 0 || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+  uint64_t lineFeeds = 0;
+  std::vector<char> block(size_t{1} << 16);
+  for (size_t left = rawOffset; left > 0;) {
+    const size_t got = std::fread(block.data(), 1, std::min(left, block.size()), file);
+    if (got == 0) break;
+    lineFeeds += static_cast<uint64_t>(
+        std::count(block.begin(), block.begin() + static_cast<ptrdiff_t>(got), '\n'));
+    left -= got;
+  }
+  std::fseek(file, resume, SEEK_SET);
+  return lineFeeds;
+}
+
+uint64_t RunlogStream::lineNumber() {
+  if (pos_ == nullptr) return 1 + lineFeedsBefore(rawEnd_);
+  const char* windowBegin = buffer_.data();
+  return 1 + lineFeedsBefore(windowRawStart_) +
+         static_cast<uint64_t>(std::count(windowBegin, pos_, '\n'));
 }
 
 size_t RunlogStream::bytesLeftEstimate() const {

@@ -12,6 +12,7 @@
 #define STANDINGS_INPUT_RUNLOG_STREAM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,6 +45,11 @@ class RunlogStream {
   // flag: what running out means is the reader's to decide.
   bool refill();
 
+  // The line of the next character to deliver, counted from 1: where reading stands, or
+  // where it stopped. Counts the line feeds before it again from the start of the input,
+  // so it is for a report at the end, not for every read.
+  uint64_t lineNumber();
+
   // Roughly how many characters are left to deliver: the source's bytes not yet read plus
   // the window (carriage returns and what follows a byte 26 still counted); 0 when the size
   // of the file is not known. Only for sizing memory ahead.
@@ -52,6 +58,8 @@ class RunlogStream {
  private:
   RunlogStream(size_t chunkSize, std::FILE* file, std::string text, bool failed);
   size_t readRaw(char* target, size_t size);
+  size_t rawRead() const { return file_ ? fileRead_ : textPos_; }
+  uint64_t lineFeedsBefore(size_t rawOffset);
 
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -66,7 +74,9 @@ class RunlogStream {
   std::vector<char> buffer_;  // one raw chunk, plus room for a carried carriage return
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
-  bool carriedCr_ = false;  // a chunk ended in CR: whether it is dropped depends on the next
+  size_t windowRawStart_ = 0;  // where the window's fresh bytes began in the source
+  size_t rawEnd_ = 0;          // where the bytes delivered so far end in the source
+  bool carriedCr_ = false;     // a chunk ended in CR: whether it is dropped depends on the next
   bool inputEnded_ = false;
   bool eof_ = false;
   bool fail_ = false;

@@ -17,6 +17,9 @@ void* allocateBulk(std::size_t bytes);
 // Gives back a block from allocateBulk, with the size it was asked for.
 void freeBulk(void* block, std::size_t bytes) noexcept;
 
+// The machine's physical memory in bytes; 0 when the OS does not tell.
+std::size_t physicalMemoryBytes();
+
 // A standard allocator over allocateBulk, for the containers of such arrays.
 template <class T>
 struct BulkAllocator {

@@ -1,4 +1,5 @@
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -60,4 +61,13 @@ void freeBulk(void* block, std::size_t bytes) noexcept {
     return;
   }
   munmap(block, roundUp(bytes));
+}
+
+std::size_t physicalMemoryBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  const auto bytes =
+      static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+  return bytes > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(bytes);
 }

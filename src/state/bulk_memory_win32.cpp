@@ -1,3 +1,7 @@
+#include <windows.h>
+
+#include <cstdint>
+
 #include "state/bulk_memory.h"
 
 // Large pages on Windows need a privilege that ordinary accounts lack, and the pages it
@@ -5,3 +9,10 @@
 void* allocateBulk(std::size_t bytes) { return ::operator new(bytes); }
 
 void freeBulk(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+std::size_t physicalMemoryBytes() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) return 0;
+  return status.ullTotalPhys > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(status.ullTotalPhys);
+}

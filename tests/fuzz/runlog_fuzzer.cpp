@@ -307,10 +307,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = runlogText(data, size);
   size_t chunkSize = size == 0 ? wholeText(text) : chunkSizeFor(data[0], text);
 
+  // A budget as the program has one, small enough that a contest the fuzzer can describe in
+  // a few kilobytes (a closing tag missing, its section running on) hits it now and then.
+  // A text that stands whole in the window is not counted as it grows, so near the limit
+  // one chunking may be refused where another is not: only loads that both finish compare.
+  const MemoryBudget budget(uint64_t{64} << 20);
   ContestState state(RunlogStream::fromText(text, chunkSize));
-  loadRunlog(state);
   ContestState reference(RunlogStream::fromText(text, wholeText(text)));
-  loadRunlog(reference);
+  LoadReport report;
+  LoadReport referenceReport;
+  try {
+    report = loadRunlog(state, budget);
+    referenceReport = loadRunlog(reference, budget);
+  } catch (const MemoryBudgetExceeded&) {
+    return 0;
+  }
+  check(report.complete == referenceReport.complete);
+  check(report.stopLine == referenceReport.stopLine);
   checkSameLoad(state, reference);
   checkCells(state);
 

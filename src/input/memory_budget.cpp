@@ -1,0 +1,34 @@
+#include "input/memory_budget.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "state/bulk_memory.h"
+
+uint64_t MemoryBudget::defaultLimit() {
+  constexpr uint64_t kLargest = uint64_t{4} << 30;
+  const uint64_t physical = physicalMemoryBytes();
+  return physical == 0 ? kLargest : std::min(kLargest, physical / 2);
+}
+
+void MemoryBudget::check(uint64_t bytes, const char* what) const {
+  if (bytes > left()) refuse(what);
+}
+
+void MemoryBudget::take(uint64_t bytes, const char* what) {
+  check(bytes, what);
+  taken_ += bytes;
+}
+
+void MemoryBudget::refuse(const char* what) const {
+  char limit[32];
+  if (limit_ >= (uint64_t{1} << 30)) {
+    std::snprintf(limit, sizeof limit, "%.1f GiB", static_cast<double>(limit_) / (1u << 30));
+  } else if (limit_ >= (uint64_t{1} << 20)) {
+    std::snprintf(limit, sizeof limit, "%llu MiB", static_cast<unsigned long long>(limit_ >> 20));
+  } else {
+    std::snprintf(limit, sizeof limit, "%llu bytes", static_cast<unsigned long long>(limit_));
+  }
+  throw MemoryBudgetExceeded(std::string("the contest would need more memory than the ") + limit +
+                             " allowed (" + what + ")");
+}
