@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# What the command line and the run log's file do that the end-to-end cases cannot hold: an
+# unreadable file, a pipe named like the run log, a closed standard input, a contest too
+# large for memory, help on standard output.
+#
+#   tests/cli_test.sh PATH_TO_STANDINGS
+set -uo pipefail
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+failures=0
+ok() { echo "ok:   $*"; }
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+# expect NAME STATUS [PATTERN]: the last run's exit status, and its standard error: one line
+# that matches PATTERN, or nothing when no pattern is given.
+expect() {
+  local name=$1 status=$2 pattern=${3:-}
+  if [ "$ran_status" -ne "$status" ]; then
+    fail "$name: exit status $ran_status, expected $status"
+  elif [ -z "$pattern" ] && [ -s err.txt ]; then
+    fail "$name: unexpected standard error: $(cat err.txt)"
+  elif [ -n "$pattern" ] && { [ "$(wc -l <err.txt)" -ne 1 ] || ! grep -Eq -- "$pattern" err.txt; }; then
+    fail "$name: standard error is: $(cat err.txt)"
+  else
+    ok "$name"
+  fi
+}
+# Every run is under a time limit, so that a hang fails instead of stopping the test.
+run() {
+  timeout 60 "$program" "$@" >"$work/out.txt" 2>"$work/err.txt"
+  ran_status=$?
+}
+
+cat >runlog.txt <<'LOG'
+x
+c "d" "600" t
+t>Cup<t
+x
+u "1" "Alpha"
+</users>
+x
+p
+</problems>
+</languages>
+x
+r "1" "60" "OK" "1" "1" "" "0" "" "0"
+</runs>
+LOG
+
+run -h </dev/null
+expect "--help: usage on standard output" 0
+grep -q '^Usage: standings \[OPTIONS\] \[RUNLOG\]' out.txt || fail "--help: no usage line"
+
+# A pipe named like the run log is no file to read: refused at once, not waited on.
+mkdir fifo && mkfifo fifo/runlog.txt
+cd fifo && run </dev/null
+cd ..
+expect "a pipe named like the run log" 2 "^standings: cannot read 'runlog.txt': not a regular file$"
+[ -s out.txt ] && fail "a pipe: something was drawn"
+
+# Root reads every file: as root, the check runs as the unprivileged user nobody.
+cp runlog.txt unreadable.txt && chmod 000 unreadable.txt
+as_user=()
+unprivileged=$program
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  # A copy of the program where that user can run it, whatever the folders above the build.
+  chmod 755 "$work"
+  cp "$program" "$work/standings" && chmod 755 "$work/standings"
+  unprivileged=$work/standings
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -ne 0 ]; then
+  "${as_user[@]}" timeout 60 "$unprivileged" unreadable.txt </dev/null >"$work/out.txt" 2>"$work/err.txt"
+  ran_status=$?
+  expect "an unreadable run log" 2 "^standings: cannot read 'unreadable.txt': Permission denied$"
+else
+  echo "skip: an unreadable run log (root reads every file, and there is no setpriv)"
+fi
+
+# With standard input closed, the run log must not be opened in its place and read as keys:
+# the replay sees the end of its input at once and shows one screen.
+run <&-
+expect "closed standard input: one screen, no keys" 0
+[ "$(grep -c 'Author' out.txt)" -eq 1 ] || fail "closed standard input: $(grep -c Author out.txt) screens"
+
+# 32768 teams and 16384 problem lines: 2^29 cells from a file of 600 kB, more than the
+# 4 GiB the program allows itself at most. Refused before the memory is taken.
+{
+  printf 'x\nc "d" "18000" t\nt>Bomb<t\nx\n'
+  awk 'BEGIN { for (i = 0; i < 32768; ++i) printf "u \"%d\" \"T%d\"\n", i, i }'
+  printf '</users>\nx\n'
+  awk 'BEGIN { for (i = 0; i < 16384; ++i) print "p" }'
+  printf '</problems>\n</languages>\nx\n</runs>\n'
+} >bomb.txt
+if [ -x /usr/bin/time ]; then
+  /usr/bin/time -f '%M' -o rss.txt timeout 60 "$program" bomb.txt </dev/null >out.txt 2>err.txt
+else
+  timeout 60 "$program" bomb.txt </dev/null >out.txt 2>err.txt
+fi
+ran_status=$?
+expect "a contest too large for memory" 1 '^standings: bomb.txt: the contest would need more memory than the [0-9.]+ GiB allowed \(cells\)$'
+if [ -s rss.txt ] && [ "$(tail -n 1 rss.txt)" -gt 100000 ]; then
+  fail "a contest too large for memory: it took $(tail -n 1 rss.txt) KiB before refusing"
+fi
+[ -s out.txt ] && fail "a contest too large for memory: something was drawn"
+
+echo "cli_test: $failures failed"
+[ "$failures" -eq 0 ]
