@@ -33,10 +33,20 @@ TEST(TeamPrecedes, OrdersBySolvedThenPenaltyThenName) {
       {team("~", 0, 0), team("\x80", 0, 0)},          // in the first byte too
       {team("\xc3\xa9", 0, 0), team("\xff", 0, 0)},
       {team("x", 1, -5), team("x", 1, 0)},
+      // Names compared eight bytes at a time, then the rest: an end within the first eight,
+      // a zero byte where the other name has ended, a difference past the eighth byte.
+      {team("ab", 0, 0), team(std::string("ab\0", 3), 0, 0)},
+      {team(std::string("ab\0", 3), 0, 0), team(std::string("ab\0\0", 4), 0, 0)},
+      {team(std::string("ab\0z", 4), 0, 0), team("ab\x01", 0, 0)},
+      {team("University A", 0, 0), team("University B", 0, 0)},
+      {team("Universit", 0, 0), team("University", 0, 0)},
+      {team("12345678", 0, 0), team("12345678\x80", 0, 0)},
+      {team("", 0, 0), team(std::string(1, '\0'), 0, 0)},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(teamPrecedes(c.first, c.second)) << c.first.name << " / " << c.second.name;
     EXPECT_FALSE(teamPrecedes(c.second, c.first)) << c.first.name << " / " << c.second.name;
+    EXPECT_FALSE(teamPrecedes(c.first, c.first)) << c.first.name;
   }
   EXPECT_FALSE(teamPrecedes(team("same", 1, 1), team("same", 1, 1)));
 }
@@ -46,7 +56,7 @@ TEST(SortTeams, ListsTeamsInRankingOrder) {
   state->teams[2].solvedCount = 1;
   sortTeams(*state);
   std::vector<std::string> names;
-  for (const Team& t : state->teams) names.push_back(t.name);
+  for (const Team& t : state->teams) names.emplace_back(t.name);
   EXPECT_EQ(names, (std::vector<std::string>{"c", "B", "a", "b"}));
 }
 

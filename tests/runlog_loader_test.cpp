@@ -42,7 +42,7 @@ std::string contestWith(const std::string& users, const std::string& runs) {
 
 std::vector<std::string> namesOf(const ContestState& state) {
   std::vector<std::string> names;
-  for (const Team& team : state.teams) names.push_back(team.name);
+  for (const Team& team : state.teams) names.emplace_back(team.name);
   return names;
 }
 
@@ -57,9 +57,9 @@ void expectMinimalContest(const ContestState& state) {
   EXPECT_EQ(state.teams[1].name, "Team Two");
   EXPECT_EQ(state.problemCount, 2);
   for (const Team& team : state.teams) {
-    EXPECT_EQ(team.acceptMinute, (std::vector<int32_t>{-1, -1}));
-    EXPECT_EQ(team.rejectCount, (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(team.solved, (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(team.acceptMinute, (std::pmr::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(team.rejectCount, (std::pmr::vector<int32_t>{0, 0}));
+    EXPECT_EQ(team.solved, (std::pmr::vector<uint8_t>{0, 0}));
     EXPECT_EQ(team.solvedCount, 0);
     EXPECT_EQ(team.penalty, 0);
   }

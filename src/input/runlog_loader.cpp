@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "input/block_marks.h"
 #include "input/field_scanner.h"
+#include "state/copy_bytes.h"
 
 namespace {
 
@@ -56,13 +56,26 @@ inline size_t lowestBit(uint64_t bits) {
 #endif
 }
 
+// The number of bits set. Without the processor's own instruction (a build for any x86-64),
+// compilers call a library routine for std::bitset::count that was a twentieth of a load.
+inline size_t bitCount(uint64_t bits) {
+#if defined(__POPCNT__)
+  return static_cast<size_t>(__builtin_popcountll(bits));
+#else
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return static_cast<size_t>((bits * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
 // Appends the positions of the bits set in `bits` to `out` as `base` plus the index, lowest
 // first, and returns how many there were. Eight are always written, and eight more whenever
 // there are more than eight: a loop that stops at the last bit would end at a different count
 // in nearly every block, a misprediction each time, where these branches nearly always go
 // the same way. `out` needs room for 64 positions more than it is meant to keep.
 inline size_t appendBitPositions(uint64_t bits, const char* base, const char** out) {
-  const size_t count = std::bitset<64>(bits).count();
+  const size_t count = bitCount(bits);
   for (size_t written = 0; written < count; written += 8) {
     for (size_t i = 0; i < 8; ++i) {
       out[written + i] = base + lowestBit(bits | (uint64_t{1} << 63));
@@ -70,6 +83,14 @@ inline size_t appendBitPositions(uint64_t bits, const char* base, const char** o
     }
   }
   return count;
+}
+
+// Eight bytes as one word, the first byte lowest, whatever the processor's byte order; where
+// it is this order already, compilers make them one load.
+inline uint64_t littleEndianWord(const char* bytes) {
+  uint64_t word = 0;
+  for (int b = 0; b < 8; ++b) word |= uint64_t{static_cast<unsigned char>(bytes[b])} << (8 * b);
+  return word;
 }
 
 // toInteger, with the common case of one to nine plain digits (which cannot overflow) done
@@ -106,6 +127,15 @@ class Loader {
     if (stream_.good()) {
       const char* data = stream_.data();
       const size_t size = stream_.available();
+      // Records nearly all start with the same token and the same white space after it, as
+      // the last one did: then eight bytes compared say so at once.
+      if (lastToken_.length != 0 && size >= 8 && lastToken_.section == closingTag &&
+          !isWhiteSpace(data[0]) &&
+          (littleEndianWord(data) & lastToken_.mask) == lastToken_.bytes) {
+        stream_.consume(lastToken_.length);
+        atClosingTag_ = false;
+        return true;
+      }
       size_t start = 0;
       while (start < size && isWhiteSpace(data[start])) ++start;
       size_t stop = start;
@@ -113,6 +143,7 @@ class Loader {
       if (start < stop && stop < size) {
         stream_.consume(stop);
         atClosingTag_ = std::string_view(data + start, stop - start) == closingTag;
+        rememberToken(data, start, stop, size, closingTag);
         return !atClosingTag_;
       }
     }
@@ -124,6 +155,24 @@ class Loader {
   LoadReport load();
 
  private:
+  // A record's first token that starts its line, and the white space after it, as the first
+  // bytes of a word (littleEndianWord): `length` bytes of the token, `mask` over them and
+  // the white space. Only a token of up to seven bytes, and never the closing tag of the
+  // section it was read in, which it stands for alone.
+  struct Token {
+    uint64_t bytes = 0;
+    uint64_t mask = 0;
+    size_t length = 0;
+    std::string_view section;  // the closing tag it was told apart from
+  };
+  void rememberToken(const char* data, size_t start, size_t stop, size_t size,
+                     std::string_view closingTag) {
+    lastToken_ = Token{};
+    if (start != 0 || stop >= 8 || size < 8 || atClosingTag_) return;
+    const uint64_t mask = stop == 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (stop + 1))) - 1;
+    lastToken_ = Token{littleEndianWord(data) & mask, mask, stop, closingTag};
+  }
+
   void loadUsers();
   void makeCells();
   bool loadRuns();
@@ -138,6 +187,7 @@ class Loader {
   MemoryBudget budget_;
   std::string token_;
   bool atClosingTag_ = false;  // the last record search found its section's closing tag
+  Token lastToken_;
 };
 
 LoadReport Loader::load() {
@@ -198,11 +248,12 @@ void Loader::makeCells() {
 
 void Loader::loadUsers() {
   while (nextRecord("</users>")) {
-    Team team;
+    Team team(&state_.teamMemory);
     skipQuotes(1);
     team.userId = quotedNumber();
     skipQuotes(1);
-    team.name = quotedText();
+    const std::string name = quotedText();
+    team.name = name;
     skipLine();
     budget_.take(kTeamBytes + team.name.size(), "teams");
     state_.teams.push_back(std::move(team));
@@ -275,20 +326,25 @@ bool Loader::readRunLine(Run& run) {
   if (!stream_.good()) return false;
   const char* const begin = stream_.data();
   const char* const end = begin + stream_.available();
-  const auto* lineFeed = static_cast<const char*>(
-      std::memchr(begin, '\n', std::min(stream_.available(), kLongestLine)));
-  if (lineFeed == nullptr) return false;
+  const char* const searchEnd = begin + std::min(stream_.available(), kLongestLine);
 
-  // The line's quotes, 64 bytes at a time, in file order. A line whose last block would run
-  // past the window's end is left to the scanner moves.
+  // The line's quotes and its end, 64 bytes at a time, in file order: one pass where a
+  // search for the line feed first was a twentieth of a load. A line whose last block would
+  // run past the window's end is left to the scanner moves.
   const char* quote[kQuotes + kBlock];
   size_t found = 0;
-  for (const char* block = begin; found < kQuotes; block += kBlock) {
-    if (block >= lineFeed || end - block < kBlock) return false;
+  const char* lineFeed = nullptr;
+  for (const char* block = begin; lineFeed == nullptr; block += kBlock) {
+    if (block >= searchEnd || end - block < kBlock) return false;
     uint64_t quotes = blockMarks(block, '"');
-    if (lineFeed - block < kBlock) quotes &= (uint64_t{1} << (lineFeed - block)) - 1;
-    found += appendBitPositions(quotes, block, quote + found);
+    if (const uint64_t feeds = blockMarks(block, '\n')) {
+      const size_t at = lowestBit(feeds);
+      lineFeed = block + at;
+      quotes &= (uint64_t{1} << at) - 1;
+    }
+    if (found < kQuotes) found += appendBitPositions(quotes, block, quote + found);
   }
+  if (found < kQuotes) return false;
   const char* rest = quote[kQuotes - 1] + 1;
 
   // Value k (from 1) stands between quotes 2k-1 and 2k, counted from 1.
@@ -303,7 +359,7 @@ bool Loader::readRunLine(Run& run) {
   run.seventhValue = quotedInteger(value(7));
   run.testNumber = quotedInteger(value(9));
   const auto restLength = static_cast<size_t>(lineFeed - rest);
-  std::memcpy(state_.lineBuffer.data(), rest, restLength);
+  copyBytes(state_.lineBuffer.data(), rest, restLength);
   state_.lineBuffer[restLength] = '\0';
   stream_.consume(static_cast<size_t>(lineFeed + 1 - begin));
   return true;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "state/bulk_memory.h"
+
 class RunlogStream {
  public:
   static constexpr size_t kDefaultChunkSize = size_t{1} << 18;
@@ -71,7 +73,8 @@ class RunlogStream {
   size_t fileRead_ = 0;  // raw bytes read from the file so far
 
   size_t chunkSize_;
-  std::vector<char> buffer_;  // one raw chunk, plus room for a carried carriage return
+  // One raw chunk, plus room for a carried carriage return.
+  std::vector<char, BulkAllocator<char>> buffer_;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   size_t windowRawStart_ = 0;  // where the window's fresh bytes began in the source

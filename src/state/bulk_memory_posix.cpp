@@ -3,30 +3,23 @@
 
 #include <cstdint>
 
+#include "state/address_sanitizer.h"
 #include "state/bulk_memory.h"
 
 namespace {
 
-// AddressSanitizer watches the memory of the allocator only: under it, bulk blocks come from
-// there as well, so that a run read out of bounds is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kFromAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kFromAllocator = true;
-#else
-constexpr bool kFromAllocator = false;
-#endif
-#else
-constexpr bool kFromAllocator = false;
-#endif
+constexpr bool kFromAllocator = kAddressSanitizer;
 
 // The large page of x86-64 and of most 64-bit ARM kernels. Elsewhere the advice below is
 // only a wasted call.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
-// Blocks this small gain nothing from large pages.
-bool fromAllocator(std::size_t bytes) { return kFromAllocator || bytes < kLargePage; }
+// Below this, a block is not worth a large page of its own. Above it, one large page costs
+// less than the page faults of its small pages (a fault is several microseconds on virtual
+// machines), though most of it stays unused.
+constexpr std::size_t kSmallestBulk = std::size_t{128} << 10;
+
+bool fromAllocator(std::size_t bytes) { return kFromAllocator || bytes < kSmallestBulk; }
 
 std::size_t roundUp(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
 

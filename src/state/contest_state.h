@@ -33,7 +33,8 @@ struct ContestState {
   std::string contestName;
   int32_t contestDuration = 0;  // seconds
 
-  TeamList teams;  // reordered in place by every drawing
+  TeamMemory teamMemory;  // the teams' names and cells; outlives `teams`
+  TeamList teams;         // reordered in place by every drawing
   int32_t teamCount = 0;
   int32_t problemCount = 0;
   RunList runs;  // in run log order; never changed after loading

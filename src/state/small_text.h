@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "state/copy_bytes.h"
+
 class SmallText {
  public:
   SmallText() = default;
@@ -39,9 +41,9 @@ class SmallText {
   void assign(std::string_view text) {
     if (text.size() <= kInline) {
       char copy[kInline];
-      if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+      copyBytes(copy, text.data(), text.size());
       release();
-      if (!text.empty()) std::memcpy(bytes_, copy, text.size());
+      copyBytes(bytes_, copy, text.size());
       size_ = static_cast<unsigned char>(text.size());
       return;
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "state/copy_bytes.h"
 #include "view/screen_sink.h"
 
 struct Width {
@@ -92,25 +93,9 @@ class ScreenStream {
     itemCount_ = 0;
     return line_;
   }
-  // Copies up to kShort bytes as two fixed-size copies that may overlap, which compilers
-  // make plain moves, where a copy of variable length is a library call.
-  static void copyShort(char* to, const char* from, size_t count) {
-    if (count >= 8) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + count - 4, from + count - 4, 4);
-    } else if (count >= 2) {
-      std::memcpy(to, from, 2);
-      std::memcpy(to + count - 2, from + count - 2, 2);
-    } else if (count == 1) {
-      *to = *from;
-    }
-  }
   void put(std::string_view text) {
     if (text.size() > kShort || sizeof items_ - itemCount_ < kShort) return putLong(text);
-    copyShort(items_ + itemCount_, text.data(), text.size());
+    copyBytes(items_ + itemCount_, text.data(), text.size());
     itemCount_ += text.size();
   }
   void putSpaces(size_t count) {
