@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -357,6 +360,46 @@ TEST(LoadRunlog, EveryChunkingLoadsTheSameRuns) {
     EXPECT_EQ(state->runlogStream.eof(), expected->runlogStream.eof()) << "chunk " << chunk;
     EXPECT_EQ(state->runlogStream.fail(), expected->runlogStream.fail()) << "chunk " << chunk;
   }
+}
+
+// A file large enough to be read ahead on a thread loads as the same text read in one
+// piece: runs across every chunk boundary, CR LF pairs split by them, and a byte 26 far into
+// the file that ends it; the report's line counts every line before it.
+TEST(LoadRunlog, AFileReadAheadLoadsAsTheSameText) {
+  std::string runs;
+  for (int i = 0; runs.size() < 24 * RunlogStream::kDefaultChunkSize; ++i) {
+    runs += "<run id=\"" + std::to_string(i) + "\" time=\"" + std::to_string(i % 18000) +
+            "\" verdict=\"" + (i % 3 != 0 ? "OK" : "WA") + "\" user=\"" + std::to_string(i % 7) +
+            "\" problem=\"2\" x=\"\" y=\"0\" z=\"\" test=\"" + std::to_string(i % 11) + "\"/>" +
+            std::string(static_cast<size_t>(i % 5), ' ') + "\r\n";
+  }
+  const std::string whole = contestWith("user \"1\" \"One\"\n", runs + "</runs>\n");
+  std::string cut = whole;
+  cut[cut.size() * 3 / 4] = '\x1a';
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("standings-ahead-" + std::to_string(std::rand()));
+  for (const std::string& text : {whole, cut}) {
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << text;
+    }
+    std::string reason;
+    ContestState fromFile(RunlogStream::openFile(file.string(), reason));
+    const LoadReport fileReport = loadRunlog(fromFile);
+    ContestState fromText(RunlogStream::fromText(text, text.size()));
+    const LoadReport textReport = loadRunlog(fromText);
+    ASSERT_EQ(fromFile.runs.size(), fromText.runs.size());
+    EXPECT_GT(fromFile.runs.size(), 50000u);
+    for (size_t r = 0; r < fromFile.runs.size(); ++r) {
+      ASSERT_TRUE(fromFile.runs[r].time == fromText.runs[r].time &&
+                  fromFile.runs[r].verdict == fromText.runs[r].verdict &&
+                  fromFile.runs[r].testNumber == fromText.runs[r].testNumber)
+          << "run " << r;
+    }
+    EXPECT_EQ(fileReport.complete, textReport.complete);
+    EXPECT_EQ(fileReport.stopLine, textReport.stopLine);
+  }
+  std::filesystem::remove(file);
 }
 
 // A budget too small by a byte refuses the file, before it has taken the memory; the

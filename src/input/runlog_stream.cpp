@@ -11,6 +11,10 @@ namespace {
 
 constexpr char kEndOfText = 26;
 
+// A file this much larger than a chunk is read ahead on a thread; a smaller one is read
+// before a thread could have started.
+constexpr size_t kReadAheadChunks = 8;
+
 // Drops every carriage return that stands right before a line feed in [begin, end); returns
 // the new end.
 char* dropCrBeforeLf(char* begin, char* end) {
@@ -51,6 +55,7 @@ RunlogStream RunlogStream::openFile(const std::string& path, std::string& reason
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) reason = std::strerror(errno != 0 ? errno : EACCES);
   RunlogStream stream(kDefaultChunkSize, file, std::string(), file == nullptr);
+  stream.path_ = path;
   // The size, if the file can tell it, so that the loader can size the runs ahead; a file
   // that cannot seek (a pipe) or is too large for a long stays unknown.
   if (file != nullptr && std::fseek(file, 0, SEEK_END) == 0) {
@@ -68,34 +73,45 @@ RunlogStream RunlogStream::fromText(std::string text, size_t chunkSize) {
   return RunlogStream(chunkSize, nullptr, std::move(text), false);
 }
 
-size_t RunlogStream::readRaw(char* target, size_t size) {
-  if (file_) {
-    size_t count = std::fread(target, 1, size, file_.get());
-    fileRead_ += count;
-    return count;
+ChunkReader::Chunk RunlogStream::nextRaw() {
+  if (file_ && !reader_ && fileSize_ > kReadAheadChunks * chunkSize_) {
+    reader_ = std::make_unique<ChunkReader>(file_.get(), chunkSize_);
   }
-  size_t count = std::min(size, text_.size() - textPos_);
-  std::memcpy(target, text_.data() + textPos_, count);
-  textPos_ += count;
-  return count;
+  if (reader_) {
+    const ChunkReader::Chunk chunk = reader_->next();
+    fileRead_ += chunk.size;
+    return chunk;
+  }
+  if (buffer_.empty()) buffer_.resize(chunkSize_ + 1);
+  char* const target = buffer_.data() + 1;
+  size_t count = 0;
+  if (file_) {
+    count = std::fread(target, 1, chunkSize_, file_.get());
+    fileRead_ += count;
+  } else {
+    count = std::min(chunkSize_, text_.size() - textPos_);
+    std::memcpy(target, text_.data() + textPos_, count);
+    textPos_ += count;
+  }
+  return {target, count};
 }
 
 bool RunlogStream::refill() {
-  if (buffer_.empty()) buffer_.resize(chunkSize_ + 1);
   while (!inputEnded_) {
-    char* begin = buffer_.data();
-    size_t carried = carriedCr_ ? 1 : 0;
-    if (carriedCr_) begin[0] = '\r';
+    const size_t carried = carriedCr_ ? 1 : 0;
     carriedCr_ = false;
     windowRawStart_ = rawRead();
-    size_t fresh = readRaw(begin + carried, chunkSize_);
-    char* end = begin + carried + fresh;
+    const ChunkReader::Chunk chunk = nextRaw();
+    char* begin = chunk.data - carried;
+    if (carried != 0) begin[0] = '\r';
+    const size_t fresh = chunk.size;
+    char* end = chunk.data + fresh;
     if (fresh == 0) inputEnded_ = true;  // a carried CR, if any, is then a lone one
-    if (char* stop = static_cast<char*>(std::memchr(begin + carried, kEndOfText, fresh))) {
+    if (char* stop = static_cast<char*>(std::memchr(chunk.data, kEndOfText, fresh))) {
       end = stop;
       inputEnded_ = true;
     }
-    rawEnd_ = windowRawStart_ + static_cast<size_t>(end - (begin + carried));
+    rawEnd_ = windowRawStart_ + static_cast<size_t>(end - chunk.data);
     end = dropCrBeforeLf(begin, end);
     // A CR that ends the chunk may be the first half of a CR LF pair split by the chunking.
     if (!inputEnded_ && end != begin && end[-1] == '\r') {
@@ -103,11 +119,14 @@ bool RunlogStream::refill() {
       --end;
     }
     if (end != begin) {
+      windowBegin_ = begin;
       pos_ = begin;
       end_ = end;
       return true;
     }
   }
+  // Nothing more will be read: the thread reading ahead has no more to do.
+  reader_.reset();
   pos_ = end_ = nullptr;
   return false;
 }
@@ -118,10 +137,10 @@ uint64_t RunlogStream::lineFeedsBefore(size_t rawOffset) {
         std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(rawOffset), '\n'));
   }
   // Carriage returns are only ever dropped before a line feed, so the source holds the
-  // same line feeds as what was delivered.
-  std::FILE* file = file_.get();
-  const long resume = std::ftell(file);
-  if (resume < 0 || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+  // same line feeds as what was delivered. Read anew, apart from the reading under way.
+  std::unique_ptr<std::FILE, FileCloser> again(std::fopen(path_.c_str(), "rb"));
+  std::FILE* file = again.get();
+  if (file == nullptr) return 0;
   uint64_t lineFeeds = 0;
   std::vector<char> block(size_t{1} << 16);
   for (size_t left = rawOffset; left > 0;) {
@@ -131,15 +150,13 @@ uint64_t RunlogStream::lineFeedsBefore(size_t rawOffset) {
         std::count(block.begin(), block.begin() + static_cast<ptrdiff_t>(got), '\n'));
     left -= got;
   }
-  std::fseek(file, resume, SEEK_SET);
   return lineFeeds;
 }
 
 uint64_t RunlogStream::lineNumber() {
   if (pos_ == nullptr) return 1 + lineFeedsBefore(rawEnd_);
-  const char* windowBegin = buffer_.data();
   return 1 + lineFeedsBefore(windowRawStart_) +
-         static_cast<uint64_t>(std::count(windowBegin, pos_, '\n'));
+         static_cast<uint64_t>(std::count(windowBegin_, pos_, '\n'));
 }
 
 size_t RunlogStream::bytesLeftEstimate() const {

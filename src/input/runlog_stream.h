@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "input/chunk_reader.h"
 #include "state/bulk_memory.h"
 
 class RunlogStream {
@@ -59,7 +60,8 @@ class RunlogStream {
 
  private:
   RunlogStream(size_t chunkSize, std::FILE* file, std::string text, bool failed);
-  size_t readRaw(char* target, size_t size);
+  // The next raw chunk, with one writable byte before it; an empty one at the end.
+  ChunkReader::Chunk nextRaw();
   size_t rawRead() const { return file_ ? fileRead_ : textPos_; }
   uint64_t lineFeedsBefore(size_t rawOffset);
 
@@ -67,14 +69,18 @@ class RunlogStream {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string path_;  // of the file, to count its lines again from the start
+  // Reads a large file ahead; made at the first read. Stopped before the file is closed.
+  std::unique_ptr<ChunkReader> reader_;
   std::string text_;  // the bytes of a stream over memory
   size_t textPos_ = 0;
   size_t fileSize_ = 0;  // 0 when unknown
   size_t fileRead_ = 0;  // raw bytes read from the file so far
 
   size_t chunkSize_;
-  // One raw chunk, plus room for a carried carriage return.
+  // One raw chunk, after room for a carried carriage return (without a reader).
   std::vector<char, BulkAllocator<char>> buffer_;
+  const char* windowBegin_ = nullptr;  // where the window's chunk begins
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   size_t windowRawStart_ = 0;  // where the window's fresh bytes began in the source
