@@ -40,3 +40,4 @@ cmake --build "$build" -j2 --target standings standings_bench >/dev/null
 
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 "$build/bench/standings_bench" "$build/standings" "$large" "$small" "$repetitions"
+python3 "$root/bench/pty_bench.py" "$build/standings" "$large"

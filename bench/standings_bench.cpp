@@ -1,7 +1,8 @@
 // Times the program's hot paths at contest scale and prints one figure per line: loading the
 // large run log against `wc -l` over the same file, one full replay step (recompute with all
 // runs applied, then the whole screen drawn to a pipe-like sink) against the load, the
-// recomputation per applied run, and the peak memory of the real program on the large log.
+// recomputation per applied run; then the real program as a user starts it: the whole
+// process against `wc -l`, its peak memory, and a step with its screen to a pipe.
 //
 //   standings_bench STANDINGS_BINARY LARGE_DIR SMALL_DIR [REPETITIONS]
 //
@@ -27,12 +28,12 @@
 #include <string_view>
 #include <vector>
 
-#include "view/screen_sink.h"
-#include "view/screen_stream.h"
-#include "view/standings_screen.h"
 #include "input/runlog_loader.h"
 #include "standings/ranking.h"
 #include "standings/standings_computation.h"
+#include "view/screen_sink.h"
+#include "view/screen_stream.h"
+#include "view/standings_screen.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ struct ChildResult {
 };
 
 // Runs `argv` in `directory` with standard input from `input`, standard output to /dev/null,
-// and waits for it.
+// and waits for it; true when it ended with status 0.
 // posix_spawn, not fork: a fork would leave this process's heap copy-on-write, and the next
 // load timed here would pay a page fault for every page it writes again.
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
@@ -96,7 +97,8 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& di
 }
 
 std::unique_ptr<ContestState> loadContest(const std::string& path) {
-  auto state = std::make_unique<ContestState>(RunlogStream::openFile(path.c_str()));
+  std::string reason;
+  auto state = std::make_unique<ContestState>(RunlogStream::openFile(path, reason));
   loadRunlog(*state);
   return state;
 }
@@ -224,9 +226,11 @@ int main(int argc, char** argv) {
   std::printf("first step (large): %s ms, building the table of runs by user once\n",
               fixed(large.firstStep * 1e3, 3).c_str());
 
-  // 4. The real program: peak memory as /usr/bin/time reports it (this process's own size
-  // would count in a child forked from it), and the time of steps with keys from a file,
-  // each drawing the whole screen to /dev/null a line per write, as to any pipe.
+  // 4. The real program, as a user starts it. The whole process (load, first screen, exit)
+  // with no keys and the screen to /dev/null, taking turns with wc -l; the peak memory as
+  // /usr/bin/time reports it (this process's own size would count in a child forked from
+  // it); and steps with keys from a file and the screens to a pipe that `cat` drains, as
+  // (time with kSteps steps - time with none) / kSteps.
   char keysDir[] = "/tmp/standings-bench-XXXXXX";
   if (mkdtemp(keysDir) == nullptr) return 1;
   const std::string noKeys = std::string(keysDir) + "/none";
@@ -237,29 +241,52 @@ int main(int argc, char** argv) {
   std::FILE* keys = std::fopen(stepKeys.c_str(), "wb");
   for (int i = 0; i < kSteps; ++i) std::fputc('M', keys);
   std::fclose(keys);
-  auto runProgram = [&](const std::string& input, long& peakKib) {
-    ChildResult child;
-    double seconds = secondsOf([&] {
-      child = runChild({"/usr/bin/time", "-f", "%M", "-o", peakFile, standings}, largeDir, input);
-    });
+
+  bool clean = true;
+  std::vector<double> wcWhole, whole;
+  for (int i = 0; i < repetitions; ++i) {
+    wcWhole.push_back(secondsOf([&] { runChild({"wc", "-l", largeLog}, ""); }));
+    whole.push_back(
+        secondsOf([&] { clean = runChild({standings}, largeDir, noKeys).ok && clean; }));
+  }
+  const Timing wcOnce = summarise(wcWhole);
+  const Timing wholeProcess = summarise(whole);
+  std::printf(
+      "whole process (large): standings < /dev/null > /dev/null %s ms; wc -l %s ms; ratio %s "
+      "(target <= 3)\n",
+      timing(wholeProcess, 1e3, 1).c_str(), timing(wcOnce, 1e3, 1).c_str(),
+      fixed(wholeProcess.best / wcOnce.best, 2).c_str());
+
+  auto peakOf = [&](const std::string& input) {
+    long peakKib = -1;
+    const ChildResult child =
+        runChild({"/usr/bin/time", "-f", "%M", "-o", peakFile, standings}, largeDir, input);
     std::FILE* peak = std::fopen(peakFile.c_str(), "r");
-    if (!child.ok || peak == nullptr || std::fscanf(peak, "%ld", &peakKib) != 1) seconds = -1;
+    if (!child.ok || peak == nullptr || std::fscanf(peak, "%ld", &peakKib) != 1) peakKib = -1;
     if (peak != nullptr) std::fclose(peak);
-    return seconds;
+    return peakKib;
   };
-  long peakLoaded = 0, peakStepped = 0;
+  const long peakLoaded = peakOf(noKeys);
+  const long peakStepped = peakOf(stepKeys);
+
+  // Through a shell, so that the screens go to a real pipe; the shell and cat cost the same
+  // with and without steps, and drop out of the difference.
+  const std::string pipeCommand = "exec \"$0\" <\"$1\" | cat >/dev/null";
   std::vector<double> withoutSteps, withSteps;
-  for (int i = 0; i < std::min(repetitions, 3); ++i) {
-    withoutSteps.push_back(runProgram(noKeys, peakLoaded));
-    withSteps.push_back(runProgram(stepKeys, peakStepped));
+  for (int i = 0; i < repetitions; ++i) {
+    withoutSteps.push_back(secondsOf([&] {
+      clean = runChild({"/bin/sh", "-c", pipeCommand, standings, noKeys}, largeDir).ok && clean;
+    }));
+    withSteps.push_back(secondsOf([&] {
+      clean = runChild({"/bin/sh", "-c", pipeCommand, standings, stepKeys}, largeDir).ok && clean;
+    }));
   }
   std::remove(noKeys.c_str());
   std::remove(stepKeys.c_str());
   std::remove(peakFile.c_str());
   std::remove(keysDir);
-  if (*std::min_element(withoutSteps.begin(), withoutSteps.end()) < 0 ||
-      *std::min_element(withSteps.begin(), withSteps.end()) < 0) {
-    std::printf("memory: the program did not run to a clean end under /usr/bin/time\n");
+  if (!clean || peakLoaded < 0 || peakStepped < 0) {
+    std::printf("the program did not run to a clean end (or /usr/bin/time is missing)\n");
     return 1;
   }
   const double runs = static_cast<double>(large.runs);
@@ -269,7 +296,10 @@ int main(int argc, char** argv) {
       peakLoaded, fixed(static_cast<double>(peakLoaded) * 1024 / runs, 1).c_str(), kSteps,
       peakStepped, fixed(static_cast<double>(peakStepped) * 1024 / runs, 1).c_str());
   const double stepSeconds = (summarise(withSteps).best - summarise(withoutSteps).best) / kSteps;
-  std::printf("program on a pipe (large): %s ms per step, over its first %d steps\n",
-              fixed(stepSeconds * 1e3, 1).c_str(), kSteps);
+  std::printf(
+      "program on a pipe (large): %s ms per step over its first %d steps = %s%% of the whole "
+      "process (target <= 10%%)\n",
+      fixed(stepSeconds * 1e3, 1).c_str(), kSteps,
+      fixed(100 * stepSeconds / wholeProcess.best, 1).c_str());
   return 0;
 }
