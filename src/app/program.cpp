@@ -27,7 +27,8 @@ int32_t snapshotCursor(const ContestState& state, const Snapshot& snapshot) {
 }
 
 // The contest state lives until the process ends, and is not taken apart then: the OS takes
-// back its memory at once, where freeing it block by block was a large part of a short run.
+// back its memory at once, where freeing it block by block would take a large part of a short
+// run.
 // A sanitizer build frees it, so that its leak check still means something.
 ContestState& newContestState(RunlogStream stream) {
 #if defined(STANDINGS_FREE_AT_EXIT)

@@ -4,8 +4,8 @@
 // shown by the locale's printable rule. The terminal is never cleared.
 //
 // The output is handed over in large blocks, a screen or 64 KiB at a time, whichever comes
-// first: nothing can tell where the writes of a file or pipe fall, and a write per line was
-// half the time of a large screen.
+// first: nothing can tell where the writes of a file or pipe fall, and a write per line
+// would cost a system call for every team.
 #ifndef STANDINGS_CONSOLE_POSIX_SCREEN_H_
 #define STANDINGS_CONSOLE_POSIX_SCREEN_H_
 

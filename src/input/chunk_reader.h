@@ -1,8 +1,8 @@
 // Reads a file ahead, on a thread of its own, a chunk at a time, while the loader takes
 // apart the chunks read before.
 //
-// Copying a large run log out of the OS's file cache is a third of the time its loading
-// takes; on a second core it costs the loader nothing. A few chunks are kept in turn: the
+// Copying a large run log out of the OS's file cache takes about half as long as taking it
+// apart; on a second core it costs the loader nothing. A few chunks are kept in turn: the
 // thread fills the free ones in file order and the loader takes them in the same order,
 // giving each back when it asks for the next.
 #ifndef STANDINGS_INPUT_CHUNK_READER_H_

@@ -57,7 +57,7 @@ inline size_t lowestBit(uint64_t bits) {
 }
 
 // The number of bits set. Without the processor's own instruction (a build for any x86-64),
-// compilers call a library routine for std::bitset::count that was a twentieth of a load.
+// compilers call a library routine for std::bitset::count, a call for every block.
 inline size_t bitCount(uint64_t bits) {
 #if defined(__POPCNT__)
   return static_cast<size_t>(__builtin_popcountll(bits));
@@ -328,9 +328,9 @@ bool Loader::readRunLine(Run& run) {
   const char* const end = begin + stream_.available();
   const char* const searchEnd = begin + std::min(stream_.available(), kLongestLine);
 
-  // The line's quotes and its end, 64 bytes at a time, in file order: one pass where a
-  // search for the line feed first was a twentieth of a load. A line whose last block would
-  // run past the window's end is left to the scanner moves.
+  // The line's quotes and its end, 64 bytes at a time, in file order, in one pass over the
+  // line rather than a search for its end and then one for its quotes. A line whose last block
+  // would run past the window's end is left to the scanner moves.
   const char* quote[kQuotes + kBlock];
   size_t found = 0;
   const char* lineFeed = nullptr;

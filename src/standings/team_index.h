@@ -16,6 +16,10 @@
 class TeamIndex {
  public:
   // Indexes `teams` in their present order. Storage is reused from one rebuild to the next.
+  // That order is the one of the last drawing, or the order as loaded before the first: so
+  // a run of an id that two teams share goes to whichever of them the last drawing listed
+  // first, for a step and a jump alike, and to the first in the file for --at and --runs,
+  // which recompute before anything is drawn.
   void rebuild(const TeamList& teams);
 
   // The position of the first team with `userId`, or -1 when there is none.

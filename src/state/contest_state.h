@@ -56,7 +56,7 @@ struct ContestState {
   std::string lastSuccessVerdict;
 
   // Lookup from user id to the first team in the current order of `teams`; rebuilt by every
-  // recomputation, its storage kept so that steps do not allocate.
+  // recomputation, its storage kept from one step to the next.
   TeamIndex teamIndex;
   // The counted runs by user, which the recomputation replays team by team; built by the
   // first recomputation, as `runs` never change after loading.

@@ -14,8 +14,8 @@
 // One contestant: one line of the run log's users section.
 //
 // The name and the cells can live in memory of the contest's own (see TeamMemory): a large
-// contest has a hundred thousand of them, and taking each from the heap, in pages faulted in
-// one at a time, was a third of the program's start. A copy of a team takes the heap again.
+// contest has a hundred thousand of them, and each from the heap would be an allocation, and
+// fresh heap a page fault every few of them. A copy of a team takes the heap again.
 struct Team {
   Team() = default;
   explicit Team(std::pmr::memory_resource* memory)
