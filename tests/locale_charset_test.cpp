@@ -1,5 +1,7 @@
 #include "console/locale_charset.h"
 
+#include "view/standings_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -81,6 +83,22 @@ TEST(LocaleCharset, CLocaleShowsOnlyAscii) {
       {"zero byte", std::string("a\0b", 3), "a?b", 3},
   };
   for (const Case& c : cases) expectShown(charset, c);
+}
+
+// In the C locale a name other than ASCII shows a "?" a byte, and the lined-up layout makes
+// room for what is shown; past 40 columns a name is cut with a "~".
+TEST(LocaleCharset, CLocaleLinesUpNamesByWhatItShows) {
+  LocaleScope locale("C");
+  ASSERT_TRUE(locale.ok());
+  const LocaleCharset charset;
+  TeamList teams(2);
+  teams[0].name = "\xd0\x94\xd0\xb5\xd0\xbd\xd0\xb3\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xb2 "
+                  "\xd0\x94\xd0\xb0\xd0\xbd\xd0\xb8\xd0\xb8\xd0\xbb";  // Денгалев Даниил
+  teams[1].name = "Alpha";
+  EXPECT_EQ(alignedNameColumns(teams, charset), 29u) << "14 letters of two bytes and a space";
+  std::string shown;
+  EXPECT_EQ(appendShownFitted(charset, teams[0].name + teams[0].name, 40, shown), 40u);
+  EXPECT_EQ(shown, std::string(16, '?') + " " + std::string(22, '?') + "~");
 }
 
 }  // namespace

@@ -214,6 +214,27 @@ TEST(DrawStandings, ControlBytesAreMaskedOnATerminalOnly) {
   EXPECT_EQ(pipe[1], std::string(33, ' ') + "Cup\x1b]0;x\x07");
 }
 
+// An output that can no longer be written takes nothing more: the rows after the failure
+// are not even formatted, which on a contest of a million cells would cost seconds.
+TEST(DrawStandings, StopsAtOnceWhenTheOutputFails) {
+  class FailingSink : public RecordingSink {
+   public:
+    void write(std::string_view text) override {
+      RecordingSink::write(text);
+      if (writes == 8) broken = true;
+    }
+    bool failed() const override { return broken; }
+    bool broken = false;
+  };
+  std::vector<TeamSpec> teams;
+  for (int32_t i = 0; i < 1000; ++i) teams.push_back({i, "Team " + std::to_string(i)});
+  auto state = buildContest(teams, 3, {});
+  FailingSink sink;
+  ScreenStream out(sink);
+  drawStandings(*state, out);
+  EXPECT_LE(sink.writes, 9) << "lines written after the output failed";
+}
+
 TEST(ScreenStream, WidthIsForTheNextItemOnlyAndNeverCuts) {
   RecordingSink sink(true);
   ScreenStream out(sink);

@@ -80,7 +80,21 @@ volatile sig_atomic_t finished = 0;
 std::string lastViews[2];
 volatile sig_atomic_t lastViewIndex = -1;
 
-void writeToTerminal(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes, kRestoreWaitMs); }
+// On the way out by a signal the terminal may not be taking output (stopped with Ctrl-S,
+// a frozen remote link): a write must not hold the end back, so it waits a little at most
+// and then gives up. The descriptor's flags are shared with the shell, and put back.
+volatile sig_atomic_t restoringForSignal = 0;
+
+void writeToTerminal(std::string_view bytes) {
+  if (!restoringForSignal) {
+    writeAll(STDOUT_FILENO, bytes, kRestoreWaitMs);
+    return;
+  }
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  writeAll(STDOUT_FILENO, bytes, kRestoreWaitMs);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
 
 // Leaves the alternate screen (writing the last view into the normal one when asked),
 // resets the colour and shows the cursor, and puts the terminal mode back. Async-signal-safe.
@@ -180,6 +194,7 @@ const int kEndingSignals[] = {
 // expects. A hang-up has no terminal left to show the last view on.
 void onEndingSignal(int signal) {
   const int saved = errno;
+  restoringForSignal = 1;
   restoreForGood(signal != SIGHUP);
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
