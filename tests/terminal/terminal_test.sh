@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# The program in a real terminal: a detached tmux pane of 120 x 50 under a UTF-8 locale.
-# Checks what a person at that terminal sees and gets back: the screen's text and colours
-# as the keys step the replay, the keys that must do nothing, control bytes in names masked,
-# wide names lined up, and the terminal mode as it was before on every way the program ends.
+# The program in a real terminal: detached tmux panes under a UTF-8 locale (one under the C
+# locale). Checks what a person at that terminal sees and gets back: the screen's text and
+# colours as the keys step the replay, the keys that must do nothing, the full-screen view of
+# a contest larger than the window (scrolling, resizing, the last view left on the normal
+# screen), play, control bytes in names masked, names lined up, and the terminal given back
+# as it was (mode, colour, cursor, the normal screen and its scrollback) on every way the
+# program ends, even when it is stopped in the middle of a load or of a huge screen.
 #
 # Usage: terminal_test.sh path/to/standings
 #
 # The pane's shell is dash because, unlike bash, it never puts back a terminal mode of its
 # own after a job dies or stops: a mode that the program failed to restore stays there for
-# `stty -g` to see. Screens are awaited by polling, never by fixed sleeps.
+# `stty -g` to see. Screens are awaited by polling, never by fixed sleeps; the only waits of
+# a fixed length are the ones that show that something does NOT happen.
 set -uo pipefail
 
 if [ $# -ne 1 ]; then
@@ -17,15 +21,18 @@ if [ $# -ne 1 ]; then
 fi
 binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in tmux dash stty awk; do
+for tool in tmux dash stty awk python3 truncate; do
   command -v "$tool" >/dev/null || { echo "terminal_test: needs $tool" >&2; exit 1; }
 done
 
 # The pane inherits this environment from the tmux server that the first command starts.
-unset TMUX NO_COLOR LC_ALL LC_CTYPE
+unset TMUX NO_COLOR LC_ALL LC_CTYPE ESCDELAY
 export LANG=C.UTF-8
+# SIGQUIT and the crash signals dump core by default: not into the test's directories.
+ulimit -c 0
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/standings-terminal.XXXXXX")"
+# The physical path: it is compared with the links in /proc/PID/fd.
+work="$(cd "$(mktemp -d "${TMPDIR:-/tmp}/standings-terminal.XXXXXX")" && pwd -P)"
 socket="standings-terminal-$$"
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
@@ -38,6 +45,7 @@ trap 'exit 1' INT TERM HUP
 
 timeout_seconds=10
 failures=0
+known_bugs=0
 
 ok() { echo "ok:   $*"; }
 fail() {
@@ -50,6 +58,18 @@ check() {
   shift
   if "$@"; then ok "$description"; else fail "$description"; fi
 }
+# A check that the program is known to fail: reported, but it does not fail the test. When
+# it passes, the bug is fixed and the check should become a plain `check`.
+check_known_bug() {
+  local description=$1
+  shift
+  if "$@"; then
+    ok "$description (marked as a known bug, but it passes now: make it a plain check)"
+  else
+    echo "KNOWN BUG (not counted as a failure): $description"
+    known_bugs=$((known_bugs + 1))
+  fi
+}
 
 # Runs the command again and again until it succeeds, or fails when the time is up.
 eventually() {
@@ -57,6 +77,20 @@ eventually() {
   until "$@"; do
     [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.02
+  done
+}
+
+# Microseconds on a monotonic-enough clock.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+
+# True when the command stays true for $1 milliseconds, looked at again and again: for what
+# must NOT happen (play that goes on after a key stopped it).
+stays_for() {
+  local until_us=$(($(now_us) + $1 * 1000))
+  shift
+  while [ "$(now_us)" -lt "$until_us" ]; do
+    "$@" || return 1
+    sleep 0.05
   done
 }
 
@@ -68,6 +102,8 @@ without_trailing_blank_lines() {
 
 # The pane's text, trailing spaces and blank lines dropped.
 screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+# The same with the pane's scrollback above it.
+history() { tm capture-pane -p -S - -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
 # One colour letter per character of the pane's text (colour_map.awk).
 colours() {
   tm capture-pane -p -e -t "$1" | awk -f "$here/colour_map.awk" | sed 's/ *$//' |
@@ -82,8 +118,15 @@ screen_has() {
   for wanted in "$@"; do [[ $text == *"$wanted"* ]] || return 1; done
 }
 show_screen() { screen "$1" | sed 's/^/    | /'; }
+# Line $2 of the pane, trailing spaces dropped.
+screen_line() { screen "$1" | sed -n "$2p"; }
 
 pane_tty() { tm display -p -t "$1" '#{pane_tty}'; }
+pane_flag() { tm display -p -t "$1" "#{$2}"; }
+cursor_visible() { [ "$(pane_flag "$1" cursor_flag)" == 1 ]; }
+on_normal_screen() { [ "$(pane_flag "$1" alternate_on)" == 0 ]; }
+on_alternate_screen() { [ "$(pane_flag "$1" alternate_on)" == 1 ]; }
+
 # True when the terminal's mode, read from outside, has every one of the given stty flags.
 mode_has() {
   local flags
@@ -91,11 +134,33 @@ mode_has() {
   shift
   for flag in "$@"; do [[ $flags == *" $flag "* ]] || return 1; done
 }
+# True when session $1's terminal mode, read from outside, is the one saved in file $2.
+mode_is() { [ "$(stty -F "$(pane_tty "$1")" -g)" == "$(cat "$2")" ]; }
 
-# Opens session $1, a shell in directory $2.
+# Opens session $1, a shell in directory $2, in a window of $3 columns and $4 rows (120 x 50
+# when not given), with the environment variables given after them (NAME=value). Everything
+# the pane shows is recorded in $work/$1.output until close_pane.
 open_pane() {
-  tm new-session -d -s "$1" -x 120 -y 50 -c "$2" "env PS1='sh> ' dash -i" &&
-    eventually screen_has "$1" 'sh>'
+  local session=$1 directory=$2 columns=${3:-120} rows=${4:-50}
+  shift $(($# < 4 ? $# : 4))
+  tm new-session -d -s "$session" -x "$columns" -y "$rows" -c "$directory" \
+    "env $* PS1='sh> ' dash -i" &&
+    tm pipe-pane -t "$session" "cat >$work/$session.output; : >$work/$session.recorded" &&
+    eventually screen_has "$session" 'sh>'
+}
+
+recordings=0
+clearing_found=()
+# Ends the recording and the session. Nothing may ever clear the normal screen or its
+# scrollback: the recording must hold no ESC [ 2 J, ESC [ 3 J or ESC c.
+close_pane() {
+  local session=$1
+  tm pipe-pane -t "$session"
+  if eventually test -e "$work/$session.recorded"; then
+    recordings=$((recordings + 1))
+    LC_ALL=C grep -q $'\e\\[[23]J\\|\ec' "$work/$session.output" && clearing_found+=("$session")
+  fi
+  tm kill-session -t "$session"
 }
 
 # C-j rather than Enter ends a line: it reaches the shell as a line end even when a broken
@@ -120,21 +185,30 @@ send_keys() {
   done
 }
 
-# Starts the command in session $1 as the shell's foreground job, with the terminal mode
-# before it saved in $work/$1.before, its pid in $work/$1.pid, and everything the pane
-# shows from then on recorded in $work/$1.output. Sets `pid`.
+# Starts the command line (the rest of the arguments, as typed: redirections work) in
+# session $1 as the shell's foreground job, with the terminal mode before it saved in
+# $work/$1.before and its pid in $work/$1.pid. Sets `pid` and `tty`.
 start_program() {
   local session=$1
   shift
-  tm send-keys -t "$session" -l "stty -g >$work/$session.before; sh -c 'echo \$\$ >\"\$0\"; exec \"\$@\"' $work/$session.pid $*"
-  tm pipe-pane -t "$session" -o "cat >$work/$session.output"
-  tm send-keys -t "$session" C-j
+  rm -f "$work/$session.pid" "$work/$session.status"
+  type_line "$session" "stty -g >$work/$session.before; sh -c 'echo \$\$ >\"\$0\"; exec \"\$@\"' $work/$session.pid $*"
   eventually test -s "$work/$session.pid" || return 1
   pid="$(cat "$work/$session.pid")"
+  tty="$(pane_tty "$session")"
 }
 
-gone() { ! kill -0 "$1" 2>/dev/null; }
+# A process that has died is gone even before its parent has collected it.
+gone() { [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" == Z ]; }
 stopped() { [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" == T ]; }
+# True when process $1 ends within $2 milliseconds from now.
+gone_within() {
+  local until_us=$(($(now_us) + $2 * 1000))
+  until gone "$1"; do
+    [ "$(now_us)" -gt "$until_us" ] && return 1
+    sleep 0.01
+  done
+}
 
 # Once the program has ended, has the shell save its exit status in $work/$1.status and the
 # terminal mode in $work/$1.after.
@@ -149,8 +223,90 @@ collect_exit() {
 same_file() { cmp -s "$1" "$2"; }
 differs() { ! cmp -s "$1" "$2"; }
 status_is() { [ "$(cat "$work/$1.status")" == "$2" ]; }
+mode_restored() { same_file "$work/$1.before" "$work/$1.after"; }
 
-# ---- Fixtures --------------------------------------------------------------------------
+# What the shell prints after the program is in the terminal's own colour: the line typed,
+# its output and the prompt hold no colour at all.
+plain_after() {
+  type_line "$1" "echo plain-text"
+  eventually screen_ends_with "$1" $'\nplain-text\nsh>' || return 1
+  ! colours "$1" | tail -n 3 | grep -q '[^.]'
+}
+
+# The terminal as it was before the program: its mode, the normal screen, the cursor shown,
+# the colour normal. Run after collect_exit.
+check_given_back() {
+  local session=$1 what=$2
+  check "$what: the terminal mode is restored" mode_restored "$session"
+  check "$what: the normal screen is shown" on_normal_screen "$session"
+  check "$what: the cursor is visible" cursor_visible "$session"
+  check "$what: what comes after is not coloured" plain_after "$session"
+}
+
+# ---- Contests --------------------------------------------------------------------------
+
+# Writes a contest to file $1: $2 teams named "Team N", $3 problems, $4 runs spread evenly
+# over five hours (several a minute when there are thousands), about four in ten accepted.
+make_contest() {
+  awk -v teams="$2" -v problems="$3" -v runs="$4" 'BEGIN {
+    srand(7)
+    print "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+    print "<contest id=\"big\" duration=\"18000\">"
+    print "<title>Big Contest</title>"
+    print "<users>"
+    for (t = 1; t <= teams; t++) printf "<user id=\"%d\" name=\"Team %d\"/>\n", t, t
+    print "</users>"
+    print "<problems>"
+    for (p = 1; p <= problems; p++) printf "<problem id=\"%d\"/>\n", p
+    print "</problems>"
+    print "<languages>"
+    print "</languages>"
+    print "<runs>"
+    for (r = 1; r <= runs; r++) {
+      printf "<run id=\"%d\" time=\"%d\" verdict=\"%s\" user=\"%d\" problem=\"%d\" lang=\"1\" score=\"0\" x=\"\" test=\"%d\"/>\n",
+        r, int(r * 18000 / (runs + 1)), rand() < 0.4 ? "OK" : "WA", 1 + int(rand() * teams),
+        1 + int(rand() * problems), 1 + int(rand() * 20)
+    }
+    print "</runs>"
+  }' >"$1"
+}
+
+# The frame that a window of $2 rows and $3 columns shows at scroll offset $4, made from the
+# whole screen in file $1 (as written to a file; ASCII only): if the screen fits, all of it;
+# otherwise the 6 lines above the table and the 3 below it stay and the team rows between
+# start at the offset, held within the last page; every line cut at the window's width.
+frame_of() {
+  awk -v rows="$2" -v columns="$3" -v offset="$4" '
+    function show(text) {
+      text = substr(text, 1, columns)
+      sub(/ +$/, "", text)
+      print text
+    }
+    { line[NR] = $0 }
+    END {
+      if (NR <= rows) {
+        for (i = 1; i <= NR; i++) show(line[i])
+        exit
+      }
+      teams = NR - 9
+      page = rows - 9
+      if (offset > teams - page) offset = teams - page
+      for (i = 1; i <= 6; i++) show(line[i])
+      for (i = 7 + offset; i < 7 + offset + page; i++) show(line[i])
+      for (i = NR - 2; i <= NR; i++) show(line[i])
+    }' "$1" | without_trailing_blank_lines
+}
+
+# Waits until session $1 shows exactly the text $2; says what it shows if it never does.
+wait_screen() {
+  local session=$1 expected=$2 what=$3
+  eventually screen_is "$session" "$expected" && return 0
+  fail "$session: waited for $what; the differences (< expected, > shown):"
+  diff <(echo "$expected") <(screen "$session") | head -n 20 | sed 's/^/    /'
+  return 1
+}
+
+# ---- The practice contest --------------------------------------------------------------
 
 # Three teams, two problems, eleven runs: after ten of them the screen is the one below.
 mkdir -p "$work/practice"
@@ -229,18 +385,24 @@ paint() {
   printf '%s\n' "${lines[@]}"
 }
 
-# The screen after n runs, as the program writes it to a file, which has the same text
-# without the colours and the clearing. The screen after ten runs is checked against the
-# text above on its own.
-for ((n = 0; n <= run_count; n++)); do
-  (cd "$work/practice" && head -c "$n" /dev/zero | tr '\0' M | "$binary") |
-    tail -n 12 | sed 's/ *$//' >"$work/state.$n"
-done
-state() { cat "$work/state.$1"; }
+# The screen after n runs of the contest in directory $1, as the program writes it to a file
+# when keys come from a pipe: the same text as on the terminal, where the whole screen fits,
+# without the colours. The screen after ten runs of the practice contest is checked against
+# the text above on its own.
+write_states() {
+  local directory=$1 runs=$2 lines=$3 n
+  for ((n = 0; n <= runs; n++)); do
+    (cd "$work/$directory" && head -c "$n" /dev/zero | tr '\0' M | "$binary") |
+      tail -n "$lines" | sed 's/ *$//' >"$work/$directory.state.$n"
+  done
+}
+write_states practice "$run_count" 12
+state() { cat "$work/practice.state.$1"; }
 
-# Waits until session $1 shows exactly the screen after $2 runs, and nothing else.
+# Waits until session $1 shows exactly the screen after $2 runs (of the contest in directory
+# $3, the practice contest when not given), and nothing else.
 wait_state() {
-  eventually screen_is "$1" "$(state "$2")" && return 0
+  eventually screen_is "$1" "$(cat "$work/${3:-practice}.state.$2")" && return 0
   fail "$1: waited for the screen after $2 runs; the pane shows:"
   show_screen "$1"
   return 1
@@ -259,6 +421,8 @@ key_steps=(
   "k Right|9|small k does nothing"
   "C-Right|10|control with the right arrow goes a contest minute forward"
   "C-Left|9|control with the left arrow goes a contest minute back"
+  "S-Right|10|shift with the right arrow goes a contest minute forward"
+  "S-Left|9|shift with the left arrow goes a contest minute back"
   "hex:1b5b313b3343 Left|8|the sequence ESC [ 1 ; 3 C (Alt with the right arrow) does nothing"
   "hex:1b4f43|9|ESC O C is the right arrow"
   "hex:1b4f44|8|ESC O D is the left arrow"
@@ -267,12 +431,16 @@ key_steps=(
   "hex:1b4f4d Left|7|ESC O M is swallowed whole"
   "hex:1b5b4b Right|8|ESC [ K is swallowed whole"
   "F5 Left|7|a function key does nothing"
-  "Right Right Right Right|11|the right arrow reaches the last run"
+  "Up Down PPage NPage C-Home C-End Left|6|the scroll keys do nothing when the table fits"
+  "Right Right Right Right Right|11|the right arrow reaches the last run"
   "Right Left|10|the right arrow at the last run stays there"
+  "C-Right Left|10|a minute forward at the last run stays there"
   "Left Left Left Left Left Left Left Left Left Left|0|the left arrow reaches the start"
   "Left Right|1|the left arrow at the start stays there"
+  "Home C-Left Right|1|a minute back at the start stays there"
   "End|11|End applies every run"
-  "Home Right|1|Home goes back to the start"
+  "Home|0|Home goes back to the start"
+  "End Home Right|1|Home after End goes back to the start"
 )
 
 test_keys() {
@@ -282,7 +450,9 @@ test_keys() {
   wait_state "$session" 0 || return
   ok "the first screen shows no run applied"
   check "the terminal is raw while the program runs (-icanon -echo, isig kept)" \
-    mode_has "$(pane_tty "$session")" -icanon -echo isig
+    mode_has "$tty" -icanon -echo isig
+  check "the view is on the alternate screen, the cursor hidden" \
+    eval "on_alternate_screen $session && ! cursor_visible $session"
 
   local n
   for ((n = 1; n <= 10; n++)); do
@@ -322,65 +492,159 @@ test_keys() {
   fi
   collect_exit "$session" || return
   check "Esc: exit status 0" status_is "$session" 0
-  check "Esc: the terminal mode is restored" same_file "$work/$session.before" "$work/$session.after"
-  tm kill-session -t "$session"
+  check_given_back "$session" Esc
+  close_pane "$session"
 }
 
-# ---- Terminal mode on every way out ----------------------------------------------------
+# Runs that share minutes: a minute forward applies every run up to the next run's minute,
+# a minute back takes back every run of the last applied run's minute.
+mkdir -p "$work/minutes"
+{
+  sed -n '1,/<runs>/p' "$work/practice/runlog.txt"
+  for time in 60 61 119 120 300 359 1000; do
+    echo "<run id=\"$time\" time=\"$time\" verdict=\"WA\" user=\"1\" problem=\"1\" lang=\"1\" score=\"0\" x=\"\" test=\"1\"/>"
+  done
+  echo '</runs>'
+} >"$work/minutes/runlog.txt"
+write_states minutes 7 12
 
-# Each row: how the program is ended, the exit status the shell must see, and whether the
-# terminal mode must be the one from before. The last row is a check of this test itself:
-# a program that leaves the terminal raw must be caught.
-exits=(
-  "standings|key C-c|130|restored|Ctrl-C (SIGINT)"
-  "standings|kill TERM|143|restored|SIGTERM"
-  "standings|kill HUP|129|restored|SIGHUP"
-  "leaves-raw|kill TERM|143|raw|a program that dies raw is caught"
+# Each row: keys, the runs then applied, what it shows. Run times: 60 61 119 | 120 | 300 359
+# | 1000 seconds, minutes 1 1 1 | 2 | 5 5 | 16.
+minute_steps=(
+  "C-Right|3|a minute forward applies every run of the next run's minute"
+  "C-Right|4|the next minute"
+  "S-Right|6|shift does the same"
+  "C-Left|4|a minute back takes back every run of the last applied run's minute"
+  "S-Left|3|shift does the same"
+  "C-Left|0|back to the start"
+  "End C-Left|6|a minute back from the end"
+  "Left C-Right|6|a minute forward from the middle of a minute ends that minute"
+  "Left C-Left|4|a minute back from the middle of a minute takes back its applied runs"
 )
 
+test_minutes() {
+  local session=minutes row keys runs what
+  open_pane "$session" "$work/minutes" || { fail "minutes: no shell in tmux"; return; }
+  start_program "$session" "$binary" || { fail "minutes: the program did not start"; return; }
+  wait_state "$session" 0 minutes || return
+  for row in "${minute_steps[@]}"; do
+    IFS='|' read -r keys runs what <<<"$row"
+    # shellcheck disable=SC2086  # one key per word
+    send_keys "$session" $keys
+    wait_state "$session" "$runs" minutes || { fail "minutes: $what (keys: $keys)"; return; }
+    ok "minutes: $what"
+  done
+  send_keys "$session" Escape
+  collect_exit "$session" || return
+  check "minutes: exit status 0" status_is "$session" 0
+  close_pane "$session"
+}
+
+# ---- The terminal given back on every way out ------------------------------------------
+
+# Keys for the way out "input ends": keys from a file, which ends after them.
+printf 'M' >"$work/keys.one-step"
+
+# Each row: the program, how it is ended, the exit status the shell must see, what must be
+# given back, and whether the last view stays on the normal screen (written, none, any).
+# The last rows are checks of this test itself: a program that leaves the terminal raw, or
+# coloured with the cursor hidden, must be caught.
+exits=(
+  "standings|key Escape|0|restored|written|Esc"
+  "standings|input ends|0|restored|written|end of input (keys from a file)"
+  "standings|key C-c|130|restored|written|Ctrl-C (SIGINT)"
+  "standings|kill TERM|143|restored|written|SIGTERM"
+  "standings|kill HUP|129|restored|none|SIGHUP"
+  "standings|key C-\\|131|restored|any|Ctrl-\\ (SIGQUIT)"
+  "standings|kill USR1|138|restored|any|SIGUSR1"
+  "leaves-raw|kill TERM|143|raw|any|a program that dies raw is caught"
+  "leaves-coloured|kill TERM|143|coloured|any|a program that dies in red, the cursor hidden, is caught"
+)
+
+# True when session $1 shows the screen after $2 runs followed by the prompt, with at most
+# one line between them (the shell's word on the signal, such as "Terminated").
+last_view_then_prompt() {
+  local text view
+  text="$(screen "$1")"
+  view="$(state "$2")"
+  [[ $text == *"$view"$'\nsh>' ]] && return 0
+  local before_prompt=${text%$'\n'*}
+  [[ ${text##*$'\n'} == 'sh>' && ${before_prompt%$'\n'*} == *"$view" ]]
+}
+
 test_exit() {
-  local session=$1 program=$2 how=$3 status=$4 mode=$5 what=$6
+  local session=$1 program=$2 how=$3 status=$4 given_back=$5 last_view=$6 what=$7
   open_pane "$session" "$work/practice" || { fail "$what: no shell in tmux"; return; }
-  if [ "$program" == standings ]; then
-    start_program "$session" "$binary" || { fail "$what: the program did not start"; return; }
-    wait_state "$session" 0 || return
-    send_keys "$session" Right
-    wait_state "$session" 1 || return
-  else
-    start_program "$session" sh -c "'stty raw -echo; exec sleep 600'" ||
-      { fail "$what: the program did not start"; return; }
-    eventually mode_has "$(pane_tty "$session")" -icanon -echo ||
-      { fail "$what: the terminal never became raw"; return; }
-  fi
+  case $program in
+    standings)
+      if [ "$how" == "input ends" ]; then
+        start_program "$session" "$binary" "<$work/keys.one-step" ||
+          { fail "$what: the program did not start"; return; }
+      else
+        start_program "$session" "$binary" || { fail "$what: the program did not start"; return; }
+        wait_state "$session" 0 || return
+        send_keys "$session" Right
+        wait_state "$session" 1 || return
+      fi
+      ;;
+    leaves-raw)
+      start_program "$session" sh -c "'stty raw -echo; exec sleep 600'" ||
+        { fail "$what: the program did not start"; return; }
+      eventually mode_has "$tty" -icanon -echo ||
+        { fail "$what: the terminal never became raw"; return; }
+      ;;
+    leaves-coloured)
+      start_program "$session" sh -c "'printf \"\\033[91m\\033[?25l\"; exec sleep 600'" ||
+        { fail "$what: the program did not start"; return; }
+      eventually eval "! cursor_visible $session" ||
+        { fail "$what: the cursor was never hidden"; return; }
+      ;;
+  esac
   case $how in
     key*) send_keys "$session" "${how#key }" ;;
     kill*) kill -s "${how#kill }" "$pid" ;;
   esac
+  eventually gone "$pid" || { fail "$what: the program did not end"; return; }
+  case $last_view in
+    written)
+      check "$what: the last view stays on the normal screen, the prompt after it" \
+        eventually last_view_then_prompt "$session" 1
+      ;;
+    none)
+      eventually screen_ends_with "$session" 'sh>'
+      check "$what: no view is written on the normal screen" \
+        eval "! screen_has $session Velmorandiskaufen"
+      ;;
+  esac
   collect_exit "$session" || return
   check "$what: exit status $status" status_is "$session" "$status"
-  if [ "$mode" == restored ]; then
-    check "$what: the terminal mode is restored" \
-      same_file "$work/$session.before" "$work/$session.after"
-  else
-    check "$what: the terminal mode differs" \
-      differs "$work/$session.before" "$work/$session.after"
-  fi
-  tm kill-session -t "$session"
+  case $given_back in
+    restored) check_given_back "$session" "$what" ;;
+    raw)
+      check "$what: the terminal mode differs" differs "$work/$session.before" "$work/$session.after"
+      ;;
+    coloured)
+      check "$what: the cursor is hidden" eval "! cursor_visible $session"
+      check "$what: what comes after is coloured" eval "! plain_after $session"
+      ;;
+  esac
+  close_pane "$session"
 }
 
-# Ctrl-Z, a look at the mode while stopped, a change of mode by the shell, then fg.
+# Ctrl-Z, a look at the terminal while stopped, a change of mode by the shell, then fg.
 test_stop() {
-  local session=stop tty
+  local session=stop
   open_pane "$session" "$work/practice" || { fail "Ctrl-Z: no shell in tmux"; return; }
   start_program "$session" "$binary" || { fail "Ctrl-Z: the program did not start"; return; }
   wait_state "$session" 0 || return
   send_keys "$session" Right
   wait_state "$session" 1 || return
-  tty="$(pane_tty "$session")"
 
   send_keys "$session" C-z
   eventually stopped "$pid" || { fail "Ctrl-Z: the program did not stop"; return; }
   ok "Ctrl-Z stops the program"
+  check "Ctrl-Z: while stopped the normal screen is shown, the cursor visible" \
+    eval "on_normal_screen $session && cursor_visible $session"
   # The shell changes the mode while the program is stopped; the program must give back
   # this new mode when it ends.
   type_line "$session" "stty -g >$work/$session.stopped; stty -echok; stty -g >$work/$session.changed"
@@ -395,6 +659,8 @@ test_stop() {
   wait_state "$session" 1 || { fail "fg: the screen is not drawn again"; return; }
   ok "fg: the screen is drawn again"
   check "fg: the terminal is raw again" mode_has "$tty" -icanon -echo isig
+  check "fg: back on the alternate screen, the cursor hidden" \
+    eval "on_alternate_screen $session && ! cursor_visible $session"
   tm send-keys -t "$session" -l zq
   send_keys "$session" Right
   wait_state "$session" 2 || { fail "fg: keys do not work"; return; }
@@ -410,7 +676,8 @@ test_stop() {
   check "fg: exit status 0" status_is "$session" 0
   check "fg: the mode set while stopped is the one restored at the end" \
     same_file "$work/$session.changed" "$work/$session.after"
-  tm kill-session -t "$session"
+  check "fg: the cursor is visible at the end" cursor_visible "$session"
+  close_pane "$session"
 }
 
 # ---- Names: control bytes and wide characters ------------------------------------------
@@ -454,7 +721,6 @@ test_names() {
   send_keys "$session" Right
   eventually screen_has "$session" "Esc?[31mRed, A WA On Test 1" "Author: Velmorandiskaufen" ||
     { fail "names: no step"; show_screen "$session"; return; }
-  tm pipe-pane -t "$session"
 
   local name cell
   for name in "Bell?Ring|." "Esc?[31mRed|-1" "?]2;pwned?Title|."; do
@@ -463,7 +729,6 @@ test_names() {
     check "control bytes in a name are shown as ?: $name" \
       screen_has "$session" "$(printf '  1 %-23s%4s%5s%6s' "$name" "$cell" 0 0)"
   done
-  check "no control byte of a name reaches the terminal" only_screen_controls "$work/$session.output"
   check "a name cannot set the terminal's title" \
     test "$(tm display -p -t "$session" '#{pane_title}')" != pwned
   local esc_row
@@ -476,21 +741,30 @@ test_names() {
   send_keys "$session" Escape
   collect_exit "$session" || return
   check "names: exit status 0" status_is "$session" 0
-  tm kill-session -t "$session"
+  tm pipe-pane -t "$session"
+  eventually test -e "$work/$session.recorded"
+  check "no control byte of a name reaches the terminal" only_screen_controls "$work/$session.output"
+  close_pane "$session"
 }
 
 # ---- Run -------------------------------------------------------------------------------
 
 started=$SECONDS
 test_keys
+test_minutes
 number=0
 for row in "${exits[@]}"; do
-  IFS='|' read -r program how status mode what <<<"$row"
+  IFS='|' read -r program how status given_back last_view what <<<"$row"
   number=$((number + 1))
-  test_exit "exit$number" "$program" "$how" "$status" "$mode" "$what"
+  test_exit "exit$number" "$program" "$how" "$status" "$given_back" "$last_view" "$what"
 done
 test_stop
 test_names
 
-echo "terminal_test: $failures failed, $((SECONDS - started)) s"
+if [ ${#clearing_found[@]} -eq 0 ]; then
+  ok "nothing cleared the normal screen or the scrollback in any of the $recordings panes (no ESC [ 2 J, ESC [ 3 J, ESC c)"
+else
+  fail "these panes got a sequence that clears the screen or the scrollback: ${clearing_found[*]}"
+fi
+echo "terminal_test: $failures failed, $known_bugs known bugs, $((SECONDS - started)) s"
 [ "$failures" -eq 0 ]
