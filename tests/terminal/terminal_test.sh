@@ -747,6 +747,155 @@ test_names() {
   close_pane "$session"
 }
 
+# ---- The full-screen view --------------------------------------------------------------
+
+# 300 teams: far more than a window of 50 rows holds (6 + 300 + 3 lines). 20 problems make
+# rows of 118 columns, cut in a window of 100. Names are at most 22 columns wide, so the
+# lined-up names take the room they take on a file, and the screen that --runs writes to a
+# file is, line for line, what the view must show.
+big_runs=3000
+mkdir -p "$work/big"
+make_contest "$work/big/runlog.txt" 300 20 "$big_runs"
+for runs in 0 3 $((big_runs - 1)) "$big_runs"; do
+  "$binary" --runs "$runs" "$work/big/runlog.txt" >"$work/big.runs.$runs"
+done
+
+# Waits until session $1 shows the frame after $2 runs at scroll offset $3 in a window of
+# $4 columns and $5 rows (200 x 50 when not given).
+wait_frame() {
+  local columns=${4:-200} rows=${5:-50}
+  wait_screen "$1" "$(frame_of "$work/big.runs.$2" "$rows" "$columns" "$3")" \
+    "the frame after $2 runs at offset $3 in ${columns}x$rows"
+}
+
+# Each row: keys, the scroll offset then shown (all runs applied; 41 rows a page, the last
+# page at 259), what it shows. A key that must do nothing is followed by one that moves.
+scroll_steps=(
+  "NPage|41|Page Down shows the next page, every row with its own rank"
+  "NPage|82|Page Down again"
+  "Down|83|Down scrolls a row"
+  "Up Up|81|Up scrolls a row back"
+  "PPage|40|Page Up shows the page before"
+  "PPage Down|1|Page Up stops at the first page"
+  "Up Up Down|1|Up at the first page stays there"
+  "C-End|259|Ctrl+End shows the last page"
+  "Down Up|258|Down at the last page stays there"
+  "Down NPage Up|258|Page Down at the last page stays there"
+  "C-Home|0|Ctrl+Home shows the first page"
+  "C-End|259|(the last page again)"
+)
+
+test_full_screen() {
+  local session=full row keys offset what
+  open_pane "$session" "$work/big" 200 50 || { fail "full screen: no shell in tmux"; return; }
+  # Earlier output, enough to have gone up into the scrollback.
+  type_line "$session" "seq -f 'earlier %g' 60"
+  eventually screen_has "$session" 'earlier 60' || { fail "full screen: no earlier output"; return; }
+  start_program "$session" "$binary" || { fail "full screen: the program did not start"; return; }
+
+  wait_frame "$session" 0 0 || return
+  ok "full screen: the first frame shows the contest name, both summary lines, the header and rank 1 on top, the footer at the bottom"
+  check "full screen: the frame is on the alternate screen" on_alternate_screen "$session"
+  send_keys "$session" Right Right Right
+  wait_frame "$session" 3 0 || return
+  ok "full screen: after steps the leaders are shown"
+  send_keys "$session" End
+  wait_frame "$session" "$big_runs" 0 || return
+  ok "full screen: after End the leaders are shown"
+
+  for row in "${scroll_steps[@]}"; do
+    IFS='|' read -r keys offset what <<<"$row"
+    # shellcheck disable=SC2086  # one key per word
+    send_keys "$session" $keys
+    wait_frame "$session" "$big_runs" "$offset" || { fail "full screen: $what (keys: $keys)"; return; }
+    ok "full screen: $what"
+  done
+
+  send_keys "$session" Left
+  wait_frame "$session" $((big_runs - 1)) 259 || return
+  ok "full screen: the scroll offset stays where it was when a run is taken back"
+  send_keys "$session" Right
+  wait_frame "$session" "$big_runs" 259 || return
+
+  tm resize-window -t "$session" -x 100 -y 30
+  wait_frame "$session" "$big_runs" 259 100 30 || return
+  ok "full screen: a smaller window is drawn again at its size, every line cut at its width"
+  send_keys "$session" C-End
+  wait_frame "$session" "$big_runs" 279 100 30 || return
+  ok "full screen: in the smaller window the last page begins lower"
+  tm resize-window -t "$session" -x 200 -y 50
+  wait_frame "$session" "$big_runs" 259 || return
+  ok "full screen: a larger window is drawn again, the offset held within the last page"
+
+  local last_view
+  last_view="$(frame_of "$work/big.runs.$big_runs" 50 200 259)"
+  send_keys "$session" Escape
+  eventually gone "$pid" || { fail "full screen: Esc did not end the program"; return; }
+  check "full screen: after Esc the last view stands on the normal screen, the prompt after it" \
+    eventually eval '[[ "$(history '"$session"')" == *"$last_view"$'"'"'\nsh>'"'"' ]]'
+  check "full screen: the earlier output is still in the scrollback" \
+    eval '[[ "$(history '"$session"')" == *"$(seq -f "earlier %g" 60)"* ]]'
+  collect_exit "$session" || return
+  check "full screen: exit status 0" status_is "$session" 0
+  check_given_back "$session" "full screen"
+  close_pane "$session"
+}
+
+# ---- Play ------------------------------------------------------------------------------
+
+credit_line="                                                   Author: Velmorandiskaufen"
+# The contest minute of the footer.
+footer_minute() { screen "$1" | awk '$2 == "of" && $3 == "300" { print $1 }'; }
+minute_beyond() { [ "$(footer_minute "$1")" -gt "$2" ] 2>/dev/null; }
+minute_is() { [ "$(footer_minute "$1")" == "$2" ]; }
+# True when the last line holds the hint $2 at column 2, in yellow, and the credit after it.
+hint_shown() {
+  local line
+  line="$(screen "$1" | tail -n 1)"
+  [[ $line == " $2 "*"Author: Velmorandiskaufen" ]] &&
+    [ "$(colours "$1" | tail -n 1)" == "$(paint "$line" "1:2-$((${#2} + 1)):y")" ]
+}
+no_hint() { [ "$(screen "$1" | tail -n 1)" == "$credit_line" ]; }
+
+# Each row: keys sent while playing, the hint they bring.
+speeds=(
+  "+|playing x2"
+  "-|playing x1"
+  "-|playing x1/2"
+  "+|playing x1"
+)
+
+test_play() {
+  local session=play row keys hint minute
+  open_pane "$session" "$work/big" || { fail "play: no shell in tmux"; return; }
+  start_program "$session" "$binary" || { fail "play: the program did not start"; return; }
+  eventually minute_is "$session" 0 || { fail "play: no first screen"; show_screen "$session"; return; }
+  send_keys "$session" Space
+  check "play: Space plays: the footer's minute moves on" eventually minute_beyond "$session" 2
+  check "play: while playing, 'playing x1' stands in yellow at column 2 of the last line" \
+    eventually hint_shown "$session" "playing x1"
+  for row in "${speeds[@]}"; do
+    IFS='|' read -r keys hint <<<"$row"
+    send_keys "$session" "$keys"
+    check "play: $keys while playing: $hint" eventually hint_shown "$session" "$hint"
+  done
+
+  # Any key stops play: one that means nothing, then Space, which pauses.
+  for keys in z Space; do
+    send_keys "$session" "$keys"
+    eventually no_hint "$session" || { fail "play: $keys leaves the hint"; return; }
+    minute="$(footer_minute "$session")"
+    check "play: $keys stops play: the hint goes, the footer stays at minute $minute for a second" \
+      stays_for 1000 eval "minute_is $session $minute && no_hint $session"
+    send_keys "$session" Space
+    check "play: Space plays again" eventually minute_beyond "$session" "$minute"
+  done
+  send_keys "$session" Escape
+  collect_exit "$session" || return
+  check "play: Esc while playing ends the program, exit status 0" status_is "$session" 0
+  close_pane "$session"
+}
+
 # ---- Run -------------------------------------------------------------------------------
 
 started=$SECONDS
@@ -760,6 +909,8 @@ for row in "${exits[@]}"; do
 done
 test_stop
 test_names
+test_full_screen
+test_play
 
 if [ ${#clearing_found[@]} -eq 0 ]; then
   ok "nothing cleared the normal screen or the scrollback in any of the $recordings panes (no ESC [ 2 J, ESC [ 3 J, ESC c)"
