@@ -896,6 +896,156 @@ test_play() {
   close_pane "$session"
 }
 
+# ---- Hardening: stopped in the middle, stalled, typed ahead, slow keys -----------------
+
+# A run log with a valid start and a sparse tail of 50 GB, read as one endless run line.
+mkdir -p "$work/load"
+sed '/<\/runs>/d' "$work/practice/runlog.txt" >"$work/load/runlog.txt"
+truncate -s 50G "$work/load/runlog.txt"
+
+# How far process $1 has read file $2 (0 while it has not opened it).
+read_position() {
+  local fd
+  for fd in /proc/"$1"/fd/*; do
+    if [ "$(readlink "$fd")" == "$2" ]; then
+      awk '$1 == "pos:" { print $2 }' "/proc/$1/fdinfo/${fd##*/}"
+      return
+    fi
+  done
+  echo 0
+}
+read_past() { [ "$(read_position "$1" "$2")" -gt "$3" ] 2>/dev/null; }
+size_over() { [ "$(stat -c %s "$1")" -gt "$2" ]; }
+# True when the recording of session $1, ended, holds no escape sequence at all.
+nothing_escaped() {
+  tm pipe-pane -t "$1"
+  eventually test -e "$work/$1.recorded" && ! LC_ALL=C grep -q $'\e' "$work/$1.output"
+}
+
+test_interrupted_load() {
+  local session=load
+  open_pane "$session" "$work/load" || { fail "load: no shell in tmux"; return; }
+  start_program "$session" "$binary" || { fail "load: the program did not start"; return; }
+  eventually read_past "$pid" "$work/load/runlog.txt" 1000000 ||
+    { fail "load: the program never read far into the run log"; return; }
+  check "load: while the run log loads, the terminal mode is untouched" \
+    mode_is "$session" "$work/$session.before"
+  send_keys "$session" C-c
+  check "load: Ctrl-C during the load ends the program within a second" gone_within "$pid" 1000
+  collect_exit "$session" || return
+  check "load: Ctrl-C: exit status 130" status_is "$session" 130
+  check "load: the terminal mode is the one from before" mode_restored "$session"
+  check "load: nothing was written to the terminal: no escape sequence at all" \
+    nothing_escaped "$session"
+  close_pane "$session"
+}
+
+# 100,000 teams and 26 problems: a screen of some 14 MB, which takes the pane more than a
+# second to take in.
+mkdir -p "$work/huge"
+make_contest "$work/huge/runlog.txt" 100000 26 100000
+
+# Each row: the command, what shows the huge screen.
+huge_screens=(
+  "env TERM=dumb standings|the whole screen that a dumb terminal gets"
+  "standings --at end|the screen of --at, in colour"
+)
+
+test_huge_screen() {
+  local session=$1 command=${2/standings/$binary} what=$3
+  open_pane "$session" "$work/huge" || { fail "$what: no shell in tmux"; return; }
+  start_program "$session" "$command" || { fail "$what: the program did not start"; return; }
+  eventually size_over "$work/$session.output" 300000 ||
+    { fail "$what: the screen never came"; return; }
+  send_keys "$session" C-c
+  check "Ctrl-C in the middle of $what ends the program within a second" gone_within "$pid" 1000
+  tm pipe-pane -t "$session"
+  eventually test -e "$work/$session.recorded"
+  check "$what: (Ctrl-C came before the end of the screen)" \
+    eval "! grep -q Velmorandiskaufen $work/$session.output"
+  collect_exit "$session" || return
+  check "$what: Ctrl-C: exit status 130" status_is "$session" 130
+  check_given_back "$session" "$what, cut by Ctrl-C"
+  close_pane "$session"
+}
+
+# Written into a pipe that nobody reads, the first screen stalls the program for ever.
+# The wrapper fills a pipe of 4096 bytes: the program has written that much when it stalls.
+written_at_least() { [ "$(awk '$1 == "wchar:" { print $2 }' "/proc/$1/io")" -ge "$2" ] 2>/dev/null; }
+
+test_stalled_pipe() {
+  local session=stalled
+  open_pane "$session" "$work/big" || { fail "stalled pipe: no shell in tmux"; return; }
+  start_program "$session" python3 "$here/stalled_pipe.py" "$binary" ||
+    { fail "stalled pipe: the program did not start"; return; }
+  eventually eval "written_at_least $pid 4096 && mode_has $tty -icanon -echo" ||
+    { fail "stalled pipe: the program never filled the pipe, the terminal raw"; return; }
+  kill -s TERM "$pid"
+  check "stalled pipe: SIGTERM ends a program whose output has stalled within a second" \
+    gone_within "$pid" 1000
+  collect_exit "$session" || return
+  check "stalled pipe: exit status 143" status_is "$session" 143
+  check "stalled pipe: the terminal mode is restored" mode_restored "$session"
+  close_pane "$session"
+}
+
+# The terminal itself stops taking output: Ctrl-S (the mode of --at keeps IXON). The program
+# is in the middle of writing the screen when SIGTERM comes, and nothing it writes can get
+# out until Ctrl-Q.
+test_stalled_terminal() {
+  local session=xoff
+  open_pane "$session" "$work/huge" || { fail "stopped output: no shell in tmux"; return; }
+  start_program "$session" "$binary" --at end ||
+    { fail "stopped output: the program did not start"; return; }
+  eventually size_over "$work/$session.output" 300000 ||
+    { fail "stopped output: the screen never came"; return; }
+  send_keys "$session" C-s
+  check "stopped output: (the program is still writing when the output stops)" eval "! gone $pid"
+  kill -s TERM "$pid"
+  check_known_bug "stopped output: SIGTERM ends the program within a second though the terminal takes no output (Ctrl-S)" \
+    gone_within "$pid" 1000
+  send_keys "$session" C-q
+  collect_exit "$session" || return
+  check "stopped output: exit status 143" status_is "$session" 143
+  check "stopped output: the terminal mode is restored" mode_restored "$session"
+  close_pane "$session"
+}
+
+# Keys typed after Esc, in the same burst: Esc Esc is taken at once (an ESC followed by
+# another is a lone Esc), and the program reads 256 bytes at a time, so most of the burst
+# is still unread when it ends. None of it may reach the shell.
+test_typed_ahead() {
+  local session=ahead
+  open_pane "$session" "$work/practice" || { fail "typed ahead: no shell in tmux"; return; }
+  start_program "$session" "$binary" || { fail "typed ahead: the program did not start"; return; }
+  wait_state "$session" 0 || return
+  tm send-keys -t "$session" Escape Escape "$(printf 'x%.0s' {1..1000})" C-j "echo LEAK" C-j
+  check "typed ahead: Esc Esc ends the program; the last view, then the prompt" \
+    eventually screen_ends_with "$session" "$(state 0; echo 'sh>')"
+  collect_exit "$session" || return
+  check "typed ahead: exit status 0" status_is "$session" 0
+  # The shell has taken the line of collect_exit: whatever came before it has been read.
+  check "typed ahead: the keys typed after Esc are discarded: the shell never got them" \
+    eval "! history $session | grep -q 'LEAK\|xxxxxxxx'"
+  close_pane "$session"
+}
+
+# ESC, then [ C 80 ms later, as over a slow link: still the right arrow, not Esc. The gap
+# is kept by the tmux server, in one command, not by two commands of the test.
+test_slow_arrow() {
+  local session=slow
+  open_pane "$session" "$work/practice" || { fail "slow arrow: no shell in tmux"; return; }
+  start_program "$session" "$binary" || { fail "slow arrow: the program did not start"; return; }
+  wait_state "$session" 0 || return
+  tm send-keys -t "$session" -H 1b \; run-shell -d 0.08 \; send-keys -t "$session" -l '[C'
+  check "slow arrow: ESC and [C 80 ms apart step forward" wait_state "$session" 1
+  check "slow arrow: (the program has not ended)" eval "! gone $pid"
+  send_keys "$session" Escape
+  collect_exit "$session" || return
+  check "slow arrow: exit status 0" status_is "$session" 0
+  close_pane "$session"
+}
+
 # ---- Run -------------------------------------------------------------------------------
 
 started=$SECONDS
@@ -911,6 +1061,17 @@ test_stop
 test_names
 test_full_screen
 test_play
+test_interrupted_load
+number=0
+for row in "${huge_screens[@]}"; do
+  IFS='|' read -r command what <<<"$row"
+  number=$((number + 1))
+  test_huge_screen "huge$number" "$command" "$what"
+done
+test_stalled_pipe
+test_stalled_terminal
+test_typed_ahead
+test_slow_arrow
 
 if [ ${#clearing_found[@]} -eq 0 ]; then
   ok "nothing cleared the normal screen or the scrollback in any of the $recordings panes (no ESC [ 2 J, ESC [ 3 J, ESC c)"
