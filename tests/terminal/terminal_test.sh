@@ -1046,6 +1046,91 @@ test_slow_arrow() {
   close_pane "$session"
 }
 
+# ---- Names lined up --------------------------------------------------------------------
+
+school_names=(
+  "Денгалев Даниил (10 класс, Могилев)"
+  "Иванова Мария (11 класс, Минск)"
+  "Сидоренко Александр Сергеевич (11 класс, Брест)"
+  "Zeta"
+)
+school_title="Олимпиада школьников"
+mkdir -p "$work/school"
+{
+  printf '<?xml version="1.0" encoding="utf-8"?>\n<contest id="school" duration="18000">\n'
+  printf '<title>%s</title>\n<users>\n' "$school_title"
+  for ((i = 0; i < ${#school_names[@]}; i++)); do
+    printf '<user id="%d" name="%s"/>\n' $((i + 1)) "${school_names[i]}"
+  done
+  printf '</users>\n<problems>\n<problem id="1"/>\n<problem id="2"/>\n<problem id="3"/>\n</problems>\n'
+  printf '<languages>\n</languages>\n<runs>\n'
+  printf '<run id="1" time="60" verdict="WA" user="1" problem="1" lang="1" score="0" x="" test="2"/>\n'
+  printf '</runs>\n'
+} >"$work/school/runlog.txt"
+
+# Each row: the locale of the pane, the mark that ends a cut name, what it shows.
+school_locales=(
+  "C.UTF-8|…|UTF-8"
+  "C|~|C locale"
+)
+
+# Text $1 as the screen shows it under locale $2: in the C locale every byte of a character
+# other than ASCII is one "?".
+shown_text() {
+  if [ "$2" == C ]; then printf '%s' "$1" | LC_ALL=C sed 's/[^ -~]/?/g'; else printf '%s' "$1"; fi
+}
+# Name $1 in the $2 columns of the lined-up table: padded, or cut and ending in mark $3.
+# (Every character here takes one column.)
+fitted_name() {
+  local name=$1 columns=$2 mark=$3
+  [ "${#name}" -gt "$columns" ] && name="${name:0:columns-1}$mark"
+  printf '%s%*s' "$name" $((columns - ${#name})) ''
+}
+
+# Every team row of session $1 has its first cell right after the $2 columns of the names,
+# under the header's letter A.
+first_cells_line_up() {
+  local session=$1 columns=$2 row header
+  header="$(screen_line "$session" 6)"
+  [ "${header:columns+8:1}" == A ] || { echo "    A not at column $((columns + 9)): $header"; return 1; }
+  while IFS= read -r row; do
+    [ "${row:columns+8:1}" == . ] || { echo "    first cell not at column $((columns + 9)): $row"; return 1; }
+  done < <(screen "$session" | sed -n "7,$((6 + ${#school_names[@]}))p")
+}
+
+test_school() {
+  local locale=$1 mark=$2 what=$3 session=school-${1%%.*} name shown columns=22
+  open_pane "$session" "$work/school" 120 50 "LANG=$locale" "LC_ALL=$locale" ||
+    { fail "$what: no shell in tmux"; return; }
+  start_program "$session" "$binary" || { fail "$what: the program did not start"; return; }
+  eventually screen_has "$session" "Author: Velmorandiskaufen" || { fail "$what: no screen"; return; }
+
+  # The names take the width of the widest, at least 22 columns, at most 40.
+  for name in "${school_names[@]}"; do
+    shown="$(shown_text "$name" "$locale")"
+    [ "${#shown}" -gt "$columns" ] && columns=${#shown}
+  done
+  [ "$columns" -gt 40 ] && columns=40
+  check "$what: the contest name" \
+    test "$(screen_line "$session" 2)" == "$(printf '%33s%s' '' "$(shown_text "$school_title" "$locale")")"
+  for name in "${school_names[@]}"; do
+    shown="$(fitted_name "$(shown_text "$name" "$locale")" "$columns" "$mark")"
+    check "$what: $name: shown as '$shown'" \
+      screen_has "$session" "  1 $shown    .   .   .    0     0"
+  done
+  check "$what: every row's first cell stands in one column, under the header's A" \
+    first_cells_line_up "$session" "$columns"
+
+  send_keys "$session" Right
+  check "$what: the summary line shows the whole name" \
+    eventually screen_has "$session" \
+    " Last submit  : 00:01:00 $(shown_text "${school_names[0]}" "$locale"), A WA On Test 2"
+  send_keys "$session" Escape
+  collect_exit "$session" || return
+  check "$what: exit status 0" status_is "$session" 0
+  close_pane "$session"
+}
+
 # ---- Run -------------------------------------------------------------------------------
 
 started=$SECONDS
@@ -1072,6 +1157,10 @@ test_stalled_pipe
 test_stalled_terminal
 test_typed_ahead
 test_slow_arrow
+for row in "${school_locales[@]}"; do
+  IFS='|' read -r locale mark what <<<"$row"
+  test_school "$locale" "$mark" "$what"
+done
 
 if [ ${#clearing_found[@]} -eq 0 ]; then
   ok "nothing cleared the normal screen or the scrollback in any of the $recordings panes (no ESC [ 2 J, ESC [ 3 J, ESC c)"
