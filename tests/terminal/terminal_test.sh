@@ -21,7 +21,7 @@ if [ $# -ne 1 ]; then
 fi
 binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in tmux dash stty awk python3 truncate; do
+for tool in tmux dash stty awk python3 truncate iconv; do
   command -v "$tool" >/dev/null || { echo "terminal_test: needs $tool" >&2; exit 1; }
 done
 
@@ -692,6 +692,8 @@ mkdir -p "$work/names"
   printf '<user id="4" name="Команда Альфа"/>\n'
   printf '<user id="5" name="東京チーム"/>\n'
   printf '<user id="6" name="Zeta"/>\n'
+  printf '<user id="7" name="Bad\377Byte"/>\n'
+  printf '<user id="8" name="Cut\320Short"/>\n'
   printf '</users>\n<problems>\n<problem id="1"/>\n</problems>\n<languages>\n</languages>\n<runs>\n'
   printf '<run id="1" time="60" verdict="WA" user="2" problem="1" lang="1" score="0" x="" test="1"/>\n'
   printf '</runs>\n'
@@ -723,10 +725,10 @@ test_names() {
     { fail "names: no step"; show_screen "$session"; return; }
 
   local name cell
-  for name in "Bell?Ring|." "Esc?[31mRed|-1" "?]2;pwned?Title|."; do
+  for name in "Bell?Ring|." "Esc?[31mRed|-1" "?]2;pwned?Title|." "Bad?Byte|." "Cut?Short|."; do
     cell=${name#*|}
     name=${name%|*}
-    check "control bytes in a name are shown as ?: $name" \
+    check "control bytes and bytes that do not decode are shown as ?: $name" \
       screen_has "$session" "$(printf '  1 %-23s%4s%5s%6s' "$name" "$cell" 0 0)"
   done
   check "a name cannot set the terminal's title" \
@@ -744,16 +746,20 @@ test_names() {
   tm pipe-pane -t "$session"
   eventually test -e "$work/$session.recorded"
   check "no control byte of a name reaches the terminal" only_screen_controls "$work/$session.output"
+  check "what reaches the terminal is valid UTF-8" \
+    eval "iconv -f UTF-8 -t UTF-8 $work/$session.output >/dev/null 2>&1"
   close_pane "$session"
 }
 
 # ---- The full-screen view --------------------------------------------------------------
 
 # 300 teams: far more than a window of 50 rows holds (6 + 300 + 3 lines). 20 problems make
-# rows of 118 columns, cut in a window of 100. Names are at most 22 columns wide, so the
-# lined-up names take the room they take on a file, and the screen that --runs writes to a
-# file is, line for line, what the view must show.
-big_runs=3000
+# rows of 118 columns, cut in a window of 100. 600 runs, two a minute: at the end some 130
+# teams have solved nothing and share one rank, over the last pages, where a rank counted
+# from the top of the page would show. Names are at most 22 columns wide, so the lined-up
+# names take the room they take on a file, and the screen that --runs writes to a file is,
+# line for line, what the view must show.
+big_runs=600
 mkdir -p "$work/big"
 make_contest "$work/big/runlog.txt" 300 20 "$big_runs"
 for runs in 0 3 $((big_runs - 1)) "$big_runs"; do
@@ -944,16 +950,26 @@ test_interrupted_load() {
 # second to take in.
 mkdir -p "$work/huge"
 make_contest "$work/huge/runlog.txt" 100000 26 100000
+# A contest name of 20 MB: where the screen is cut, the name's green is in force.
+mkdir -p "$work/long-name"
+{
+  sed -n '1,2p' "$work/practice/runlog.txt"
+  printf '<title>'
+  head -c 20000000 /dev/zero | tr '\0' x
+  printf '</title>\n'
+  sed -n '4,$p' "$work/practice/runlog.txt"
+} >"$work/long-name/runlog.txt"
 
-# Each row: the command, what shows the huge screen.
+# Each row: the contest's directory, the command, what shows the huge screen.
 huge_screens=(
-  "env TERM=dumb standings|the whole screen that a dumb terminal gets"
-  "standings --at end|the screen of --at, in colour"
+  "huge|env TERM=dumb standings|the whole screen of 100,000 teams that a dumb terminal gets"
+  "huge|standings --at end|the screen of 100,000 teams that --at writes in colour"
+  "long-name|standings --at end|a green contest name of 20 MB that --at writes"
 )
 
 test_huge_screen() {
-  local session=$1 command=${2/standings/$binary} what=$3
-  open_pane "$session" "$work/huge" || { fail "$what: no shell in tmux"; return; }
+  local session=$1 directory=$2 command=${3/standings/$binary} what=$4
+  open_pane "$session" "$work/$directory" || { fail "$what: no shell in tmux"; return; }
   start_program "$session" "$command" || { fail "$what: the program did not start"; return; }
   eventually size_over "$work/$session.output" 300000 ||
     { fail "$what: the screen never came"; return; }
@@ -980,12 +996,16 @@ test_stalled_pipe() {
     { fail "stalled pipe: the program did not start"; return; }
   eventually eval "written_at_least $pid 4096 && mode_has $tty -icanon -echo" ||
     { fail "stalled pipe: the program never filled the pipe, the terminal raw"; return; }
+  # Stalled, the program reads no keys: these wait in the terminal, unread.
+  type_line "$session" "echo LEAK"
   kill -s TERM "$pid"
   check "stalled pipe: SIGTERM ends a program whose output has stalled within a second" \
     gone_within "$pid" 1000
   collect_exit "$session" || return
   check "stalled pipe: exit status 143" status_is "$session" 143
   check "stalled pipe: the terminal mode is restored" mode_restored "$session"
+  check "stalled pipe: the keys typed before SIGTERM are discarded: the shell never got them" \
+    eval "! history $session | grep -q LEAK"
   close_pane "$session"
 }
 
@@ -1030,19 +1050,26 @@ test_typed_ahead() {
   close_pane "$session"
 }
 
-# ESC, then [ C 80 ms later, as over a slow link: still the right arrow, not Esc. The gap
-# is kept by the tmux server, in one command, not by two commands of the test.
+# ESC, then [ C some time later, as over a slow link: still the right arrow, not Esc, while
+# the wait for the rest of a sequence lasts. The gap is kept by the tmux server, in one
+# command, not by two commands of the test. Each row: the environment, the gap, what waits.
+slow_arrows=(
+  "|0.08|the wait of 100 ms"
+  "ESCDELAY=500|0.3|ESCDELAY=500"
+)
+
 test_slow_arrow() {
-  local session=slow
+  local session=$1 environment=$2 gap=$3 what=$4
   open_pane "$session" "$work/practice" || { fail "slow arrow: no shell in tmux"; return; }
-  start_program "$session" "$binary" || { fail "slow arrow: the program did not start"; return; }
+  start_program "$session" env $environment "$binary" ||
+    { fail "slow arrow: the program did not start"; return; }
   wait_state "$session" 0 || return
-  tm send-keys -t "$session" -H 1b \; run-shell -d 0.08 \; send-keys -t "$session" -l '[C'
-  check "slow arrow: ESC and [C 80 ms apart step forward" wait_state "$session" 1
-  check "slow arrow: (the program has not ended)" eval "! gone $pid"
+  tm send-keys -t "$session" -H 1b \; run-shell -d "$gap" \; send-keys -t "$session" -l '[C'
+  check "slow arrow, $what: ESC and [C $gap s apart step forward" wait_state "$session" 1
+  check "slow arrow, $what: (the program has not ended)" eval "! gone $pid"
   send_keys "$session" Escape
   collect_exit "$session" || return
-  check "slow arrow: exit status 0" status_is "$session" 0
+  check "slow arrow, $what: exit status 0" status_is "$session" 0
   close_pane "$session"
 }
 
@@ -1149,14 +1176,19 @@ test_play
 test_interrupted_load
 number=0
 for row in "${huge_screens[@]}"; do
-  IFS='|' read -r command what <<<"$row"
+  IFS='|' read -r directory command what <<<"$row"
   number=$((number + 1))
-  test_huge_screen "huge$number" "$command" "$what"
+  test_huge_screen "huge$number" "$directory" "$command" "$what"
 done
 test_stalled_pipe
 test_stalled_terminal
 test_typed_ahead
-test_slow_arrow
+number=0
+for row in "${slow_arrows[@]}"; do
+  IFS='|' read -r environment gap what <<<"$row"
+  number=$((number + 1))
+  test_slow_arrow "slow$number" "$environment" "$gap" "$what"
+done
 for row in "${school_locales[@]}"; do
   IFS='|' read -r locale mark what <<<"$row"
   test_school "$locale" "$mark" "$what"
