@@ -80,7 +80,7 @@ eventually() {
   done
 }
 
-# Microseconds on a monotonic-enough clock.
+# Microseconds by the wall clock: good enough for limits of a second.
 now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
 
 # True when the command stays true for $1 milliseconds, looked at again and again: for what
@@ -103,7 +103,9 @@ without_trailing_blank_lines() {
 # The pane's text, trailing spaces and blank lines dropped.
 screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
 # The same with the pane's scrollback above it.
-history() { tm capture-pane -p -S - -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+scrollback() { tm capture-pane -p -S - -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+scrollback_has() { [[ "$(scrollback "$1")" == *"$2"* ]]; }
+scrollback_ends_with() { [[ "$(scrollback "$1")" == *"$2" ]]; }
 # One colour letter per character of the pane's text (colour_map.awk).
 colours() {
   tm capture-pane -p -e -t "$1" | awk -f "$here/colour_map.awk" | sed 's/ *$//' |
@@ -838,9 +840,9 @@ test_full_screen() {
   send_keys "$session" Escape
   eventually gone "$pid" || { fail "full screen: Esc did not end the program"; return; }
   check "full screen: after Esc the last view stands on the normal screen, the prompt after it" \
-    eventually eval '[[ "$(history '"$session"')" == *"$last_view"$'"'"'\nsh>'"'"' ]]'
+    eventually scrollback_ends_with "$session" "$last_view"$'\nsh>'
   check "full screen: the earlier output is still in the scrollback" \
-    eval '[[ "$(history '"$session"')" == *"$(seq -f "earlier %g" 60)"* ]]'
+    scrollback_has "$session" "$(seq -f 'earlier %g' 60)"
   collect_exit "$session" || return
   check "full screen: exit status 0" status_is "$session" 0
   check_given_back "$session" "full screen"
@@ -1005,7 +1007,7 @@ test_stalled_pipe() {
   check "stalled pipe: exit status 143" status_is "$session" 143
   check "stalled pipe: the terminal mode is restored" mode_restored "$session"
   check "stalled pipe: the keys typed before SIGTERM are discarded: the shell never got them" \
-    eval "! history $session | grep -q LEAK"
+    eval "! scrollback_has $session LEAK"
   close_pane "$session"
 }
 
@@ -1046,7 +1048,7 @@ test_typed_ahead() {
   check "typed ahead: exit status 0" status_is "$session" 0
   # The shell has taken the line of collect_exit: whatever came before it has been read.
   check "typed ahead: the keys typed after Esc are discarded: the shell never got them" \
-    eval "! history $session | grep -q 'LEAK\|xxxxxxxx'"
+    eval "! scrollback_has $session LEAK && ! scrollback_has $session xxxxxxxx"
   close_pane "$session"
 }
 
