@@ -682,6 +682,38 @@ test_stop() {
   close_pane "$session"
 }
 
+# A terminal that does not turn line feeds into CR LF (stty -onlcr): the program's own mode
+# does, or every line of whole screens would begin where the one above it ended. Each row:
+# the environment, what shows the screens.
+inherited_onlcr=(
+  "|the full-screen view"
+  "TERM=dumb|whole screens (TERM=dumb)"
+)
+
+test_inherited_onlcr() {
+  local session=$1 environment=$2 what="-onlcr, $3"
+  open_pane "$session" "$work/practice" || { fail "$what: no shell in tmux"; return; }
+  type_line "$session" "stty -onlcr"
+  eventually mode_has "$(pane_tty "$session")" -onlcr || { fail "$what: stty did not take"; return; }
+  start_program "$session" env $environment "$binary" ||
+    { fail "$what: the program did not start"; return; }
+  eventually screen_ends_with "$session" "$(state 0)" || { fail "$what: no first screen"; show_screen "$session"; return; }
+  send_keys "$session" Right
+  if eventually screen_ends_with "$session" "$(state 1)"; then
+    ok "$what: the screens stand as they should, line under line"
+  else
+    fail "$what: the screen after a step is not the one it should be:"
+    show_screen "$session"
+  fi
+  send_keys "$session" Escape
+  check "$what: the last view stays, the prompt after it" \
+    eventually screen_ends_with "$session" "$(state 1; echo 'sh>')"
+  collect_exit "$session" || return
+  check "$what: exit status 0" status_is "$session" 0
+  check "$what: the mode is given back as it was, -onlcr" mode_restored "$session"
+  close_pane "$session"
+}
+
 # ---- Names: control bytes and wide characters ------------------------------------------
 
 mkdir -p "$work/names"
@@ -1035,15 +1067,16 @@ test_stalled_terminal() {
 
 # Keys typed after Esc, in the same burst: Esc Esc is taken at once (an ESC followed by
 # another is a lone Esc), and the program reads 256 bytes at a time, so most of the burst
-# is still unread when it ends. None of it may reach the shell.
+# is still unread when it ends. None of it may reach the shell. The two steps before Esc in
+# the burst are shown in the last view.
 test_typed_ahead() {
   local session=ahead
   open_pane "$session" "$work/practice" || { fail "typed ahead: no shell in tmux"; return; }
   start_program "$session" "$binary" || { fail "typed ahead: the program did not start"; return; }
   wait_state "$session" 0 || return
-  tm send-keys -t "$session" Escape Escape "$(printf 'x%.0s' {1..1000})" C-j "echo LEAK" C-j
-  check "typed ahead: Esc Esc ends the program; the last view, then the prompt" \
-    eventually screen_ends_with "$session" "$(state 0; echo 'sh>')"
+  tm send-keys -t "$session" Right Right Escape Escape "$(printf 'x%.0s' {1..1000})" C-j "echo LEAK" C-j
+  check "typed ahead: Esc Esc ends the program; the last view shows the steps before it, then the prompt" \
+    eventually screen_ends_with "$session" "$(state 2; echo 'sh>')"
   collect_exit "$session" || return
   check "typed ahead: exit status 0" status_is "$session" 0
   # The shell has taken the line of collect_exit: whatever came before it has been read.
@@ -1172,6 +1205,12 @@ for row in "${exits[@]}"; do
   test_exit "exit$number" "$program" "$how" "$status" "$given_back" "$last_view" "$what"
 done
 test_stop
+number=0
+for row in "${inherited_onlcr[@]}"; do
+  IFS='|' read -r environment what <<<"$row"
+  number=$((number + 1))
+  test_inherited_onlcr "onlcr$number" "$environment" "$what"
+done
 test_names
 test_full_screen
 test_play
