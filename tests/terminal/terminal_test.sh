@@ -392,10 +392,10 @@ paint() {
 # without the colours. The screen after ten runs of the practice contest is checked against
 # the text above on its own.
 write_states() {
-  local directory=$1 runs=$2 lines=$3 n
+  local directory=$1 runs=$2 screen_lines=$3 n
   for ((n = 0; n <= runs; n++)); do
     (cd "$work/$directory" && head -c "$n" /dev/zero | tr '\0' M | "$binary") |
-      tail -n "$lines" | sed 's/ *$//' >"$work/$directory.state.$n"
+      tail -n "$screen_lines" | sed 's/ *$//' >"$work/$directory.state.$n"
   done
 }
 write_states practice "$run_count" 12
@@ -695,7 +695,7 @@ test_inherited_onlcr() {
   open_pane "$session" "$work/practice" || { fail "$what: no shell in tmux"; return; }
   type_line "$session" "stty -onlcr"
   eventually mode_has "$(pane_tty "$session")" -onlcr || { fail "$what: stty did not take"; return; }
-  start_program "$session" env $environment "$binary" ||
+  start_program "$session" env "$environment" "$binary" ||
     { fail "$what: the program did not start"; return; }
   eventually screen_ends_with "$session" "$(state 0)" || { fail "$what: no first screen"; show_screen "$session"; return; }
   send_keys "$session" Right
@@ -1096,7 +1096,7 @@ slow_arrows=(
 test_slow_arrow() {
   local session=$1 environment=$2 gap=$3 what=$4
   open_pane "$session" "$work/practice" || { fail "slow arrow: no shell in tmux"; return; }
-  start_program "$session" env $environment "$binary" ||
+  start_program "$session" env "$environment" "$binary" ||
     { fail "slow arrow: the program did not start"; return; }
   wait_state "$session" 0 || return
   tm send-keys -t "$session" -H 1b \; run-shell -d "$gap" \; send-keys -t "$session" -l '[C'
