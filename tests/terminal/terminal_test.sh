@@ -21,7 +21,7 @@ if [ $# -ne 1 ]; then
 fi
 binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in tmux dash stty awk python3 truncate iconv; do
+for tool in tmux dash stty awk truncate iconv; do
   command -v "$tool" >/dev/null || { echo "terminal_test: needs $tool" >&2; exit 1; }
 done
 
@@ -48,6 +48,7 @@ failures=0
 known_bugs=0
 
 ok() { echo "ok:   $*"; }
+skip() { echo "skip: $*"; }
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
@@ -1025,6 +1026,7 @@ written_at_least() { [ "$(awk '$1 == "wchar:" { print $2 }' "/proc/$1/io")" -ge 
 
 test_stalled_pipe() {
   local session=stalled
+  command -v python3 >/dev/null || { skip "stalled pipe: needs python3"; return; }
   open_pane "$session" "$work/big" || { fail "stalled pipe: no shell in tmux"; return; }
   start_program "$session" python3 "$here/stalled_pipe.py" "$binary" ||
     { fail "stalled pipe: the program did not start"; return; }
