@@ -45,7 +45,6 @@ trap 'exit 1' INT TERM HUP
 
 timeout_seconds=10
 failures=0
-known_bugs=0
 
 ok() { echo "ok:   $*"; }
 skip() { echo "skip: $*"; }
@@ -59,19 +58,6 @@ check() {
   shift
   if "$@"; then ok "$description"; else fail "$description"; fi
 }
-# A check that the program is known to fail: reported, but it does not fail the test. When
-# it passes, the bug is fixed and the check should become a plain `check`.
-check_known_bug() {
-  local description=$1
-  shift
-  if "$@"; then
-    ok "$description (marked as a known bug, but it passes now: make it a plain check)"
-  else
-    echo "KNOWN BUG (not counted as a failure): $description"
-    known_bugs=$((known_bugs + 1))
-  fi
-}
-
 # Runs the command again and again until it succeeds, or fails when the time is up.
 eventually() {
   local deadline=$((SECONDS + timeout_seconds))
@@ -1058,7 +1044,7 @@ test_stalled_terminal() {
   send_keys "$session" C-s
   check "stopped output: (the program is still writing when the output stops)" eval "! gone $pid"
   kill -s TERM "$pid"
-  check_known_bug "stopped output: SIGTERM ends the program within a second though the terminal takes no output (Ctrl-S)" \
+  check "stopped output: SIGTERM ends the program within a second though the terminal takes no output (Ctrl-S)" \
     gone_within "$pid" 1000
   send_keys "$session" C-q
   collect_exit "$session" || return
@@ -1242,5 +1228,5 @@ if [ ${#clearing_found[@]} -eq 0 ]; then
 else
   fail "these panes got a sequence that clears the screen or the scrollback: ${clearing_found[*]}"
 fi
-echo "terminal_test: $failures failed, $known_bugs known bugs, $((SECONDS - started)) s"
+echo "terminal_test: $failures failed, $((SECONDS - started)) s"
 [ "$failures" -eq 0 ]
