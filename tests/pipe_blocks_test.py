@@ -84,8 +84,13 @@ def main():
             print("skip: strace is not installed: the writes are not counted")
         else:
             trace = os.path.join(work, "trace.txt")
+            # A sanitizer build's leak check cannot run under ptrace.
+            env = dict(os.environ)
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
+                                                         "detect_leaks=0"]))
             subprocess.run([strace, "-f", "-e", "trace=write", "-o", trace, program],
-                           cwd=work, input=b"M" * KEYS, stdout=subprocess.DEVNULL, check=True)
+                           cwd=work, input=b"M" * KEYS, stdout=subprocess.DEVNULL, check=True,
+                           env=env)
             with open(trace) as lines:
                 writes = sum(1 for line in lines if "write(1," in line)
             blocks = len(whole) // 65536 + (KEYS + 1) * 2
