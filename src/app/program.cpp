@@ -58,7 +58,7 @@ int runProgram(const Options& options) {
 
   bool failed = false;
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
-    Console console(ConsoleUse::kOneScreen);
+    Console console(ConsoleUse::kOneScreen, runlogTextEncoding(state));
     state.cursor = snapshotCursor(state, options.snapshot);
     recomputeStandings(state, state.cursor);
     ScreenStream out(console.screen());
@@ -66,7 +66,7 @@ int runProgram(const Options& options) {
     console.finish();
     failed = console.failed();
   } else {
-    Console console(ConsoleUse::kReplay);
+    Console console(ConsoleUse::kReplay, runlogTextEncoding(state));
     runReplay(state, console);
     console.finish();
     failed = console.failed();
