@@ -91,10 +91,10 @@ TEST(ConsoleKeys, TheInputModeReadsKeysOneAtATimeWithCtrlCAndSizeChanges) {
   const DWORD original = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                          ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT | ENABLE_INSERT_MODE |
                          ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS;
-  EXPECT_EQ(keyInputMode(original), ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT |
-                                        ENABLE_INSERT_MODE | ENABLE_QUICK_EDIT_MODE |
-                                        ENABLE_EXTENDED_FLAGS);
-  EXPECT_EQ(keyInputMode(0), ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
+  const DWORD kept = ENABLE_INSERT_MODE | ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS;
+  const DWORD added = ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
+  EXPECT_EQ(keyInputMode(original), kept | added);
+  EXPECT_EQ(keyInputMode(0), added);
 }
 
 TEST(ConsoleKeys, AWaitOfNothingTakesOnlyWhatIsThereAlready) {
