@@ -7,6 +7,7 @@
 
 namespace {
 
+// A character beyond ASCII: a code that means nothing here (see the header).
 constexpr int kOtherCharacter = 127;
 // Records read at once: more than anyone types between two frames.
 constexpr DWORD kRecordsAtOnce = 64;
@@ -36,10 +37,10 @@ int navigationCode(const KEY_EVENT_RECORD& key) {
   for (const NavigationKey& navigation : kNavigationKeys) {
     if (navigation.virtualKey != key.wVirtualKeyCode) continue;
     // A terminal cannot always pass Ctrl with an arrow on, so Shift does the same there.
-    const bool shifted = navigation.virtualKey == VK_RIGHT || navigation.virtualKey == VK_LEFT
-                             ? ctrl || shift
-                             : ctrl;
-    if (shifted && navigation.withCtrl != 0) return navigation.withCtrl;
+    const bool asCtrl = navigation.virtualKey == VK_RIGHT || navigation.virtualKey == VK_LEFT
+                            ? ctrl || shift
+                            : ctrl;
+    if (asCtrl && navigation.withCtrl != 0) return navigation.withCtrl;
     return ctrl ? 0 : navigation.code;
   }
   return 0;
