@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/win32_console_api.h"
 #include "view/screen_stream.h"
 
 namespace {
@@ -90,9 +91,7 @@ TEST(Win32Screen, AWriteErrorFailsTheScreenForGood) {
 
 TEST(Win32Screen, APipeIsNotAConsole) {
   PipeCapture capture;
-  Win32ScreenMode mode = Win32Screen::detectMode(capture.writeEnd());
-  EXPECT_FALSE(mode.console);
-  EXPECT_FALSE(mode.utf8);
+  EXPECT_FALSE(systemConsole().isConsole(capture.writeEnd()));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "view/charset.h"
 #include "view/frame.h"
 #include "view/screen_sink.h"
+#include "view/text_encoding.h"
 
 enum class ConsoleUse {
   kReplay,     // keys, and the standings after each
@@ -64,7 +65,9 @@ class ConsoleIo {
 
 class Console : public ConsoleIo {
  public:
-  explicit Console(ConsoleUse use);
+  // `texts`: what the run log's texts are written in, for a console that must be told which
+  // character set to show (the Windows console); a terminal shows its locale's.
+  Console(ConsoleUse use, TextEncoding texts);
   ~Console() override;
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;

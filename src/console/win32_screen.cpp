@@ -4,15 +4,6 @@
 
 #include <algorithm>
 
-Win32ScreenMode Win32Screen::detectMode(void* handle) {
-  Win32ScreenMode mode;
-  DWORD consoleMode = 0;
-  // Only a console handle has a console mode; files, pipes and the null device fail here.
-  mode.console = GetConsoleMode(handle, &consoleMode) != 0;
-  mode.utf8 = mode.console && GetConsoleOutputCP() == CP_UTF8;
-  return mode;
-}
-
 void Win32Screen::write(std::string_view text) {
   if (failed_) return;
   while (true) {

@@ -1,10 +1,10 @@
-// The screen on a Windows output handle. On a console, colours are text attributes set
+// Whole screens on a Windows output handle. On a console, colours are text attributes set
 // between two writes, clearing empties the console buffer and homes the cursor (what the
-// command interpreter's "cls" does, without starting one), run log texts are shown by the
-// printable rule of the console's code page, and under the UTF-8 code page names are
-// measured in display columns. To a file or pipe only the screen's characters are written,
-// in blocks of a screen or 64 KiB. Either way lines end in CR LF, as a text-mode write on
-// Windows ends them.
+// command interpreter's "cls" does, without starting one), and run log texts are shown by
+// the printable rule: of UTF-8, names measured in display columns, when the console was set
+// to show UTF-8; otherwise of a single-byte code page. To a file or pipe only the screen's
+// characters are written, in blocks of a screen or 64 KiB. Either way lines end in CR LF, as a
+// text-mode write on Windows ends them.
 #ifndef STANDINGS_CONSOLE_WIN32_SCREEN_H_
 #define STANDINGS_CONSOLE_WIN32_SCREEN_H_
 
@@ -16,7 +16,7 @@
 
 struct Win32ScreenMode {
   bool console = false;  // colour, clear, mask control bytes
-  bool utf8 = false;     // names measured in columns of UTF-8 text
+  bool utf8 = false;     // the console shows UTF-8: names measured in its columns
 };
 
 class Win32Screen : public ScreenSink {
@@ -25,9 +25,6 @@ class Win32Screen : public ScreenSink {
   // header needs no <windows.h>.
   Win32Screen(void* handle, Win32ScreenMode mode) : handle_(handle), mode_(mode) {}
 
-  // How `handle` should be treated: a console or not, and the console's output code page.
-  static Win32ScreenMode detectMode(void* handle);
-
   static constexpr size_t kBlockBytes = size_t{64} << 10;
 
   void write(std::string_view text) override;
@@ -35,7 +32,7 @@ class Win32Screen : public ScreenSink {
   void setColour(Colour colour, std::string& pending) override;
   void clear(std::string& pending) override;
   bool showsColours() const override { return mode_.console; }
-  // On a console, run log texts are shown by the console's code page.
+  // On a console, run log texts are shown by the character set it was set to show.
   const Charset* charset() const override;
   bool failed() const override { return failed_; }
 

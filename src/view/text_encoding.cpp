@@ -1,0 +1,37 @@
+#include "view/text_encoding.h"
+
+#include "view/utf8_columns.h"
+
+void TextEncodingSurvey::add(std::string_view text) {
+  // One bad text settles it; the rest need no look.
+  if (notUtf8_) return;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    beyondAscii_ = true;
+    char32_t code = 0;
+    const size_t length = decodeUtf8(text.substr(at), code);
+    if (length == 0) {
+      notUtf8_ = true;
+      return;
+    }
+    at += length;
+  }
+}
+
+TextEncoding TextEncodingSurvey::result() const {
+  if (notUtf8_) return TextEncoding::kOther;
+  return beyondAscii_ ? TextEncoding::kUtf8 : TextEncoding::kAscii;
+}
+
+TextEncoding runlogTextEncoding(const ContestState& state) {
+  TextEncodingSurvey survey;
+  survey.add(state.contestName);
+  for (const Team& team : state.teams) survey.add(team.name);
+  // The two summary lines show verdicts of runs, so the runs' verdicts cover them.
+  for (const Run& run : state.runs) survey.add(run.verdict);
+  return survey.result();
+}
