@@ -61,7 +61,7 @@ int runProgram(const Options& options) {
 
   bool failed = false;
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
-    Console console(ConsoleUse::kOneScreen, runlogTextEncoding(state));
+    Console console(ConsoleUse::kOneScreen, [&state] { return runlogTextEncoding(state); });
     state.cursor = snapshotCursor(state, options.snapshot);
     recomputeStandings(state, state.cursor);
     ScreenStream out(console.screen());
@@ -69,7 +69,7 @@ int runProgram(const Options& options) {
     console.finish();
     failed = console.failed();
   } else {
-    Console console(ConsoleUse::kReplay, runlogTextEncoding(state));
+    Console console(ConsoleUse::kReplay, [&state] { return runlogTextEncoding(state); });
     runReplay(state, console);
     console.finish();
     failed = console.failed();

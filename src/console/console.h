@@ -9,6 +9,7 @@
 #ifndef STANDINGS_CONSOLE_CONSOLE_H_
 #define STANDINGS_CONSOLE_CONSOLE_H_
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -65,9 +66,10 @@ class ConsoleIo {
 
 class Console : public ConsoleIo {
  public:
-  // `texts`: what the run log's texts are written in, for a console that must be told which
-  // character set to show (the Windows console); a terminal shows its locale's.
-  Console(ConsoleUse use, TextEncoding texts);
+  // `texts` tells what the run log's texts are written in, for a console that must be told
+  // which character set to show (the Windows console); asked only there, as it reads every
+  // text. A terminal shows its locale's.
+  Console(ConsoleUse use, const std::function<TextEncoding()>& texts);
   ~Console() override;
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;

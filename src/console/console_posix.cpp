@@ -296,7 +296,8 @@ struct Console::Impl {
   bool inputEnded = false;
 };
 
-Console::Console(ConsoleUse use, TextEncoding) : impl_(std::make_unique<Impl>()) {
+Console::Console(ConsoleUse use, const std::function<TextEncoding()>&)
+    : impl_(std::make_unique<Impl>()) {
   Impl& impl = *impl_;
   // The printable rule and the column widths of names follow the user's locale.
   std::setlocale(LC_CTYPE, "");

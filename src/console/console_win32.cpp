@@ -33,13 +33,15 @@ void restoreOnControl(Win32ConsoleIo* io) {
 }  // namespace
 
 struct Console::Impl {
-  Impl(ConsoleUse use, TextEncoding texts)
+  Impl(ConsoleUse use, const std::function<TextEncoding()>& texts)
       : io(systemConsole(), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_INPUT_HANDLE), use,
-           texts) {}
+           systemConsole().isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? texts()
+                                                                      : TextEncoding::kOther) {}
   Win32ConsoleIo io;
 };
 
-Console::Console(ConsoleUse use, TextEncoding texts) : impl_(std::make_unique<Impl>(use, texts)) {
+Console::Console(ConsoleUse use, const std::function<TextEncoding()>& texts)
+    : impl_(std::make_unique<Impl>(use, texts)) {
   // Before the first change to the console.
   restoreOnControl(&impl_->io);
   impl_->io.start();
