@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -52,6 +53,19 @@ bool dumbTerminal() {
 bool coloursWanted() {
   const char* noColor = std::getenv("NO_COLOR");
   return noColor == nullptr || noColor[0] == '\0';
+}
+
+// A screen of a large contest is megabytes: through a pipe of the usual 64 KiB, every block
+// would wait for the reader to take the one before. A pipe of a megabyte (what an ordinary
+// user may ask for) lets a screen go on while the reader catches up. Anything else is left
+// as it is.
+void widenPipe(int fd) {
+#ifdef F_SETPIPE_SZ
+  struct stat about {};
+  if (fstat(fd, &about) == 0 && S_ISFIFO(about.st_mode)) fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#else
+  (void)fd;
+#endif
 }
 
 int64_t nowMs() {
@@ -101,6 +115,8 @@ Console::Console(ConsoleUse use, const std::function<TextEncoding()>&)
   impl.escapeWait = escapeWaitMs();
   if (outputTerminal) {
     impl.screen = PosixScreen(STDOUT_FILENO, PosixScreenMode{impl.colours, &impl.charset});
+  } else {
+    widenPipe(STDOUT_FILENO);
   }
   // Before the first change to the terminal.
   if (inputTerminal || outputTerminal) {

@@ -40,80 +40,93 @@ void sortByKey(std::vector<Keyed>& keyed) {
 
 }  // namespace
 
-void RunsByUser::update(const RunList& runs, int32_t problemCount) {
-  if (builtFrom_ == runs.data() && builtRunCount_ == runs.size() &&
-      builtProblemCount_ == problemCount) {
-    return;
-  }
-  builtFrom_ = runs.data();
-  builtRunCount_ = runs.size();
-  builtProblemCount_ = problemCount;
+namespace {
+
+// What the table makes of a run: left out, or an entry of a rejection or an acceptance.
+enum class RunUse : uint8_t { kLeftOut, kRejection, kAcceptance };
+
+RunUse useOf(const Run& run, int32_t problemCount, int32_t lowestId, int32_t highestId) {
+  const VerdictClass verdictClass = classifyVerdict(run.verdict);
+  if (verdictClass == VerdictClass::kNotCounted) return RunUse::kLeftOut;
+  if (run.problem < 0 || run.problem >= problemCount) return RunUse::kLeftOut;
+  if (run.userId < lowestId || run.userId > highestId) return RunUse::kLeftOut;
+  return verdictClass == VerdictClass::kAcceptance ? RunUse::kAcceptance : RunUse::kRejection;
+}
+
+RunsByUser::Entry entryOf(const Run& run, size_t position, RunUse use) {
+  const bool accepted = use == RunUse::kAcceptance;
+  return {static_cast<uint32_t>(position) | (accepted ? RunsByUser::kAccepted : 0), run.problem,
+          accepted ? acceptanceMinute(run.time) : 0};
+}
+
+// The cursor is an int, so a run at position INT32_MAX or later can never be applied;
+// leaving such runs out keeps every position below the flag bit and every group (and so
+// every count of rejections) within the int range.
+size_t indexedRuns(const RunList& runs) {
+  return std::min(runs.size(), static_cast<size_t>(INT32_MAX));
+}
+
+}  // namespace
+
+void RunsByUser::build(const RunList& runs, int32_t problemCount, int32_t lowestId,
+                       int32_t highestId) {
+  built_ = true;
   entries_.clear();
   groups_.clear();
-  group(runs, problemCount);
+  if (lowestId > highestId) return;
+  // User ids are nearly always a dense range: then one count per id places every entry.
+  const int64_t span = int64_t{highestId} - lowestId + 1;
+  if (span <= static_cast<int64_t>(runs.size()) + 1024) {
+    groupDense(runs, problemCount, lowestId, static_cast<size_t>(span));
+  } else {
+    groupSparse(runs, problemCount, lowestId, highestId);
+  }
   dropRunsAfterAcceptance();
 }
 
-void RunsByUser::group(const RunList& runs, int32_t problemCount) {
-  // The cursor is an int, so a run at position INT32_MAX or later can never be applied;
-  // leaving such runs out keeps every position below the flag bit and every group (and so
-  // every count of rejections) within the int range.
-  const size_t indexed = std::min(runs.size(), static_cast<size_t>(INT32_MAX));
-
-  // The entry of a counted run, or false for a run that is not counted.
-  auto entryOf = [&runs, problemCount](size_t i, Entry& entry) {
-    const Run& run = runs[i];
-    VerdictClass verdictClass = classifyVerdict(run.verdict);
-    if (verdictClass == VerdictClass::kNotCounted) return false;
-    if (run.problem < 0 || run.problem >= problemCount) return false;
-    const bool accepted = verdictClass == VerdictClass::kAcceptance;
-    entry = {static_cast<uint32_t>(i) | (accepted ? kAccepted : 0), run.problem,
-             accepted ? acceptanceMinute(run.time) : 0};
-    return true;
-  };
-
+// Two passes over the runs: each is looked at once, its use noted and its id counted; then
+// every entry goes straight to its place, file order kept within each id.
+void RunsByUser::groupDense(const RunList& runs, int32_t problemCount, int32_t lowestId,
+                            size_t span) {
+  const size_t indexed = indexedRuns(runs);
+  const int32_t highestId = static_cast<int32_t>(lowestId + static_cast<int64_t>(span) - 1);
+  std::vector<RunUse, BulkAllocator<RunUse>> uses(indexed);
+  std::vector<uint32_t> next(span + 1, 0);
   size_t counted = 0;
-  int32_t lowest = INT32_MAX;
-  int32_t highest = INT32_MIN;
-  Entry entry{};
   for (size_t i = 0; i < indexed; ++i) {
-    if (!entryOf(i, entry)) continue;
+    const RunUse use = useOf(runs[i], problemCount, lowestId, highestId);
+    uses[i] = use;
+    if (use == RunUse::kLeftOut) continue;
+    ++next[static_cast<size_t>(int64_t{runs[i].userId} - lowestId) + 1];
     ++counted;
-    lowest = std::min(lowest, runs[i].userId);
-    highest = std::max(highest, runs[i].userId);
   }
   if (counted == 0) return;
-
-  // User ids are nearly always a dense range: then one count per id places every entry at
-  // once, and the only new memory is the table itself (fresh memory costs a page fault per
-  // page, which is most of the time of building).
-  const int64_t span = int64_t{highest} - lowest + 1;
-  if (span <= static_cast<int64_t>(counted) + 1024) {
-    std::vector<uint32_t> next(static_cast<size_t>(span) + 1, 0);
-    for (size_t i = 0; i < indexed; ++i) {
-      if (!entryOf(i, entry)) continue;
-      ++next[static_cast<size_t>(int64_t{runs[i].userId} - lowest) + 1];
-    }
-    // next[k] becomes where the entries of id lowest + k begin, then the next place to fill.
-    for (size_t k = 0; k < static_cast<size_t>(span); ++k) {
-      const uint32_t count = next[k + 1];
-      next[k + 1] += next[k];
-      if (count != 0) groups_.push_back({static_cast<int32_t>(lowest + int64_t(k)), next[k + 1]});
-    }
-    entries_.resize(counted);
-    for (size_t i = 0; i < indexed; ++i) {
-      if (!entryOf(i, entry)) continue;
-      entries_[next[static_cast<size_t>(int64_t{runs[i].userId} - lowest)]++] = entry;
-    }
-    return;
+  // next[k] becomes where the entries of id lowestId + k begin, then the next place to fill.
+  for (size_t k = 0; k < span; ++k) {
+    const uint32_t count = next[k + 1];
+    next[k + 1] += next[k];
+    if (count != 0) groups_.push_back({static_cast<int32_t>(lowestId + int64_t(k)), next[k + 1]});
   }
-
-  std::vector<Keyed> keyed;
-  keyed.reserve(counted);
+  entries_.resize(counted);
   for (size_t i = 0; i < indexed; ++i) {
-    if (!entryOf(i, entry)) continue;
-    keyed.push_back({static_cast<uint32_t>(runs[i].userId) ^ kSignBit, entry});
+    if (uses[i] == RunUse::kLeftOut) continue;
+    const Run& run = runs[i];
+    entries_[next[static_cast<size_t>(int64_t{run.userId} - lowestId)]++] =
+        entryOf(run, i, uses[i]);
   }
+}
+
+// Ids spread too far for a count each: the counted runs are sorted by id instead.
+void RunsByUser::groupSparse(const RunList& runs, int32_t problemCount, int32_t lowestId,
+                             int32_t highestId) {
+  const size_t indexed = indexedRuns(runs);
+  std::vector<Keyed> keyed;
+  for (size_t i = 0; i < indexed; ++i) {
+    const RunUse use = useOf(runs[i], problemCount, lowestId, highestId);
+    if (use == RunUse::kLeftOut) continue;
+    keyed.push_back({static_cast<uint32_t>(runs[i].userId) ^ kSignBit, entryOf(runs[i], i, use)});
+  }
+  if (keyed.empty()) return;
   sortByKey(keyed);
   entries_.reserve(keyed.size());
   for (size_t i = 0; i < keyed.size(); ++i) {

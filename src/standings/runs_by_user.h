@@ -7,9 +7,8 @@
 // Runs of different teams never affect each other, and within a group the file order is
 // kept, so the cells come out the same; the positions give back the last counted runs.
 //
-// Runs never change after loading, so the table is built once, by the first recomputation,
-// and again only when the number of runs, their storage or the number of problems has
-// changed (which only tests do).
+// Runs and teams never change after loading (only the order of the teams does), so the table
+// is built once, by the first recomputation.
 #ifndef STANDINGS_STANDINGS_RUNS_BY_USER_H_
 #define STANDINGS_STANDINGS_RUNS_BY_USER_H_
 
@@ -25,8 +24,9 @@ class RunsByUser {
   // passes over whatever the cursor: runs not counted, runs on a problem outside
   // 0..problemCount-1, runs past what an int cursor can reach, and runs on a problem after
   // the user's first acceptance of it (applied, they find the problem solved; the
-  // acceptance unapplied, they are unapplied too). Every entry the cursor has passed
-  // therefore counts.
+  // acceptance unapplied, they are unapplied too), and runs of a user id outside the range
+  // of the teams' ids, which no team takes. Every entry the cursor has passed therefore
+  // counts for the team of its id, if there is one.
   struct Entry {
     uint32_t position;     // index in ContestState::runs, with kAccepted set for "OK"
     int32_t problem;       // within 0..problemCount-1
@@ -38,8 +38,9 @@ class RunsByUser {
     uint32_t end;  // one past the group's last entry; it begins at the previous group's end
   };
 
-  // Builds the table for `runs` unless it was built for them already.
-  void update(const RunList& runs, int32_t problemCount);
+  // Builds the table, for runs of user ids from `lowestId` to `highestId`.
+  void build(const RunList& runs, int32_t problemCount, int32_t lowestId, int32_t highestId);
+  bool built() const { return built_; }
 
   using EntryList = std::vector<Entry, BulkAllocator<Entry>>;
   const EntryList& entries() const { return entries_; }
@@ -48,12 +49,11 @@ class RunsByUser {
  private:
   EntryList entries_;  // grouped by user id (in increasing order), in file order within
   std::vector<Group> groups_;
-  void group(const RunList& runs, int32_t problemCount);
+  void groupDense(const RunList& runs, int32_t problemCount, int32_t lowestId, size_t span);
+  void groupSparse(const RunList& runs, int32_t problemCount, int32_t lowestId, int32_t highestId);
   void dropRunsAfterAcceptance();
 
-  const Run* builtFrom_ = nullptr;
-  size_t builtRunCount_ = 0;
-  int32_t builtProblemCount_ = -1;
+  bool built_ = false;
 };
 
 #endif  // STANDINGS_STANDINGS_RUNS_BY_USER_H_

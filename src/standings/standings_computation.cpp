@@ -128,7 +128,15 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
   state.lastSuccessTeam = kNoneMarker;
   state.lastSubmitTime = 0;
   state.teamIndex.rebuild(state.teams);
-  state.runsByUser.update(state.runs, state.problemCount);
+  if (!state.runsByUser.built()) {
+    int32_t lowestId = INT32_MAX;
+    int32_t highestId = INT32_MIN;
+    for (const Team& team : state.teams) {
+      lowestId = std::min(lowestId, team.userId);
+      highestId = std::max(highestId, team.userId);
+    }
+    state.runsByUser.build(state.runs, state.problemCount, lowestId, highestId);
+  }
 
   // Each team is reset, replayed and totalled in one visit, while its cells are in the cache:
   // visiting all teams once per stage costs a cache miss per team and stage on a large
