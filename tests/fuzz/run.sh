@@ -26,7 +26,7 @@ rm -rf "$seeds"
 mkdir -p "$seeds" "$corpus" "$artifacts"
 cp tests/fuzz/seeds/* "$seeds"/
 cp examples/runlog.txt "$seeds"/example.txt
-find tests/e2e -name runlog.txt | while read -r fixture; do
+find tests/e2e -name runlog.txt -type f | while read -r fixture; do
   cp "$fixture" "$seeds/e2e-$(basename "$(dirname "$fixture")").txt"
 done
 for seed in 1 2 3 4; do
