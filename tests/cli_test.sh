@@ -6,16 +6,13 @@
 #   tests/cli_test.sh PATH_TO_STANDINGS
 set -uo pipefail
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-failures=0
-ok() { echo "ok:   $*"; }
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=check_helpers.sh
+source "$here/check_helpers.sh"
 # expect NAME STATUS [PATTERN]: the last run's exit status, and its standard error: one line
 # that matches PATTERN, or nothing when no pattern is given.
 expect() {

@@ -44,28 +44,8 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 timeout_seconds=10
-failures=0
-
-ok() { echo "ok:   $*"; }
-skip() { echo "skip: $*"; }
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-# Runs the command; reports the description as passed or failed.
-check() {
-  local description=$1
-  shift
-  if "$@"; then ok "$description"; else fail "$description"; fi
-}
-# Runs the command again and again until it succeeds, or fails when the time is up.
-eventually() {
-  local deadline=$((SECONDS + timeout_seconds))
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.02
-  done
-}
+# shellcheck source=../check_helpers.sh
+source "$here/../check_helpers.sh"
 
 # Microseconds by the wall clock: good enough for limits of a second.
 now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
@@ -79,10 +59,6 @@ stays_for() {
     "$@" || return 1
     sleep 0.05
   done
-}
-
-without_trailing_blank_lines() {
-  awk '{ line[NR] = $0 } $0 != "" { last = NR } END { for (i = 1; i <= last; i++) print line[i] }'
 }
 
 # ---- The pane --------------------------------------------------------------------------

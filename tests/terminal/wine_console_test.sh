@@ -55,30 +55,10 @@ trap 'exit 1' INT TERM HUP
 # Wine starts slowly, the first time in a new prefix most of all.
 start_timeout=120
 timeout_seconds=20
+poll_seconds=0.1
 rows=30
-failures=0
-
-ok() { echo "ok:   $*"; }
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check() {
-  local description=$1
-  shift
-  if "$@"; then ok "$description"; else fail "$description"; fi
-}
-eventually() {
-  local deadline=$((SECONDS + timeout_seconds))
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
-
-without_trailing_blank_lines() {
-  awk '{ line[NR] = $0 } $0 != "" { last = NR } END { for (i = 1; i <= last; i++) print line[i] }'
-}
+# shellcheck source=../check_helpers.sh
+source "$here/../check_helpers.sh"
 
 # ---- The pane --------------------------------------------------------------------------
 

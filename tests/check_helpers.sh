@@ -1,0 +1,32 @@
+# The reporting the shell tests share, sourced by them: ok, skip and fail (which counts in
+# $failures), check (a command as a passed or failed check), eventually (a command again
+# and again until it succeeds, every $poll_seconds for up to $timeout_seconds), and a filter
+# for a screen's text.
+failures=0
+timeout_seconds=${timeout_seconds:-10}
+poll_seconds=${poll_seconds:-0.02}
+
+ok() { echo "ok:   $*"; }
+skip() { echo "skip: $*"; }
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+# Runs the command; reports the description as passed or failed.
+check() {
+  local description=$1
+  shift
+  if "$@"; then ok "$description"; else fail "$description"; fi
+}
+# Runs the command again and again until it succeeds, or fails when the time is up.
+eventually() {
+  local deadline=$((SECONDS + timeout_seconds))
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep "$poll_seconds"
+  done
+}
+# Standard input without the blank lines at its end.
+without_trailing_blank_lines() {
+  awk '{ line[NR] = $0 } $0 != "" { last = NR } END { for (i = 1; i <= last; i++) print line[i] }'
+}
