@@ -3,8 +3,8 @@
 //
 // Fresh memory costs the OS a page fault for every page written first; at 4 KiB a page that
 // is thousands of faults for the runs alone, and on virtual machines each one takes
-// microseconds, which made faults about half the time of loading a large run log. Where the
-// OS offers large pages for ordinary memory, bulk blocks ask for them.
+// microseconds, as long as reading a few hundred lines of the run log. Where the OS offers
+// large pages for ordinary memory, bulk blocks ask for them.
 #ifndef STANDINGS_STATE_BULK_MEMORY_H_
 #define STANDINGS_STATE_BULK_MEMORY_H_
 

@@ -70,7 +70,7 @@ void writeHeader(const ContestState& state, const ScreenLayout& layout, ScreenSt
 
 // The sign and count of a cell, the text that "+" or "-" followed by intToText spells, built
 // in place: the table has a cell for every team and problem, so on a large contest the cells
-// are most of the screen, and a string or two for each was most of its drawing time.
+// are most of the screen, and a string or two for each would be most of its drawing time.
 class CountText {
  public:
   CountText(char sign, int32_t count) {
