@@ -368,5 +368,8 @@ bool Loader::readRunLine(Run& run) {
 }  // namespace
 
 LoadReport loadRunlog(ContestState& state, MemoryBudget budget) {
-  return Loader(state, budget).load();
+  LoadReport report = Loader(state, budget).load();
+  // Nothing reads the run log again: a thread still reading it ahead has nothing to do.
+  state.runlogStream.stopReading();
+  return report;
 }

@@ -48,6 +48,10 @@ class RunlogStream {
   // flag: what running out means is the reader's to decide.
   bool refill();
 
+  // Stops the reading ahead, for a reader that takes no more: the thread ends and its
+  // chunks are given back. Nothing may be read after it.
+  void stopReading() { reader_.reset(); }
+
   // The line of the next character to deliver, counted from 1: where reading stands, or
   // where it stopped. Counts the line feeds before it again from the start of the input,
   // so it is for a report at the end, not for every read.
