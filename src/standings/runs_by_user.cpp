@@ -11,6 +11,9 @@ namespace {
 // Flipping it makes unsigned order the order of signed ids.
 constexpr uint32_t kSignBit = uint32_t{1} << 31;
 
+// Marks of which user has which problem accepted, a byte each, up to this many.
+constexpr uint64_t kMostAcceptanceMarks = uint64_t{1} << 24;
+
 // A counted run while the table is sorted: the user id with its sign bit flipped, so that
 // unsigned order is the ids' order, and the entry. The entry travels with the key so that
 // no run has to be read again in the sorted order, which would jump all over the runs.
@@ -77,7 +80,13 @@ void RunsByUser::build(const RunList& runs, int32_t problemCount, int32_t lowest
   // User ids are nearly always a dense range: then one count per id places every entry.
   const int64_t span = int64_t{highestId} - lowestId + 1;
   if (span <= static_cast<int64_t>(runs.size()) + 1024) {
-    groupDense(runs, problemCount, lowestId, static_cast<size_t>(span));
+    // A mark for every user id and problem, when that is few enough, tells at once which
+    // runs follow an acceptance; else they go in a pass of their own.
+    const bool acceptancesMarked =
+        static_cast<uint64_t>(span) * static_cast<uint64_t>(std::max(problemCount, 0)) <=
+        kMostAcceptanceMarks;
+    groupDense(runs, problemCount, lowestId, static_cast<size_t>(span), acceptancesMarked);
+    if (acceptancesMarked) return;
   } else {
     groupSparse(runs, problemCount, lowestId, highestId);
   }
@@ -85,20 +94,36 @@ void RunsByUser::build(const RunList& runs, int32_t problemCount, int32_t lowest
 }
 
 // Two passes over the runs: each is looked at once, its use noted and its id counted; then
-// every entry goes straight to its place, file order kept within each id.
+// every entry goes straight to its place, file order kept within each id. With
+// `markAcceptances`, the first pass also leaves out the runs on a problem its user has had
+// accepted already, in file order, as dropRunsAfterAcceptance would.
 void RunsByUser::groupDense(const RunList& runs, int32_t problemCount, int32_t lowestId,
-                            size_t span) {
+                            size_t span, bool markAcceptances) {
   const size_t indexed = indexedRuns(runs);
   const int32_t highestId = static_cast<int32_t>(lowestId + static_cast<int64_t>(span) - 1);
   std::vector<RunUse, BulkAllocator<RunUse>> uses(indexed);
   std::vector<uint32_t> next(span + 1, 0);
+  const size_t problems = static_cast<size_t>(std::max(problemCount, 0));
+  std::vector<uint8_t> accepted(markAcceptances ? span * problems : 0);
   size_t counted = 0;
   for (size_t i = 0; i < indexed; ++i) {
-    const RunUse use = useOf(runs[i], problemCount, lowestId, highestId);
+    RunUse use = useOf(runs[i], problemCount, lowestId, highestId);
+    if (use != RunUse::kLeftOut) {
+      const auto user = static_cast<size_t>(int64_t{runs[i].userId} - lowestId);
+      if (markAcceptances) {
+        const size_t cell = user * problems + static_cast<size_t>(runs[i].problem);
+        if (accepted[cell] != 0) {
+          use = RunUse::kLeftOut;
+        } else if (use == RunUse::kAcceptance) {
+          accepted[cell] = 1;
+        }
+      }
+      if (use != RunUse::kLeftOut) {
+        ++next[user + 1];
+        ++counted;
+      }
+    }
     uses[i] = use;
-    if (use == RunUse::kLeftOut) continue;
-    ++next[static_cast<size_t>(int64_t{runs[i].userId} - lowestId) + 1];
-    ++counted;
   }
   if (counted == 0) return;
   // next[k] becomes where the entries of id lowestId + k begin, then the next place to fill.

@@ -49,7 +49,8 @@ class RunsByUser {
  private:
   EntryList entries_;  // grouped by user id (in increasing order), in file order within
   std::vector<Group> groups_;
-  void groupDense(const RunList& runs, int32_t problemCount, int32_t lowestId, size_t span);
+  void groupDense(const RunList& runs, int32_t problemCount, int32_t lowestId, size_t span,
+                  bool markAcceptances);
   void groupSparse(const RunList& runs, int32_t problemCount, int32_t lowestId, int32_t highestId);
   void dropRunsAfterAcceptance();
 

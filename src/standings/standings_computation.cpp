@@ -149,7 +149,8 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
   const RunsByUser::Entry* entries = state.runsByUser.entries().data();
   const std::vector<RunsByUser::Group>& groups = state.runsByUser.groups();
   // The teams of the groups to come lie anywhere in memory: each is asked for in two stages,
-  // the team itself some groups ahead, then its cells, which the team points to, nearer.
+  // the team itself (and the group's first entry) some groups ahead, then its cells, which
+  // the team points to, nearer.
   constexpr size_t kTeamsAhead = 8;
   constexpr size_t kCellsAhead = 4;
   auto teamAt = [&state, &groups](size_t group) -> const Team* {
@@ -158,7 +159,11 @@ void recomputeStandings(ContestState& state, int32_t runCount) {
   };
   uint32_t begin = 0;
   for (size_t g = 0; g < groups.size(); ++g) {
-    if (g + kTeamsAhead < groups.size()) prefetch(teamAt(g + kTeamsAhead));
+    if (g + kTeamsAhead < groups.size()) {
+      prefetch(teamAt(g + kTeamsAhead));
+      // Where the group begins: groups are of any size, so no stride tells the processor.
+      prefetch(entries + groups[g + kTeamsAhead - 1].end);
+    }
     if (g + kCellsAhead < groups.size()) {
       if (const Team* ahead = teamAt(g + kCellsAhead)) prefetchCells(*ahead);
     }
