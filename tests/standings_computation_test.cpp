@@ -264,9 +264,12 @@ void referenceRecompute(ContestState& state, int32_t runCount) {
 TEST(RecomputeStandings, IndexedLookupAgreesWithAScanOverRandomContests) {
   std::mt19937 random(12345);
   for (int contest = 0; contest < 200; ++contest) {
-    // Few distinct ids among many teams gives duplicates; a wide id range the sparse index.
+    // Few distinct ids among many teams gives duplicates; a wide id range the sparse index;
+    // thousands of problems more cells than the runs by user mark acceptances in.
     int teamCount = 1 + static_cast<int>(random() % 40);
-    int32_t idRange = contest % 2 == 0 ? 30 : 1000000000;
+    const int shape = contest % 3;
+    int32_t idRange = shape == 0 ? 30 : shape == 1 ? 1000000000 : 1000;
+    const int32_t problems = shape == 2 ? 17000 : 3;
     std::vector<TeamSpec> teams;
     for (int t = 0; t < teamCount; ++t) {
       teams.push_back({static_cast<int32_t>(random() % static_cast<uint32_t>(idRange)) - 5,
@@ -280,8 +283,8 @@ TEST(RecomputeStandings, IndexedLookupAgreesWithAScanOverRandomContests) {
                       random() % 10 == 0 ? 999 : by.userId, static_cast<int32_t>(random() % 5) - 1,
                       static_cast<int32_t>(random() % 50)});
     }
-    auto fast = buildContest(teams, 3, runs);
-    auto plain = buildContest(teams, 3, runs);
+    auto fast = buildContest(teams, problems, runs);
+    auto plain = buildContest(teams, problems, runs);
     for (int32_t n : {0, 100, 300, 1, 150, 299}) {
       recomputeStandings(*fast, n);
       referenceRecompute(*plain, n);
