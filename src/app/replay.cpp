@@ -21,15 +21,9 @@ class Replay {
   void run();
 
  private:
-  // What the events since the last drawing ask for.
-  struct Outcome {
-    bool quit = false;
-    bool recompute = false;
-    bool redraw = false;
-  };
-
-  void handle(const ConsoleEvent& event, Outcome& outcome);
-  void add(const Reaction& reaction, Outcome& outcome);
+  // Adds to `outcome` what the event asks for; an outcome gathers the events since the
+  // last drawing.
+  void handle(const ConsoleEvent& event, Reaction& outcome);
   ViewLimits limits() const;
   int msUntilBeat() const;
   void draw();
@@ -52,13 +46,13 @@ ViewLimits Replay::limits() const {
   return limits;
 }
 
-void Replay::add(const Reaction& reaction, Outcome& outcome) {
+void add(const Reaction& reaction, Reaction& outcome) {
   outcome.quit = outcome.quit || reaction.quit;
   outcome.recompute = outcome.recompute || reaction.recompute;
   outcome.redraw = outcome.redraw || reaction.redraw;
 }
 
-void Replay::handle(const ConsoleEvent& event, Outcome& outcome) {
+void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKey: {
       const bool wasPlaying = view_.playing;
@@ -109,7 +103,7 @@ void Replay::run() {
   draw();
   const bool coalesce = console_.fullScreen();
   while (true) {
-    Outcome outcome;
+    Reaction outcome;
     handle(console_.nextEvent(view_.playing ? msUntilBeat() : -1), outcome);
     if (coalesce) {
       while (!outcome.quit) {
