@@ -58,20 +58,10 @@ void Win32Screen::setColour(Colour colour, std::string& pending) {
   SetConsoleTextAttribute(handle_, static_cast<WORD>(colour));
 }
 
+// Whole screens reach a console only from --at and --runs, which leave what the console
+// shows alone, as on a terminal; the replay draws in a screen buffer of its own.
 void Win32Screen::clear(std::string& pending) {
-  if (!mode_.console) return;
-  writePending(pending);
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(handle_, &info)) return;
-  // The whole buffer, the lines scrolled out of the window included, blanked in the
-  // attribute in force: what "cls" leaves behind.
-  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-  const COORD home = {0, 0};
-  DWORD done = 0;
-  FillConsoleOutputCharacterA(handle_, ' ', cells, home, &done);
-  FillConsoleOutputAttribute(handle_, info.wAttributes, cells, home, &done);
-  // Moving the cursor also scrolls the window back to the top.
-  SetConsoleCursorPosition(handle_, home);
+  if (mode_.console) writePending(pending);
 }
 
 const Charset* Win32Screen::charset() const {

@@ -1,6 +1,5 @@
 // Whole screens on a Windows output handle. On a console, colours are text attributes set
-// between two writes, clearing empties the console buffer and homes the cursor (what the
-// command interpreter's "cls" does, without starting one), and run log texts are shown by
+// between two writes, nothing is cleared, and run log texts are shown by
 // the printable rule: of UTF-8, names measured in display columns, when the console was set
 // to show UTF-8; otherwise of a single-byte code page. To a file or pipe only the screen's
 // characters are written, in blocks of a screen or 64 KiB. Either way lines end in CR LF, as a
@@ -15,7 +14,7 @@
 #include "view/screen_sink.h"
 
 struct Win32ScreenMode {
-  bool console = false;  // colour, clear, mask control bytes
+  bool console = false;  // colours, and the printable rule for run log texts
   bool utf8 = false;     // the console shows UTF-8: names measured in its columns
 };
 
