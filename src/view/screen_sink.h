@@ -1,6 +1,6 @@
-// Where the screen's text goes, and how colours and clearing reach the display there: a
-// terminal takes them as bytes within the text, the Windows console as calls between two
-// writes, a file or pipe not at all. One implementation per kind of output.
+// Where the screen's text goes, and how colours reach the display there: a terminal takes
+// them as bytes within the text, the Windows console as calls between two writes, a file or
+// pipe not at all. One implementation per kind of output.
 #ifndef STANDINGS_VIEW_SCREEN_SINK_H_
 #define STANDINGS_VIEW_SCREEN_SINK_H_
 
@@ -30,7 +30,9 @@ class ScreenSink {
   // (leaving it empty), so that the change falls exactly between two characters.
   virtual void setColour(Colour colour, std::string& pending) = 0;
 
-  // Clears the display and puts the cursor top left, in the same manner as setColour.
+  // A new screen begins. No output clears its display for it (the full-screen views draw in
+  // screens of their own, and whole screens follow one another); a sink that records a
+  // screen starts afresh. Takes `pending` in the manner of setColour.
   virtual void clear(std::string& pending) = 0;
 
   // False when colour changes do not reach this output at all (a file or pipe); the stream

@@ -34,8 +34,9 @@ ScreenStream& ScreenStream::operator<<(int32_t value) {
 
 ScreenStream& ScreenStream::operator<<(RunlogText text) {
   if (charset_ == nullptr) return *this << text.bytes;
-  const size_t columns = shownColumns(*charset_, text.bytes);
-  fill(columns);
+  // The columns are counted only where a width wants them: the screen sets none for texts.
+  if (width_ > 0) fill(shownColumns(*charset_, text.bytes));
+  width_ = 0;
   appendShown(*charset_, text.bytes, pendingLine());
   return *this;
 }

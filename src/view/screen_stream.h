@@ -128,8 +128,7 @@ ScreenStream& setGreen(ScreenStream& out);
 ScreenStream& setYellow(ScreenStream& out);
 ScreenStream& setGrey(ScreenStream& out);
 ScreenStream& newline(ScreenStream& out);
-// Everything written before is on the display first; the next character written after it
-// stands at the top-left corner.
+// A new screen begins (ScreenSink::clear): what was written before is handed over first.
 ScreenStream& clearScreen(ScreenStream& out);
 
 #endif  // STANDINGS_VIEW_SCREEN_STREAM_H_

@@ -21,8 +21,8 @@ struct ScreenLayout {
   size_t nameColumns = 0;
 };
 
-// Sorts the teams into ranking order (the only change it makes to the state), clears the
-// display and writes the screen from the top, then flushes. Leaves grey in force. Stops at
+// Sorts the teams into ranking order (the only change it makes to the state), begins a new
+// screen and writes it from the top, then flushes. Leaves grey in force. Stops at
 // once when the output has failed.
 void drawStandings(ContestState& state, ScreenStream& out, const ScreenLayout& layout = {});
 

@@ -132,23 +132,8 @@ close_pane() {
 # program has left the terminal raw.
 type_line() { tm send-keys -t "$1" -l "$2" && tm send-keys -t "$1" C-j; }
 
-# Sends tmux key names; hex:1b4f43 sends those bytes.
-send_keys() {
-  local session=$1 key
-  shift
-  for key in "$@"; do
-    if [[ $key == hex:* ]]; then
-      local hex=${key#hex:} bytes=()
-      while [ -n "$hex" ]; do
-        bytes+=("${hex:0:2}")
-        hex=${hex:2}
-      done
-      tm send-keys -t "$session" -H "${bytes[@]}"
-    else
-      tm send-keys -t "$session" "$key"
-    fi
-  done
-}
+# shellcheck source=send_keys.sh
+source "$here/send_keys.sh"
 
 # Starts the command line (the rest of the arguments, as typed: redirections work) in
 # session $1 as the shell's foreground job, with the terminal mode before it saved in

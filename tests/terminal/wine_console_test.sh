@@ -83,23 +83,8 @@ start_program() {
   tm send-keys -t "$1" -l "clear; ${command}; echo ended \$?" && tm send-keys -t "$1" C-j
 }
 
-# tmux key names, or hex:1b5b48 for those bytes.
-send_keys() {
-  local session=$1 key
-  shift
-  for key in "$@"; do
-    if [[ $key == hex:* ]]; then
-      local hex=${key#hex:} bytes=()
-      while [ -n "$hex" ]; do
-        bytes+=("${hex:0:2}")
-        hex=${hex:2}
-      done
-      tm send-keys -t "$session" -H "${bytes[@]}"
-    else
-      tm send-keys -t "$session" "$key"
-    fi
-  done
-}
+# shellcheck source=send_keys.sh
+source "$here/send_keys.sh"
 
 # ---- The contest -----------------------------------------------------------------------
 
