@@ -1,0 +1,59 @@
+// A contest as its source describes it, whatever the format: the title and length, the
+// problems, the teams and the runs in the order they are replayed. Plain read-only data once
+// a loader has made it; the standings are worked out from it by the engine (standings/).
+#ifndef STANDINGS_CONTEST_CONTEST_H_
+#define STANDINGS_CONTEST_CONTEST_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/bulk_memory.h"
+
+// One contestant.
+struct Team {
+  std::string name;    // shown name, byte for byte as read
+  int32_t userId = 0;  // what runs name their team by; two teams may share one
+};
+
+// One submission.
+struct Run {
+  int32_t time = 0;        // seconds from the contest start
+  int32_t userId = 0;      // the team it names; may match none
+  int32_t problem = 0;     // zero-based; may lie outside 0..problemCount-1
+  int32_t testNumber = 0;  // the test a rejected submission failed on, where the format says
+  uint32_t verdict = 0;    // index into Contest::verdicts
+};
+
+// The runs of a contest, the largest array it holds by far.
+using RunList = std::vector<Run, BulkAllocator<Run>>;
+
+// A verdict as the source names it. A contest has a handful of them, so a run holds an index.
+struct Verdict {
+  std::string text;      // as shown: "OK", "WA"; a feed's judgement type id
+  bool solved = false;   // a feed's judgement type flags; a run log's verdicts go by text
+  bool penalty = false;
+};
+
+enum class ContestFormat { kRunlog, kFeed };
+
+struct Contest {
+  ContestFormat format = ContestFormat::kRunlog;
+  std::string contestName;
+  int32_t contestDuration = 0;  // seconds
+  int32_t problemCount = 0;
+  // The column headers a feed gives its problems, in problem order; empty where the problems
+  // have letters (a run log).
+  std::vector<std::string> problemLabels;
+  std::vector<Team> teams;
+  RunList runs;
+  std::vector<Verdict> verdicts;
+  int32_t penaltyMinutes = 20;  // per counted rejection before an acceptance
+  // Where the public board froze, in contest seconds, when the source says (a feed).
+  std::optional<int32_t> freezeTime;
+  // The summary line of a rejection names the test it failed on (run logs do).
+  bool reportsTests = true;
+};
+
+#endif  // STANDINGS_CONTEST_CONTEST_H_
