@@ -1,4 +1,4 @@
-#include "input/block_marks.h"
+#include "support/block_marks.h"
 
 #include <gtest/gtest.h>
 

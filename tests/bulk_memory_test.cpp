@@ -1,4 +1,4 @@
-#include "state/bulk_memory.h"
+#include "support/bulk_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "state/run.h"
+#include "contest/contest.h"
 
 enum class Command {
   kPending,  // a prefix code: the key's own code follows

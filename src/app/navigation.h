@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "state/run.h"
+#include "contest/contest.h"
 
 int32_t runMinute(const Run& run);
 

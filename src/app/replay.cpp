@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "app/controller.h"
-#include "standings/standings_computation.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -12,11 +11,12 @@ using Clock = std::chrono::steady_clock;
 
 class Replay {
  public:
-  Replay(ContestState& state, ConsoleIo& console)
-      : state_(state),
+  Replay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console)
+      : contest_(contest),
+        engine_(engine),
+        cursor_(engine.standings().cursor),
         console_(console),
-        nameColumns_(console.fullScreen() ? alignedNameColumns(state.teams, console.charset())
-                                          : 0) {}
+        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0) {}
 
   void run();
 
@@ -28,7 +28,9 @@ class Replay {
   int msUntilBeat() const;
   void draw();
 
-  ContestState& state_;
+  const Contest& contest_;
+  StandingsEngine& engine_;
+  int32_t cursor_;  // the runs applied, as the keys left it
   ConsoleIo& console_;
   const size_t nameColumns_;
   KeyCommands keys_;
@@ -41,7 +43,7 @@ ViewLimits Replay::limits() const {
   ViewLimits limits;
   limits.scrolls = console_.fullScreen();
   limits.plays = console_.fullScreen() && console_.interactive();
-  limits.teams = state_.teams.size();
+  limits.teams = contest_.teams.size();
   limits.pageRows = pageRows(window_, limits.teams);
   return limits;
 }
@@ -57,7 +59,7 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
     case ConsoleEvent::Kind::kKey: {
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
-      add(applyCommand(keys_.take(event.code), state_.runs, state_.cursor, view_, limits()),
+      add(applyCommand(keys_.take(event.code), contest_.runs, cursor_, view_, limits()),
           outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));
@@ -85,15 +87,16 @@ int Replay::msUntilBeat() const {
 void Replay::draw() {
   if (!console_.fullScreen()) {
     ScreenStream out(console_.screen());
-    drawStandings(state_, out);
+    drawStandings(contest_, engine_.standings(), out);
     return;
   }
   window_ = console_.window();
   clampOffset(view_, limits());
-  const RowRange rows = frameRows(window_, state_.teams.size(), view_.offset);
+  const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
   RecordedScreen recorded(console_.charset());
   ScreenStream out(recorded);
-  drawStandings(state_, out, ScreenLayout{rows.first, rows.count, nameColumns_});
+  drawStandings(contest_, engine_.standings(), out,
+                ScreenLayout{rows.first, rows.count, nameColumns_});
   putHint(recorded.lines(), playHint(view_));
   console_.showFrame(cutToWindow(recorded.lines(), window_, console_.charset()), window_);
 }
@@ -112,7 +115,7 @@ void Replay::run() {
         handle(waiting, outcome);
       }
       if (view_.playing && msUntilBeat() == 0) {
-        add(playTick(state_.runs, state_.contestDuration, state_.cursor, view_), outcome);
+        add(playTick(contest_.runs, contest_.contestDuration, cursor_, view_), outcome);
         nextBeat_ += std::chrono::milliseconds(playIntervalMs(view_));
         // A beat that fell far behind (a slow frame, a stop) is not made up for.
         if (nextBeat_ < Clock::now()) {
@@ -120,7 +123,7 @@ void Replay::run() {
         }
       }
     }
-    if (outcome.recompute) recomputeStandings(state_, state_.cursor);
+    if (outcome.recompute) engine_.at(cursor_);
     // Esc ends at once on whole screens; a frame shows first what the keys before it did.
     if (outcome.quit && !coalesce) return;
     if (outcome.recompute || outcome.redraw) draw();
@@ -130,4 +133,6 @@ void Replay::run() {
 
 }  // namespace
 
-void runReplay(ContestState& state, ConsoleIo& console) { Replay(state, console).run(); }
+void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console) {
+  Replay(contest, engine, console).run();
+}

@@ -8,9 +8,10 @@
 #define STANDINGS_APP_REPLAY_H_
 
 #include "console/console.h"
-#include "state/contest_state.h"
+#include "contest/contest.h"
+#include "standings/standings_engine.h"
 
-// Draws the state as it is, then replays until Esc or the end of the input.
-void runReplay(ContestState& state, ConsoleIo& console);
+// Draws the engine's standings as they are, then replays until Esc or the end of the input.
+void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console);
 
 #endif  // STANDINGS_APP_REPLAY_H_

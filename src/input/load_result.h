@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contest/contest.h"
@@ -24,15 +25,21 @@ struct LoadedContest {
   LoadReport report;
 };
 
-// Why a source gives no contest. `what()` is the whole message after "standings: ", e.g.
-// "cannot read 'x': No such file or directory"; `exitStatus()` is the program's status for it.
+// Why a source gives no contest: it cannot be read at all (`cannot read 'PATH': REASON`, status
+// 2), or what it holds is not a contest (`PATH: REASON`, with the status given). The path is
+// kept apart, for the message to show it safely.
 class LoadError : public std::runtime_error {
  public:
-  LoadError(const std::string& message, int exitStatus)
-      : std::runtime_error(message), exitStatus_(exitStatus) {}
+  enum class Kind { kCannotRead, kNotAContest };
+  LoadError(Kind kind, std::string path, const std::string& reason, int exitStatus = 2)
+      : std::runtime_error(reason), kind_(kind), path_(std::move(path)), exitStatus_(exitStatus) {}
+  Kind kind() const { return kind_; }
+  const std::string& path() const { return path_; }
   int exitStatus() const { return exitStatus_; }
 
  private:
+  Kind kind_;
+  std::string path_;
   int exitStatus_;
 };
 

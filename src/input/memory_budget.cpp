@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "state/bulk_memory.h"
+#include "support/bulk_memory.h"
 
 uint64_t MemoryBudget::defaultLimit() {
   constexpr uint64_t kLargest = uint64_t{4} << 30;

@@ -8,25 +8,29 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
-#include "input/block_marks.h"
 #include "input/field_scanner.h"
-#include "state/copy_bytes.h"
+#include "input/runlog_stream.h"
+#include "support/block_marks.h"
 
 namespace {
 
 constexpr char kQuote = '"';
 
-// What the budget counts for each thing that grows with the file, the tables derived from
-// it included: a team, its record while the list grows and is sorted, its places in the
-// index and the replay; the three blocks of a team's cells; a cell; a run, its copy while
-// the list grows, its entry in the runs by user and the scratch of grouping them.
-constexpr uint64_t kTeamBytes = 3 * sizeof(Team) + 64;
-constexpr uint64_t kCellBlocksBytes = 3 * 32;
-constexpr uint64_t kCellBytes = sizeof(int32_t) + sizeof(int32_t) + sizeof(uint8_t);
+// What the budget counts for each thing that grows with the file, the tables the standings
+// derive from it included: a team, its record while the list grows, its places in the order,
+// the index, the totals and the replay; a cell of the standings (two counts and a mark); a
+// problem's first solve and its place among the acceptances; a run, its copy while the list
+// grows, its entry in the runs by user and the scratch of grouping them.
+constexpr uint64_t kTeamBytes = 2 * sizeof(Team) + 64;
+constexpr uint64_t kCellBytes = 12;
+constexpr uint64_t kProblemBytes = 32;
 constexpr uint64_t kRunBytes = 2 * sizeof(Run) + 32;
-// A verdict longer than a Run holds in place goes to the heap.
-constexpr size_t kInlineVerdict = 11;
+// A name or verdict that a std::string holds in place costs nothing more.
+constexpr size_t kInlineText = 15;
+
+constexpr size_t kLineBufferSize = 10000;
 
 // Runs read before their number is estimated (see reserveRuns).
 constexpr size_t kSampleRuns = 1024;
@@ -105,12 +109,49 @@ inline int32_t quotedInteger(std::string_view text) {
   return value;
 }
 
+// A contest's distinct verdicts, each once, and the index of each: a handful in a real
+// contest, so the last few found are tried first, before the table is searched.
+class VerdictTable {
+ public:
+  VerdictTable(std::vector<Verdict>& verdicts, MemoryBudget& budget)
+      : verdicts_(verdicts), budget_(budget) {}
+
+  uint32_t indexOf(std::string_view text) {
+    for (uint32_t index : recent_) {
+      if (index < verdicts_.size() && verdicts_[index].text == text) return index;
+    }
+    auto found = indexes_.find(std::string(text));
+    uint32_t index = 0;
+    if (found != indexes_.end()) {
+      index = found->second;
+    } else {
+      // Each distinct text is held twice (the table and its index) and a damaged file can
+      // make every run's verdict a new one.
+      budget_.take(2 * (text.size() + 64), "verdicts");
+      index = static_cast<uint32_t>(verdicts_.size());
+      verdicts_.push_back(Verdict{std::string(text), false, false});
+      indexes_.emplace(std::string(text), index);
+    }
+    recent_[next_] = index;
+    next_ = (next_ + 1) % kRecent;
+    return index;
+  }
+
+ private:
+  static constexpr size_t kRecent = 4;
+  std::vector<Verdict>& verdicts_;
+  MemoryBudget& budget_;
+  std::unordered_map<std::string, uint32_t> indexes_;
+  uint32_t recent_[kRecent] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+  size_t next_ = 0;
+};
+
 class Loader {
  public:
-  Loader(ContestState& state, MemoryBudget budget)
-      : state_(state), stream_(state.runlogStream), budget_(budget) {}
+  Loader(RunlogStream& stream, MemoryBudget budget)
+      : stream_(stream), budget_(budget), verdictTable_(contest_.verdicts, budget_) {}
 
-  void skipLine() { ::skipLine(stream_, state_.lineBuffer.data(), state_.lineBuffer.size()); }
+  void skipLine() { ::skipLine(stream_, lineBuffer_.data(), lineBuffer_.size()); }
 
   void skipQuotes(int count) {
     for (int i = 0; i < count; ++i) skipPast(stream_, kQuote);
@@ -152,7 +193,7 @@ class Loader {
     return read && !atClosingTag_;
   }
 
-  LoadReport load();
+  LoadedContest load();
 
  private:
   // A record's first token that starts its line, and the white space after it, as the first
@@ -174,36 +215,29 @@ class Loader {
   }
 
   void loadUsers();
-  void makeCells();
+  void countCells();
   bool loadRuns();
   void reserveRuns(size_t bytesBefore);
   bool readRunLine(Run& run);
-  void takeVerdict(const Run& run) {
-    if (run.verdict.size() > kInlineVerdict) budget_.take(run.verdict.size() + 16, "verdicts");
-  }
 
-  ContestState& state_;
+  Contest contest_;
   RunlogStream& stream_;
   MemoryBudget budget_;
+  VerdictTable verdictTable_;
+  std::array<char, kLineBufferSize> lineBuffer_{};  // scratch for discarded line rests
   std::string token_;
   bool atClosingTag_ = false;  // the last record search found its section's closing tag
   Token lastToken_;
 };
 
-LoadReport Loader::load() {
-  state_.lastSubmitTeam = kNoneMarker;
-  state_.lastSuccessTeam = kNoneMarker;
-  state_.shownMinute = 0;
-  state_.teamCount = 0;
-  state_.problemCount = 0;
-
+LoadedContest Loader::load() {
   skipLine();
   skipQuotes(3);
-  state_.contestDuration = quotedNumber();
+  contest_.contestDuration = quotedNumber();
   skipLine();
   skipPast(stream_, '>');
-  state_.contestName = readUntil(stream_, '<', &budget_);
-  budget_.take(state_.contestName.size(), "the contest name");
+  contest_.contestName = readUntil(stream_, '<', &budget_);
+  budget_.take(contest_.contestName.size(), "the contest name");
   skipLine();
   skipLine();
 
@@ -215,49 +249,43 @@ LoadReport Loader::load() {
     skipLine();
     // Problem lines cost no memory until the cells are made, so a huge damaged file could
     // count past the int range; the count stops at its largest value instead.
-    if (state_.problemCount < INT32_MAX) ++state_.problemCount;
+    if (contest_.problemCount < INT32_MAX) ++contest_.problemCount;
   }
   skipLine();
   while (nextRecord("</languages>")) skipLine();
   skipLine();
   skipLine();
 
-  makeCells();
-  LoadReport report;
-  report.complete = loadRuns();
-  if (!report.complete) report.stopLine = stream_.lineNumber();
-  return report;
+  countCells();
+  LoadedContest loaded;
+  loaded.report.complete = loadRuns();
+  if (!loaded.report.complete) loaded.report.stopLine = stream_.lineNumber();
+  loaded.contest = std::move(contest_);
+  return loaded;
 }
 
-void Loader::makeCells() {
-  const uint64_t problems = static_cast<uint64_t>(state_.problemCount);
-  const uint64_t teams = state_.teams.size();
-  // Counted before a cell is made: a damaged file of a few hundred kilobytes (a closing tag
-  // missing, its section running on) can ask for billions of them.
-  const uint64_t perTeam = kCellBlocksBytes + problems * kCellBytes;
+// The standings keep a cell for every team and problem, and a few things per problem: counted
+// before the runs are read, as a damaged file of a few hundred kilobytes (a closing tag
+// missing, its section running on) can ask for billions of them.
+void Loader::countCells() {
+  const uint64_t problems = static_cast<uint64_t>(contest_.problemCount);
+  const uint64_t teams = contest_.teams.size();
+  const uint64_t perTeam = problems * kCellBytes;
   if (teams != 0 && perTeam > budget_.left() / teams) budget_.take(budget_.left() + 1, "cells");
   budget_.take(teams * perTeam, "cells");
-  for (Team& team : state_.teams) {
-    team.acceptMinute.assign(problems, -1);
-    team.rejectCount.assign(problems, 0);
-    team.solved.assign(problems, 0);
-    team.solvedCount = 0;
-    team.penalty = 0;
-  }
+  if (teams != 0) budget_.take(problems * kProblemBytes, "problems");
 }
 
 void Loader::loadUsers() {
   while (nextRecord("</users>")) {
-    Team team(&state_.teamMemory);
+    Team team;
     skipQuotes(1);
     team.userId = quotedNumber();
     skipQuotes(1);
-    const std::string name = quotedText();
-    team.name = name;
+    team.name = quotedText();
     skipLine();
-    budget_.take(kTeamBytes + team.name.size(), "teams");
-    state_.teams.push_back(std::move(team));
-    ++state_.teamCount;
+    budget_.take(kTeamBytes + (team.name.size() > kInlineText ? team.name.size() : 0), "teams");
+    contest_.teams.push_back(std::move(team));
   }
 }
 
@@ -265,25 +293,20 @@ void Loader::loadUsers() {
 bool Loader::loadRuns() {
   const size_t bytesBefore = stream_.bytesLeftEstimate();
   while (nextRecord("</runs>")) {
-    if (state_.runs.size() == kSampleRuns) reserveRuns(bytesBefore);
+    if (contest_.runs.size() == kSampleRuns) reserveRuns(bytesBefore);
     budget_.take(kRunBytes, "runs");
-    Run& run = state_.runs.emplace_back();
-    if (readRunLine(run)) {
-      takeVerdict(run);
-      continue;
-    }
+    Run& run = contest_.runs.emplace_back();
+    if (readRunLine(run)) continue;
     skipQuotes(3);
     run.time = quotedNumber();
     skipQuotes(1);
-    run.verdict = quotedText();
-    takeVerdict(run);
+    run.verdict = verdictTable_.indexOf(quotedText());
     skipQuotes(1);
     run.userId = quotedNumber();
     skipQuotes(1);
     run.problem = problemIndex(quotedNumber());
-    skipQuotes(3);
-    run.seventhValue = quotedNumber();
-    skipQuotes(3);
+    // The sixth to eighth values are passed over.
+    skipQuotes(7);
     run.testNumber = quotedNumber();
     skipLine();
   }
@@ -304,7 +327,7 @@ void Loader::reserveRuns(size_t bytesBefore) {
   const size_t expected = static_cast<size_t>(
       std::min<uint64_t>(kSampleRuns + bytesNow / bytesPerRun, budget_.left() / kRunBytes));
   try {
-    state_.runs.reserve(expected + expected / 16);
+    contest_.runs.reserve(expected + expected / 16);
   } catch (const std::exception&) {
     // Too much to hold in one piece: the runs grow as they come, as without an estimate.
   }
@@ -345,7 +368,6 @@ bool Loader::readRunLine(Run& run) {
     if (found < kQuotes) found += appendBitPositions(quotes, block, quote + found);
   }
   if (found < kQuotes) return false;
-  const char* rest = quote[kQuotes - 1] + 1;
 
   // Value k (from 1) stands between quotes 2k-1 and 2k, counted from 1.
   auto value = [&quote](int k) {
@@ -353,23 +375,24 @@ bool Loader::readRunLine(Run& run) {
     return std::string_view(first, static_cast<size_t>(quote[2 * k - 1] - first));
   };
   run.time = quotedInteger(value(2));
-  run.verdict.assign(value(3));
+  run.verdict = verdictTable_.indexOf(value(3));
   run.userId = quotedInteger(value(4));
   run.problem = problemIndex(quotedInteger(value(5)));
-  run.seventhValue = quotedInteger(value(7));
   run.testNumber = quotedInteger(value(9));
-  const auto restLength = static_cast<size_t>(lineFeed - rest);
-  copyBytes(state_.lineBuffer.data(), rest, restLength);
-  state_.lineBuffer[restLength] = '\0';
   stream_.consume(static_cast<size_t>(lineFeed + 1 - begin));
   return true;
 }
 
 }  // namespace
 
-LoadReport loadRunlog(ContestState& state, MemoryBudget budget) {
-  LoadReport report = Loader(state, budget).load();
+LoadedContest loadRunlog(RunlogStream& stream, MemoryBudget budget) {
+  LoadedContest loaded = Loader(stream, budget).load();
   // Nothing reads the run log again: a thread still reading it ahead has nothing to do.
-  state.runlogStream.stopReading();
-  return report;
+  stream.stopReading();
+  return loaded;
+}
+
+LoadedContest loadRunlogFile(const std::string& path, MemoryBudget budget) {
+  RunlogStream stream = RunlogStream::openFile(path);
+  return loadRunlog(stream, budget);
 }

@@ -1,4 +1,4 @@
-// Fills the contest state from its run log stream, once, at start-up.
+// Reads a contest from its run log, once, at start-up.
 //
 // The run log is XML-like but is read strictly by position: the loader counts double quotes,
 // line ends and tokens and never looks at element or attribute names. The only words it
@@ -14,27 +14,27 @@
 //   any lines         closed by "</languages>"
 //   one line          anything
 //   runs records      values 2 time, 3 verdict, 4 user id, 5 problem number (from 1),
-//                     7 and 9 the test number; closed by "</runs>" or the end of the file
+//                     9 the test number; closed by "</runs>" or the end of the file
 //
-// A damaged or missing file only loads less; the report says whether the runs were read to
-// their closing tag, and where reading stopped if not.
+// A damaged file only loads less; the report says whether the runs were read to their
+// closing tag, and where reading stopped if not.
 #ifndef STANDINGS_INPUT_RUNLOG_LOADER_H_
 #define STANDINGS_INPUT_RUNLOG_LOADER_H_
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
+#include "input/load_result.h"
 #include "input/memory_budget.h"
-#include "state/contest_state.h"
+#include "input/runlog_stream.h"
 
-struct LoadReport {
-  bool complete = true;   // the runs were read up to "</runs>"
-  uint64_t stopLine = 0;  // when not: the line where reading stopped, counted from 1
-};
+// Reads the contest from `stream`, from where it stands. Throws MemoryBudgetExceeded, before
+// the memory is taken, when the contest would need more than `budget` allows.
+LoadedContest loadRunlog(RunlogStream& stream,
+                         MemoryBudget budget = MemoryBudget(std::numeric_limits<uint64_t>::max()));
 
-// Throws MemoryBudgetExceeded, before the memory is taken, when the contest would need more
-// than `budget` allows.
-LoadReport loadRunlog(ContestState& state,
-                      MemoryBudget budget = MemoryBudget(std::numeric_limits<uint64_t>::max()));
+// The same from the file at `path`; a LoadError when it cannot be opened.
+LoadedContest loadRunlogFile(const std::string& path, MemoryBudget budget);
 
 #endif  // STANDINGS_INPUT_RUNLOG_LOADER_H_

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "input/load_result.h"
+
 namespace {
 
 constexpr char kEndOfText = 26;
@@ -36,8 +38,8 @@ RunlogStream::RunlogStream(size_t chunkSize, std::FILE* file, std::string text, 
       chunkSize_(chunkSize == 0 ? 1 : chunkSize),
       fail_(failed) {}
 
-RunlogStream RunlogStream::openFile(const std::string& path, std::string& reason) {
-  reason.clear();
+RunlogStream RunlogStream::openFile(const std::string& path) {
+  std::string reason;
   // Looked at before it is opened: opening a pipe would wait for a writer.
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -48,13 +50,15 @@ RunlogStream RunlogStream::openFile(const std::string& path, std::string& reason
   } else if (!std::filesystem::is_regular_file(status)) {
     reason = "not a regular file";
   }
-  if (!reason.empty()) return RunlogStream(kDefaultChunkSize, nullptr, std::string(), true);
+  if (!reason.empty()) throw LoadError(LoadError::Kind::kCannotRead, path, reason);
 
   // Binary mode: the text-mode rules are applied by refill() the same way on every OS.
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) reason = std::strerror(errno != 0 ? errno : EACCES);
-  RunlogStream stream(kDefaultChunkSize, file, std::string(), file == nullptr);
+  if (file == nullptr) {
+    throw LoadError(LoadError::Kind::kCannotRead, path, std::strerror(errno != 0 ? errno : EACCES));
+  }
+  RunlogStream stream(kDefaultChunkSize, file, std::string(), false);
   stream.path_ = path;
   // The size, if the file can tell it, so that the loader can size the runs ahead; a file
   // that cannot seek (a pipe) or is too large for a long stays unknown.

@@ -18,17 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "input/chunk_reader.h"
-#include "state/bulk_memory.h"
+#include "support/bulk_memory.h"
+#include "support/chunk_reader.h"
 
 class RunlogStream {
  public:
   static constexpr size_t kDefaultChunkSize = size_t{1} << 18;
 
   // Opens `path` for reading. A file that does not exist, cannot be opened or is not a
-  // regular file (a directory, a pipe) gives a stream that has failed from the start, with
-  // the reason in `reason`; otherwise `reason` is left empty.
-  static RunlogStream openFile(const std::string& path, std::string& reason);
+  // regular file (a directory, a pipe) is a LoadError.
+  static RunlogStream openFile(const std::string& path);
   // A stream over bytes held in memory, read `chunkSize` raw bytes at a time (small sizes
   // let tests cross every buffer boundary).
   static RunlogStream fromText(std::string text, size_t chunkSize = kDefaultChunkSize);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
-#include "state/copy_bytes.h"
+#include "support/copy_bytes.h"
 
 namespace {
 
@@ -36,41 +35,50 @@ bool nameBefore(std::string_view a, std::string_view b) {
   return order != 0 ? order < 0 : a.size() < b.size();
 }
 
-}  // namespace
-
-bool teamPrecedes(const Team& a, const Team& b) {
-  if (a.solvedCount != b.solvedCount) return a.solvedCount > b.solvedCount;
-  if (a.penalty != b.penalty) return a.penalty < b.penalty;
-  return nameBefore(a.name, b.name);
+// Where the totals alone decide, -1 or 1; 0 where they are equal.
+int totalsOrder(const TeamTotals& a, const TeamTotals& b, const Rules& rules) {
+  if (a.solvedCount != b.solvedCount) return a.solvedCount > b.solvedCount ? -1 : 1;
+  if (a.penalty != b.penalty) return a.penalty < b.penalty ? -1 : 1;
+  if (rules.tieOnLastAcceptance && a.lastAccept != b.lastAccept) {
+    return a.lastAccept < b.lastAccept ? -1 : 1;
+  }
+  return 0;
 }
 
-namespace {
+struct Keys {
+  const std::vector<Team>& teams;
+  const std::vector<TeamTotals>& totals;
+  const Rules& rules;
+  bool precedes(uint32_t a, uint32_t b) const {
+    return teamPrecedes(totals[a], teams[a].name, totals[b], teams[b].name, rules);
+  }
+};
 
 // True when every team strictly precedes the next: the order is then the only one that
 // sorts them, so any sort would leave or put them exactly so.
-bool strictlyOrdered(const TeamList& teams, const std::vector<uint32_t>& order) {
+bool strictlyOrdered(const Keys& keys, const std::vector<uint32_t>& order) {
   for (size_t i = 1; i < order.size(); ++i) {
-    if (!teamPrecedes(teams[order[i - 1]], teams[order[i]])) return false;
+    if (!keys.precedes(order[i - 1], order[i])) return false;
   }
   return true;
 }
 
 // How many teams do not strictly precede the next, counting no further than `enough`.
-size_t disorder(const TeamList& teams, size_t enough) {
+size_t disorder(const Keys& keys, const std::vector<uint32_t>& order, size_t enough) {
   size_t count = 0;
-  for (size_t i = 1; i < teams.size() && count < enough; ++i) {
-    if (!teamPrecedes(teams[i - 1], teams[i])) ++count;
+  for (size_t i = 1; i < order.size() && count < enough; ++i) {
+    if (!keys.precedes(order[i - 1], order[i])) ++count;
   }
   return count;
 }
 
-// Insertion sort of positions into `teams`, for an order that is nearly right already; false,
-// with `order` unsorted, once it has moved more than `budget` positions.
-bool insertionSort(const TeamList& teams, std::vector<uint32_t>& order, size_t budget) {
+// Insertion sort for an order that is nearly right already; false, with `order` unsorted,
+// once it has moved more than `budget` places.
+bool insertionSort(const Keys& keys, std::vector<uint32_t>& order, size_t budget) {
   for (size_t i = 1; i < order.size(); ++i) {
     const uint32_t moving = order[i];
     size_t j = i;
-    for (; j > 0 && teamPrecedes(teams[moving], teams[order[j - 1]]); --j) {
+    for (; j > 0 && keys.precedes(moving, order[j - 1]); --j) {
       if (budget-- == 0) return false;
       order[j] = order[j - 1];
     }
@@ -79,83 +87,61 @@ bool insertionSort(const TeamList& teams, std::vector<uint32_t>& order, size_t b
   return true;
 }
 
-// Puts teams[order[i]] at position i, moving each team that changes place once (plus one
-// move per cycle), where a new vector would cost a fresh allocation at every redraw.
-void permute(TeamList& teams, std::vector<uint32_t>& order) {
-  for (size_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    Team held = std::move(teams[start]);
-    size_t to = start;
-    while (order[to] != start) {
-      const size_t from = order[to];
-      teams[to] = std::move(teams[from]);
-      order[to] = static_cast<uint32_t>(to);
-      to = from;
-    }
-    teams[to] = std::move(held);
-    order[to] = static_cast<uint32_t>(to);
-  }
-}
-
 // What the order compares of a team, gathered where a sort finds it at once: the name's
 // first eight bytes settle most comparisons without a look at the team (the first screen
 // sorts every team by name).
 struct SortKey {
-  int32_t solvedCount;
-  int32_t penalty;
+  TeamTotals totals;
   uint64_t leading;
-  uint32_t position;
+  uint32_t team;
 };
 
-// Sorts `order` into ranking order with std::sort, from scratch. The comparisons are those
-// of teamPrecedes, in the same sequence, so the teams come out in the very order that
-// std::sort of the teams themselves gives them, ties included.
-void fullSort(const TeamList& teams, std::vector<uint32_t>& order) {
-  std::vector<SortKey, BulkAllocator<SortKey>> keys(teams.size());
-  for (size_t i = 0; i < teams.size(); ++i) {
-    const Team& team = teams[i];
-    keys[i] = {team.solvedCount, team.penalty, leadingBytes(team.name), static_cast<uint32_t>(i)};
+// Sorts with std::sort, from scratch, over keys made in the order given: the comparisons are
+// those of teamPrecedes, so ties come out as std::sort leaves them from that order.
+void fullSort(const Keys& keys, std::vector<uint32_t>& order) {
+  std::vector<SortKey, BulkAllocator<SortKey>> sortKeys(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    const uint32_t team = order[i];
+    sortKeys[i] = {keys.totals[team], leadingBytes(keys.teams[team].name), team};
   }
-  std::sort(keys.begin(), keys.end(), [&teams](const SortKey& a, const SortKey& b) {
-    if (a.solvedCount != b.solvedCount) return a.solvedCount > b.solvedCount;
-    if (a.penalty != b.penalty) return a.penalty < b.penalty;
+  const Rules& rules = keys.rules;
+  std::sort(sortKeys.begin(), sortKeys.end(), [&keys, &rules](const SortKey& a, const SortKey& b) {
+    if (const int byTotals = totalsOrder(a.totals, b.totals, rules)) return byTotals < 0;
     if (a.leading != b.leading) return a.leading < b.leading;
-    return nameBefore(teams[a.position].name, teams[b.position].name);
+    return nameBefore(keys.teams[a.team].name, keys.teams[b.team].name);
   });
-  for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].position;
+  for (size_t i = 0; i < sortKeys.size(); ++i) order[i] = sortKeys[i].team;
 }
 
 }  // namespace
 
-// The screen sorts at every redraw, and between two redraws a step changes the totals of one
-// team at most, so the order is nearly right: an insertion sort puts it right in about one
-// pass where std::sort takes a full sort. When no two teams tie on all three keys, every
-// sort gives the same order, so the quick way is taken then; with such ties the order among
-// them is whatever std::sort makes of it, as it always was, so std::sort does that sort.
-// It sorts positions rather than the teams themselves: the same comparisons give the same
-// moves, of four bytes instead of a team's record, and the teams then move once each.
-void sortTeams(ContestState& state) {
-  TeamList& teams = state.teams;
-  // A step moves a team or two; far more out of place (the teams as loaded, in file order)
-  // is no work for an insertion sort.
-  const size_t manyOutOfPlace = 64 + teams.size() / 64;
-  const size_t outOfPlace = disorder(teams, manyOutOfPlace);
-  if (outOfPlace == 0) return;
-  std::vector<uint32_t> order(teams.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
-  if (outOfPlace == manyOutOfPlace || !insertionSort(teams, order, 4 * teams.size()) ||
-      !strictlyOrdered(teams, order)) {
-    fullSort(teams, order);
-  }
-  permute(teams, order);
+bool sameRank(const TeamTotals& a, const TeamTotals& b, const Rules& rules) {
+  return totalsOrder(a, b, rules) == 0;
 }
 
-int32_t competitionRank(const TeamList& sorted, size_t row, int32_t rankAbove) {
-  if (row == 0) return 1;
-  const Team& above = sorted[row - 1];
-  const Team& team = sorted[row];
-  if (team.solvedCount != above.solvedCount || team.penalty != above.penalty) {
-    return static_cast<int32_t>(row + 1);
+bool teamPrecedes(const TeamTotals& a, std::string_view nameA, const TeamTotals& b,
+                  std::string_view nameB, const Rules& rules) {
+  if (const int byTotals = totalsOrder(a, b, rules)) return byTotals < 0;
+  return nameBefore(nameA, nameB);
+}
+
+// The order is sorted at every step, and a step changes the totals of one team at most, so
+// it is nearly right: an insertion sort puts it right in about one pass where std::sort
+// takes a full sort. When no two teams tie on every key, every sort gives the same order,
+// so the quick way is taken then; with such ties the order among them is whatever std::sort
+// makes of it, so std::sort does that sort.
+void sortTeams(std::vector<uint32_t>& order, const std::vector<Team>& teams,
+               const std::vector<TeamTotals>& totals, const Rules& rules) {
+  const Keys keys{teams, totals, rules};
+  // A step moves a team or two; far more out of place (the teams as loaded, in file order)
+  // is no work for an insertion sort.
+  const size_t manyOutOfPlace = 64 + order.size() / 64;
+  const size_t outOfPlace = disorder(keys, order, manyOutOfPlace);
+  if (outOfPlace == 0) return;
+  const std::vector<uint32_t> given = order;
+  if (outOfPlace == manyOutOfPlace || !insertionSort(keys, order, 4 * order.size()) ||
+      !strictlyOrdered(keys, order)) {
+    order = given;
+    fullSort(keys, order);
   }
-  return rankAbove;
 }

@@ -1,25 +1,36 @@
 // The order in which teams are listed and the rank shown beside each: more problems solved
-// first, then less penalty, then the name byte by byte (unsigned, no case folding, no locale).
+// first, then less penalty, then (where the rules say so) the earlier last acceptance, then
+// the name byte by byte (unsigned, no case folding, no locale).
 #ifndef STANDINGS_STANDINGS_RANKING_H_
 #define STANDINGS_STANDINGS_RANKING_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
-#include "state/contest_state.h"
+#include "contest/contest.h"
+#include "standings/rules.h"
 
-// True when `a` is listed before `b`. A strict weak ordering; teams equal in all three keys
-// are equivalent.
-bool teamPrecedes(const Team& a, const Team& b);
+// What the order compares of a team besides its name.
+struct TeamTotals {
+  int32_t solvedCount = 0;
+  int32_t penalty = 0;
+  int32_t lastAccept = -1;  // the scored minute of the last acceptance; -1 with none
+};
 
-// Sorts `state.teams` in place by teamPrecedes. Not stable: teams equal in all three keys
-// may come out in either order (they always share a rank).
-void sortTeams(ContestState& state);
+// Ranks on totals alone: teams that tie here share a rank whatever their names.
+bool sameRank(const TeamTotals& a, const TeamTotals& b, const Rules& rules);
 
-// The competition rank of row `row` of sorted teams, given the rank of the row above
-// (ignored for row 0): tied teams share the rank of the first of them, and the next team
-// that differs takes its row number counted from 1.
-int32_t competitionRank(const TeamList& sorted, size_t row, int32_t rankAbove);
+// True when a team with totals `a` and name `nameA` is listed before one with `b`, `nameB`.
+// A strict weak ordering; teams equal in every key are equivalent.
+bool teamPrecedes(const TeamTotals& a, std::string_view nameA, const TeamTotals& b,
+                  std::string_view nameB, const Rules& rules);
+
+// Sorts `order` (indexes into `teams` and `totals`) into ranking order, from the order it is
+// in. Not stable: teams equal in every key may come out in either order (they always share a
+// rank), as std::sort leaves them from the order given.
+void sortTeams(std::vector<uint32_t>& order, const std::vector<Team>& teams,
+               const std::vector<TeamTotals>& totals, const Rules& rules);
 
 #endif  // STANDINGS_STANDINGS_RANKING_H_

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "standings/standings_computation.h"
-#include "state/contest_state.h"
 
 namespace {
 
@@ -48,18 +46,19 @@ namespace {
 // What the table makes of a run: left out, or an entry of a rejection or an acceptance.
 enum class RunUse : uint8_t { kLeftOut, kRejection, kAcceptance };
 
-RunUse useOf(const Run& run, int32_t problemCount, int32_t lowestId, int32_t highestId) {
-  const VerdictClass verdictClass = classifyVerdict(run.verdict);
+RunUse useOf(const Run& run, const Rules& rules, int32_t problemCount, int32_t lowestId,
+             int32_t highestId) {
+  const VerdictClass verdictClass = rules.classOf(run);
   if (verdictClass == VerdictClass::kNotCounted) return RunUse::kLeftOut;
   if (run.problem < 0 || run.problem >= problemCount) return RunUse::kLeftOut;
   if (run.userId < lowestId || run.userId > highestId) return RunUse::kLeftOut;
   return verdictClass == VerdictClass::kAcceptance ? RunUse::kAcceptance : RunUse::kRejection;
 }
 
-RunsByUser::Entry entryOf(const Run& run, size_t position, RunUse use) {
+RunsByUser::Entry entryOf(const Run& run, const Rules& rules, size_t position, RunUse use) {
   const bool accepted = use == RunUse::kAcceptance;
   return {static_cast<uint32_t>(position) | (accepted ? RunsByUser::kAccepted : 0), run.problem,
-          accepted ? acceptanceMinute(run.time) : 0};
+          accepted ? rules.acceptanceMinute(run.time) : 0};
 }
 
 // The cursor is an int, so a run at position INT32_MAX or later can never be applied;
@@ -71,8 +70,9 @@ size_t indexedRuns(const RunList& runs) {
 
 }  // namespace
 
-void RunsByUser::build(const RunList& runs, int32_t problemCount, int32_t lowestId,
-                       int32_t highestId) {
+void RunsByUser::build(const RunList& runs, const Rules& rules, int32_t problemCount,
+                       int32_t lowestId, int32_t highestId) {
+  rules_ = &rules;
   built_ = true;
   entries_.clear();
   groups_.clear();
@@ -107,7 +107,7 @@ void RunsByUser::groupDense(const RunList& runs, int32_t problemCount, int32_t l
   std::vector<uint8_t> accepted(markAcceptances ? span * problems : 0);
   size_t counted = 0;
   for (size_t i = 0; i < indexed; ++i) {
-    RunUse use = useOf(runs[i], problemCount, lowestId, highestId);
+    RunUse use = useOf(runs[i], *rules_, problemCount, lowestId, highestId);
     if (use != RunUse::kLeftOut) {
       const auto user = static_cast<size_t>(int64_t{runs[i].userId} - lowestId);
       if (markAcceptances) {
@@ -137,7 +137,7 @@ void RunsByUser::groupDense(const RunList& runs, int32_t problemCount, int32_t l
     if (uses[i] == RunUse::kLeftOut) continue;
     const Run& run = runs[i];
     entries_[next[static_cast<size_t>(int64_t{run.userId} - lowestId)]++] =
-        entryOf(run, i, uses[i]);
+        entryOf(run, *rules_, i, uses[i]);
   }
 }
 
@@ -147,9 +147,9 @@ void RunsByUser::groupSparse(const RunList& runs, int32_t problemCount, int32_t 
   const size_t indexed = indexedRuns(runs);
   std::vector<Keyed> keyed;
   for (size_t i = 0; i < indexed; ++i) {
-    const RunUse use = useOf(runs[i], problemCount, lowestId, highestId);
+    const RunUse use = useOf(runs[i], *rules_, problemCount, lowestId, highestId);
     if (use == RunUse::kLeftOut) continue;
-    keyed.push_back({static_cast<uint32_t>(runs[i].userId) ^ kSignBit, entryOf(runs[i], i, use)});
+    keyed.push_back({static_cast<uint32_t>(runs[i].userId) ^ kSignBit, entryOf(runs[i], *rules_, i, use)});
   }
   if (keyed.empty()) return;
   sortByKey(keyed);

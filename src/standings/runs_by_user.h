@@ -16,7 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "state/run.h"
+#include "contest/contest.h"
+#include "standings/rules.h"
 
 class RunsByUser {
  public:
@@ -28,7 +29,7 @@ class RunsByUser {
   // of the teams' ids, which no team takes. Every entry the cursor has passed therefore
   // counts for the team of its id, if there is one.
   struct Entry {
-    uint32_t position;     // index in ContestState::runs, with kAccepted set for "OK"
+    uint32_t position;     // index in Contest::runs, with kAccepted set for an acceptance
     int32_t problem;       // within 0..problemCount-1
     int32_t acceptMinute;  // of an acceptance; 0 for a rejection
   };
@@ -39,7 +40,8 @@ class RunsByUser {
   };
 
   // Builds the table, for runs of user ids from `lowestId` to `highestId`.
-  void build(const RunList& runs, int32_t problemCount, int32_t lowestId, int32_t highestId);
+  void build(const RunList& runs, const Rules& rules, int32_t problemCount, int32_t lowestId,
+             int32_t highestId);
   bool built() const { return built_; }
 
   using EntryList = std::vector<Entry, BulkAllocator<Entry>>;
@@ -55,6 +57,7 @@ class RunsByUser {
   void dropRunsAfterAcceptance();
 
   bool built_ = false;
+  const Rules* rules_ = nullptr;  // while building
 };
 
 #endif  // STANDINGS_STANDINGS_RUNS_BY_USER_H_

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "state/contest_state.h"
-
 namespace {
 
 // A table up to this many entries per team (plus a little) is worth its memory.
@@ -12,31 +10,33 @@ constexpr int64_t kDenseExtra = 1024;
 
 }  // namespace
 
-void TeamIndex::rebuild(const TeamList& teams) {
+void TeamIndex::rebuild(const std::vector<Team>& teams, const std::vector<uint32_t>& order) {
   byId_.clear();
   sorted_.clear();
   if (teams.empty()) return;
   auto [lowest, highest] = std::minmax_element(
       teams.begin(), teams.end(), [](const Team& a, const Team& b) { return a.userId < b.userId; });
-  int64_t span = int64_t{highest->userId} - lowest->userId + 1;
+  const int64_t span = int64_t{highest->userId} - lowest->userId + 1;
   if (span <= kDenseSlack * static_cast<int64_t>(teams.size()) + kDenseExtra) {
     smallestId_ = lowest->userId;
     byId_.assign(static_cast<size_t>(span), -1);
     // Backwards, so that the first team with an id is the one left in the table.
-    for (size_t i = teams.size(); i-- > 0;) {
-      byId_[static_cast<size_t>(int64_t{teams[i].userId} - smallestId_)] = static_cast<int32_t>(i);
+    for (size_t i = order.size(); i-- > 0;) {
+      const uint32_t team = order[i];
+      byId_[static_cast<size_t>(int64_t{teams[team].userId} - smallestId_)] =
+          static_cast<int32_t>(team);
     }
     return;
   }
-  sorted_.reserve(teams.size());
-  for (size_t i = 0; i < teams.size(); ++i) {
-    sorted_.emplace_back(teams[i].userId, static_cast<int32_t>(i));
+  sorted_.reserve(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    const uint32_t team = order[i];
+    sorted_.push_back({teams[team].userId, static_cast<uint32_t>(i), static_cast<int32_t>(team)});
   }
-  // Sorting by (id, position) puts the first team of each id first among its equals.
   std::sort(sorted_.begin(), sorted_.end());
 }
 
 int32_t TeamIndex::findSparse(int32_t userId) const {
-  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(userId, INT32_MIN));
-  return it != sorted_.end() && it->first == userId ? it->second : -1;
+  auto it = std::lower_bound(sorted_.begin(), sorted_.end(), Sparse{userId, 0, 0});
+  return it != sorted_.end() && it->userId == userId ? it->team : -1;
 }

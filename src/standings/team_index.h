@@ -1,28 +1,25 @@
-// Finds the first team with a given user id in the current order of the teams, in constant
-// or logarithmic time instead of a scan of all teams for every run.
+// Finds the team a run's user id names, in constant or logarithmic time instead of a scan of
+// all teams for every run.
 //
-// User ids are usually dense, and then a table indexed by id is used; otherwise a sorted
-// list of (id, position) pairs. Either way the position found is that of the FIRST team with
-// the id, as a scan from the front would find it, so duplicate ids behave the same.
+// Two teams may share a user id; the run then goes to the one that stands first in the order
+// the index was built in (the engine's rule for that: see standings_engine.h). User ids are
+// usually dense, and then a table indexed by id is used; otherwise a sorted list of
+// (id, rank in the order, team) entries.
 #ifndef STANDINGS_STANDINGS_TEAM_INDEX_H_
 #define STANDINGS_STANDINGS_TEAM_INDEX_H_
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
-#include "state/team.h"
+#include "contest/contest.h"
 
 class TeamIndex {
  public:
-  // Indexes `teams` in their present order. Storage is reused from one rebuild to the next.
-  // That order is the one of the last drawing, or the order as loaded before the first: so
-  // a run of an id that two teams share goes to whichever of them the last drawing listed
-  // first, for a step and a jump alike, and to the first in the file for --at and --runs,
-  // which recompute before anything is drawn.
-  void rebuild(const TeamList& teams);
+  // Indexes `teams` as listed in `order` (indexes into `teams`). Storage is reused from one
+  // rebuild to the next.
+  void rebuild(const std::vector<Team>& teams, const std::vector<uint32_t>& order);
 
-  // The position of the first team with `userId`, or -1 when there is none.
+  // The index of the first team in the order with `userId`, or -1 when there is none.
   int32_t findTeamIndex(int32_t userId) const {
     if (!byId_.empty()) {
       // Unsigned wrap-around turns ids below the smallest into huge offsets, caught by the
@@ -36,9 +33,17 @@ class TeamIndex {
  private:
   int32_t findSparse(int32_t userId) const;
 
+  struct Sparse {
+    int32_t userId;
+    uint32_t place;  // in the order
+    int32_t team;
+    bool operator<(const Sparse& other) const {
+      return userId != other.userId ? userId < other.userId : place < other.place;
+    }
+  };
   int32_t smallestId_ = 0;
-  std::vector<int32_t> byId_;                        // dense ids: position by id - smallestId_
-  std::vector<std::pair<int32_t, int32_t>> sorted_;  // sparse ids: (id, first position)
+  std::vector<int32_t> byId_;   // dense ids: team by id - smallestId_
+  std::vector<Sparse> sorted_;  // sparse ids: the first of each id first
 };
 
 #endif  // STANDINGS_STANDINGS_TEAM_INDEX_H_

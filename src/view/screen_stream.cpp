@@ -53,6 +53,17 @@ ScreenStream& ScreenStream::operator<<(FittedText text) {
   return *this;
 }
 
+ScreenStream& ScreenStream::operator<<(CroppedText text) {
+  if (charset_ == nullptr) return *this << text.bytes.substr(0, text.columns);
+  std::string shown;
+  appendShown(*charset_, text.bytes, shown);
+  size_t taken = 0;
+  shown.resize(fittingBytes(*charset_, shown, text.columns, taken));
+  fill(taken);
+  put(shown);
+  return *this;
+}
+
 void ScreenStream::newline() {
   put("\n");
   // A line that never had to leave the item buffer goes from there, without a copy.

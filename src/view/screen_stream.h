@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "state/copy_bytes.h"
+#include "support/copy_bytes.h"
 #include "view/screen_sink.h"
 
 struct Width {
@@ -39,6 +39,16 @@ inline FittedText fitted(std::string_view bytes, size_t columns) {
   return FittedText{bytes, columns};
 }
 
+// A text from the contest cut to at most `columns` columns, without a mark: a problem's label
+// in its column.
+struct CroppedText {
+  std::string_view bytes;
+  size_t columns;
+};
+inline CroppedText croppedText(std::string_view bytes, size_t columns) {
+  return CroppedText{bytes, columns};
+}
+
 class ScreenStream {
  public:
   explicit ScreenStream(ScreenSink& sink)
@@ -57,6 +67,7 @@ class ScreenStream {
   ScreenStream& operator<<(int32_t value);
   ScreenStream& operator<<(RunlogText text);
   ScreenStream& operator<<(FittedText text);
+  ScreenStream& operator<<(CroppedText text);
   ScreenStream& operator<<(ScreenStream& (*manipulator)(ScreenStream&)) {
     return manipulator(*this);
   }

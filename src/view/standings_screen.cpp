@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "standings/ranking.h"
+#include "support/prefetch.h"
 #include "view/text_format.h"
 
 namespace {
@@ -22,49 +22,73 @@ constexpr std::string_view kCredit =
 constexpr int64_t kNameColumns = 23;
 // The lined-up layout gives names at least the room above and at most this much.
 constexpr size_t kWidestAlignedName = 40;
+// A problem's column holds this many columns of its label, and a space before them.
+constexpr size_t kLongestLabel = 3;
+// Held by no summary while there is nothing to report, and a team really named so cannot
+// be told apart from that.
+constexpr std::string_view kNoneMarker = "-1";
 
-// The letter of a problem is the character 'A' + index, on up the codes past 'Z'. With
-// enough problem lines that runs into control codes, so it is masked like run log text.
-struct ProblemLetter {
-  char letter;
+// A problem's header: its label where the contest gives labels (at most three columns of
+// it), else the character 'A' + index, on up the codes past 'Z'. With enough problem lines
+// that runs into control codes, so it is masked like any text of the contest.
+struct ProblemHeading {
+  const Contest& contest;
+  int32_t problem;
+  bool whole;  // the whole label (the summary lines), not cut to a column
 };
-ProblemLetter problemLetter(int32_t problem) {
-  return ProblemLetter{
-      static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(problem)))};
-}
-ScreenStream& operator<<(ScreenStream& out, ProblemLetter letter) {
-  return out << fromRunlog(std::string_view(&letter.letter, 1));
-}
-
-void writeSummaryDetails(ScreenStream& out, int32_t time, const std::string& team, int32_t problem,
-                         const std::string& verdict) {
-  out << clockText(time) << " " << fromRunlog(team) << ", " << problemLetter(problem) << " "
-      << fromRunlog(verdict);
+ScreenStream& operator<<(ScreenStream& out, ProblemHeading heading) {
+  const std::vector<std::string>& labels = heading.contest.problemLabels;
+  if (heading.problem >= 0 && static_cast<size_t>(heading.problem) < labels.size()) {
+    const std::string& label = labels[static_cast<size_t>(heading.problem)];
+    if (heading.whole) return out << fromRunlog(label);
+    return out << croppedText(label, kLongestLabel);
+  }
+  const char letter =
+      static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(heading.problem)));
+  return out << fromRunlog(std::string_view(&letter, 1));
 }
 
-void writeSummaries(const ContestState& state, ScreenStream& out) {
+void writeSummaryDetails(ScreenStream& out, const Contest& contest, const CountedRun& counted) {
+  const Run& run = contest.runs[counted.run];
+  out << clockText(run.time) << " " << fromRunlog(contest.teams[counted.team].name) << ", "
+      << ProblemHeading{contest, run.problem, true} << " "
+      << fromRunlog(contest.verdicts[run.verdict].text);
+}
+
+// A summary names the team it counted for; one whose name is the none marker "-1" cannot be
+// told from nothing to report.
+bool reported(const Contest& contest, const CountedRun& counted) {
+  return counted.present && contest.teams[counted.team].name != kNoneMarker;
+}
+
+void writeSummaries(const Contest& contest, const Standings& standings, ScreenStream& out) {
   out << setGrey << " Last success "
       << ": ";
-  if (state.lastSuccessTeam != kNoneMarker) {
-    writeSummaryDetails(out, state.lastSuccessTime, state.lastSuccessTeam, state.lastSuccessProblem,
-                        state.lastSuccessVerdict);
+  if (reported(contest, standings.lastSuccess)) {
+    writeSummaryDetails(out, contest, standings.lastSuccess);
   }
   out << newline;
 
   out << " Last submit " << width(3) << ": ";
-  if (state.lastSubmitTeam != kNoneMarker) {
-    writeSummaryDetails(out, state.lastSubmitTime, state.lastSubmitTeam, state.lastSubmitProblem,
-                        state.lastSubmitVerdict);
-    if (state.lastSubmitVerdict != "OK") out << " On Test " << state.lastSubmitTest;
+  if (reported(contest, standings.lastSubmit)) {
+    writeSummaryDetails(out, contest, standings.lastSubmit);
+    const Run& run = contest.runs[standings.lastSubmit.run];
+    // Only a rejection is the last submission with another verdict than "OK", and the test
+    // it failed on is its own.
+    if (contest.reportsTests && contest.verdicts[run.verdict].text != "OK") {
+      out << " On Test " << run.testNumber;
+    }
   }
   out << newline;
 }
 
-void writeHeader(const ContestState& state, const ScreenLayout& layout, ScreenStream& out) {
+void writeHeader(const Contest& contest, const ScreenLayout& layout, ScreenStream& out) {
   const int64_t extraNameColumns =
       layout.nameColumns == 0 ? 0 : static_cast<int64_t>(layout.nameColumns) - (kNameColumns - 1);
   out << width(15) << setYellow << "Team" << width(12 + extraNameColumns) << " ";
-  for (int32_t p = 0; p < state.problemCount; ++p) out << width(4) << problemLetter(p);
+  for (int32_t p = 0; p < contest.problemCount; ++p) {
+    out << width(4) << ProblemHeading{contest, p, false};
+  }
   out << width(7) << "Prob" << width(6) << "Time" << newline << setGrey;
 }
 
@@ -121,10 +145,10 @@ class CellTexts {
 };
 
 // Where a cell's text starts in the table, or CellTexts::kUntabled for one to be spelled out.
-size_t cellIndex(const Team& team, size_t problem) {
-  const bool touched = team.acceptMinute[problem] != -1;
-  const bool accepted = team.solved[problem] == 1;
-  const auto count = static_cast<uint32_t>(team.rejectCount[problem]);
+size_t cellIndex(const Cell& cell) {
+  const bool touched = cell.acceptMinute != -1;
+  const bool accepted = cell.solved == 1;
+  const auto count = static_cast<uint32_t>(cell.rejectCount);
   if (touched & (count >= CellTexts::kCounts)) return CellTexts::kUntabled;  // & : one branch
   // Products, not choices: a compiler may well make a choice a branch again.
   const size_t first = CellTexts::kFirstPlus + size_t{!accepted} * CellTexts::kCounts;
@@ -132,19 +156,19 @@ size_t cellIndex(const Team& team, size_t problem) {
 }
 
 // The text of a cell that is not in the table, spelled out.
-CountText untabledCell(const Team& team, size_t problem) {
-  return CountText(team.solved[problem] == 1 ? '+' : '-', team.rejectCount[problem]);
+CountText untabledCell(const Cell& cell) {
+  return CountText(cell.solved == 1 ? '+' : '-', cell.rejectCount);
 }
 
-void writeCell(const Team& team, size_t problem, const CellTexts& texts, ScreenStream& out) {
-  const size_t index = cellIndex(team, problem);
+void writeCell(const Cell& cell, const CellTexts& texts, ScreenStream& out) {
+  const size_t index = cellIndex(cell);
   if (index == CellTexts::kUntouched) {
     out << texts[index];
     return;
   }
-  out.setColour(team.solved[problem] == 1 ? Colour::kGreen : Colour::kRed);
+  out.setColour(cell.solved == 1 ? Colour::kGreen : Colour::kRed);
   if (index == CellTexts::kUntabled) {
-    out << width(4) << untabledCell(team, problem);
+    out << width(4) << untabledCell(cell);
   } else {
     out << texts[index];
   }
@@ -153,18 +177,16 @@ void writeCell(const Team& team, size_t problem, const CellTexts& texts, ScreenS
 
 // Without colours to place between them, a row's cells go to the stream as one text built
 // in `scratch`: most cells are then one four-byte move.
-void writeUncolouredCells(const Team& team, const CellTexts& texts, std::string& scratch,
-                          ScreenStream& out) {
+void writeUncolouredCells(const Cell* cells, size_t count, const CellTexts& texts,
+                          std::string& scratch, ScreenStream& out) {
   constexpr size_t kLongestCell = 12;  // a sign and -2147483648
-  if (scratch.size() < team.solved.size() * kLongestCell) {
-    scratch.resize(team.solved.size() * kLongestCell);
-  }
+  if (scratch.size() < count * kLongestCell) scratch.resize(count * kLongestCell);
   char* const first = scratch.data();
   char* next = first;
-  for (size_t p = 0; p < team.solved.size(); ++p) {
-    const size_t index = cellIndex(team, p);
+  for (size_t p = 0; p < count; ++p) {
+    const size_t index = cellIndex(cells[p]);
     if (index == CellTexts::kUntabled) {
-      const CountText count = untabledCell(team, p);
+      const CountText count = untabledCell(cells[p]);
       const std::string_view text = count;
       std::memcpy(next, text.data(), text.size());
       next += text.size();
@@ -176,61 +198,61 @@ void writeUncolouredCells(const Team& team, const CellTexts& texts, std::string&
   out << std::string_view(first, static_cast<size_t>(next - first));
 }
 
-void writeRow(const Team& team, int32_t rank, const ScreenLayout& layout, std::string& scratch,
-              ScreenStream& out) {
-  out << width(3) << rank << " ";
+void writeRow(const Contest& contest, const Standings& standings, const StandingsRow& row,
+              const ScreenLayout& layout, std::string& scratch, ScreenStream& out) {
+  const std::string& name = contest.teams[row.team].name;
+  out << width(3) << row.rank << " ";
   if (layout.nameColumns == 0) {
-    const auto nameColumns = static_cast<int64_t>(out.columns(team.name));
-    out << fromRunlog(team.name) << width(kNameColumns - nameColumns) << " ";
+    const auto nameColumns = static_cast<int64_t>(out.columns(name));
+    out << fromRunlog(name) << width(kNameColumns - nameColumns) << " ";
   } else {
-    out << fitted(team.name, layout.nameColumns) << " ";
+    out << fitted(name, layout.nameColumns) << " ";
   }
   static const CellTexts kCellTexts;
+  const Cell* cells = standings.cellsOf(row.team);
+  const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
   if (out.showsColours()) {
-    for (size_t p = 0; p < team.solved.size(); ++p) writeCell(team, p, kCellTexts, out);
+    for (size_t p = 0; p < problems; ++p) writeCell(cells[p], kCellTexts, out);
   } else {
-    writeUncolouredCells(team, kCellTexts, scratch, out);
+    writeUncolouredCells(cells, problems, kCellTexts, scratch, out);
   }
-  out << width(5) << team.solvedCount << width(6) << team.penalty << newline;
+  out << width(5) << row.solvedCount << width(6) << row.penalty << newline;
 }
 
 }  // namespace
 
-void drawStandings(ContestState& state, ScreenStream& out, const ScreenLayout& layout) {
-  sortTeams(state);
+void drawStandings(const Contest& contest, const Standings& standings, ScreenStream& out,
+                   const ScreenLayout& layout) {
   clearScreen(out);
   out << newline;
-  out << kNameIndent << setGreen << fromRunlog(state.contestName) << newline;
-  writeSummaries(state, out);
+  out << kNameIndent << setGreen << fromRunlog(contest.contestName) << newline;
+  writeSummaries(contest, standings, out);
   out << kSeparator << newline;
-  writeHeader(state, layout, out);
+  writeHeader(contest, layout, out);
 
   // The rows to come lie anywhere in memory: their cells are asked for a few rows ahead.
   constexpr size_t kRowsAhead = 4;
-  const TeamList& teams = state.teams;
-  const size_t first = std::min(layout.firstRow, teams.size());
-  const size_t end = first + std::min(layout.rowCount, teams.size() - first);
+  const std::vector<StandingsRow>& rows = standings.rows;
+  const size_t first = std::min(layout.firstRow, rows.size());
+  const size_t end = first + std::min(layout.rowCount, rows.size() - first);
   std::string scratch;
-  int32_t rank = 0;
-  for (size_t row = 0; row < first; ++row) rank = competitionRank(teams, row, rank);
   for (size_t row = first; row < end; ++row) {
     // A failed output takes nothing more: formatting the rest would only cost time.
     if (out.sink().failed()) return;
-    rank = competitionRank(teams, row, rank);
-    if (row + kRowsAhead < end) prefetchCells(teams[row + kRowsAhead]);
-    writeRow(teams[row], rank, layout, scratch, out);
+    if (row + kRowsAhead < end) prefetch(standings.cellsOf(rows[row + kRowsAhead].team));
+    writeRow(contest, standings, rows[row], layout, scratch, out);
   }
 
   out << newline;
-  out << kMinuteIndent << setRed << state.shownMinute << " of " << state.contestDuration / 60
-      << newline;
+  out << kMinuteIndent << setRed << standings.shownMinute << " of "
+      << contest.contestDuration / 60 << newline;
   out << setGrey << kCredit << newline;
   out.flush();
 }
 
-size_t alignedNameColumns(const TeamList& teams, const Charset& charset) {
+size_t alignedNameColumns(const Contest& contest, const Charset& charset) {
   auto widest = static_cast<size_t>(kNameColumns - 1);
-  for (const Team& team : teams) {
+  for (const Team& team : contest.teams) {
     widest = std::max(widest, std::min(shownColumns(charset, team.name), kWidestAlignedName));
   }
   return widest;

@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "state/contest_state.h"
+#include "contest/contest.h"
+#include "standings/standings.h"
 #include "view/screen_stream.h"
 
 // What of the screen is drawn, and how the rows are laid out.
@@ -21,13 +22,14 @@ struct ScreenLayout {
   size_t nameColumns = 0;
 };
 
-// Sorts the teams into ranking order (the only change it makes to the state), begins a new
-// screen and writes it from the top, then flushes. Leaves grey in force. Stops at
-// once when the output has failed.
-void drawStandings(ContestState& state, ScreenStream& out, const ScreenLayout& layout = {});
+// Begins a new screen and writes the standings from the top, then flushes. Leaves grey in
+// force. Stops at once when the output has failed. Changes neither the contest nor the
+// standings.
+void drawStandings(const Contest& contest, const Standings& standings, ScreenStream& out,
+                   const ScreenLayout& layout = {});
 
-// The name columns of the lined-up layout for these teams: the widest name as `charset`
-// shows it, at least 22 and at most 40.
-size_t alignedNameColumns(const TeamList& teams, const Charset& charset);
+// The name columns of the lined-up layout for the contest's teams: the widest name as
+// `charset` shows it, at least 22 and at most 40.
+size_t alignedNameColumns(const Contest& contest, const Charset& charset);
 
 #endif  // STANDINGS_VIEW_STANDINGS_SCREEN_H_

@@ -27,11 +27,12 @@ TextEncoding TextEncodingSurvey::result() const {
   return beyondAscii_ ? TextEncoding::kUtf8 : TextEncoding::kAscii;
 }
 
-TextEncoding runlogTextEncoding(const ContestState& state) {
+TextEncoding contestTextEncoding(const Contest& contest) {
   TextEncodingSurvey survey;
-  survey.add(state.contestName);
-  for (const Team& team : state.teams) survey.add(team.name);
-  // The two summary lines show verdicts of runs, so the runs' verdicts cover them.
-  for (const Run& run : state.runs) survey.add(run.verdict);
+  survey.add(contest.contestName);
+  for (const Team& team : contest.teams) survey.add(team.name);
+  for (const std::string& label : contest.problemLabels) survey.add(label);
+  // The two summary lines show verdicts of runs, so the verdicts cover them.
+  for (const Verdict& verdict : contest.verdicts) survey.add(verdict.text);
   return survey.result();
 }

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "state/contest_state.h"
+#include "contest/contest.h"
 
 enum class TextEncoding {
   kAscii,  // every text is ASCII, which every character set shows alike
@@ -25,7 +25,7 @@ class TextEncodingSurvey {
   bool notUtf8_ = false;
 };
 
-// The encoding of every text of the run log that the screen can show.
-TextEncoding runlogTextEncoding(const ContestState& state);
+// The encoding of every text of the contest that the screen can show.
+TextEncoding contestTextEncoding(const Contest& contest);
 
 #endif  // STANDINGS_VIEW_TEXT_ENCODING_H_

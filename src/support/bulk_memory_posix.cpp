@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "state/address_sanitizer.h"
-#include "state/bulk_memory.h"
+#include "support/address_sanitizer.h"
+#include "support/bulk_memory.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "state/bulk_memory.h"
+#include "support/bulk_memory.h"
 
 // Large pages on Windows need a privilege that ordinary accounts lack, and the pages it
 // faults in cost far less than on the virtual machines the large-page path is for.

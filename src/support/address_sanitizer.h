@@ -1,8 +1,8 @@
 // Whether this build runs under AddressSanitizer, which watches the memory of the allocator
 // only: under it, memory that the program would carve from large blocks of its own comes
 // from the allocator piece by piece, so that a read past one piece is still caught.
-#ifndef STANDINGS_STATE_ADDRESS_SANITIZER_H_
-#define STANDINGS_STATE_ADDRESS_SANITIZER_H_
+#ifndef STANDINGS_SUPPORT_ADDRESS_SANITIZER_H_
+#define STANDINGS_SUPPORT_ADDRESS_SANITIZER_H_
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kAddressSanitizer = true;
@@ -16,4 +16,4 @@ inline constexpr bool kAddressSanitizer = false;
 inline constexpr bool kAddressSanitizer = false;
 #endif
 
-#endif  // STANDINGS_STATE_ADDRESS_SANITIZER_H_
+#endif  // STANDINGS_SUPPORT_ADDRESS_SANITIZER_H_

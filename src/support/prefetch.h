@@ -4,8 +4,8 @@
 // id) unrelated to where their cells lie in memory, and nothing in the access pattern tells
 // the processor what comes next; asked a few teams ahead, the reads overlap with the work
 // on the teams before. Only a hint: it changes no result.
-#ifndef STANDINGS_STATE_PREFETCH_H_
-#define STANDINGS_STATE_PREFETCH_H_
+#ifndef STANDINGS_SUPPORT_PREFETCH_H_
+#define STANDINGS_SUPPORT_PREFETCH_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -36,4 +36,4 @@ STANDINGS_PREFETCH_INLINE void prefetchTwoLines(const void* first) {
   prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(first) + kLine));
 }
 
-#endif  // STANDINGS_STATE_PREFETCH_H_
+#endif  // STANDINGS_SUPPORT_PREFETCH_H_

@@ -3,8 +3,8 @@
 // A copy of variable length is a call to memcpy, which for the two to ten bytes of a verdict,
 // a number or the rest of a run's line costs more than the copy. Up to 16 bytes, two copies
 // of a fixed size that may overlap do the same, and compilers make them plain moves.
-#ifndef STANDINGS_STATE_COPY_BYTES_H_
-#define STANDINGS_STATE_COPY_BYTES_H_
+#ifndef STANDINGS_SUPPORT_COPY_BYTES_H_
+#define STANDINGS_SUPPORT_COPY_BYTES_H_
 
 #include <cstddef>
 #include <cstring>
@@ -26,4 +26,4 @@ inline void copyBytes(char* to, const char* from, std::size_t count) {
   }
 }
 
-#endif  // STANDINGS_STATE_COPY_BYTES_H_
+#endif  // STANDINGS_SUPPORT_COPY_BYTES_H_

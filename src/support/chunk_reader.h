@@ -5,8 +5,8 @@
 // apart; on a second core it costs the loader nothing. A few chunks are kept in turn: the
 // thread fills the free ones in file order and the loader takes them in the same order,
 // giving each back when it asks for the next.
-#ifndef STANDINGS_INPUT_CHUNK_READER_H_
-#define STANDINGS_INPUT_CHUNK_READER_H_
+#ifndef STANDINGS_SUPPORT_CHUNK_READER_H_
+#define STANDINGS_SUPPORT_CHUNK_READER_H_
 
 #include <condition_variable>
 #include <cstddef>
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "state/bulk_memory.h"
+#include "support/bulk_memory.h"
 
 class ChunkReader {
  public:
@@ -55,4 +55,4 @@ class ChunkReader {
   std::thread thread_;  // last: it starts once everything above is made
 };
 
-#endif  // STANDINGS_INPUT_CHUNK_READER_H_
+#endif  // STANDINGS_SUPPORT_CHUNK_READER_H_

@@ -1,4 +1,4 @@
-#include "input/chunk_reader.h"
+#include "support/chunk_reader.h"
 
 ChunkReader::ChunkReader(std::FILE* file, std::size_t chunkSize)
     : file_(file),

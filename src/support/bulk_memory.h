@@ -5,8 +5,8 @@
 // is thousands of faults for the runs alone, and on virtual machines each one takes
 // microseconds, as long as reading a few hundred lines of the run log. Where the OS offers
 // large pages for ordinary memory, bulk blocks ask for them.
-#ifndef STANDINGS_STATE_BULK_MEMORY_H_
-#define STANDINGS_STATE_BULK_MEMORY_H_
+#ifndef STANDINGS_SUPPORT_BULK_MEMORY_H_
+#define STANDINGS_SUPPORT_BULK_MEMORY_H_
 
 #include <cstddef>
 #include <new>
@@ -45,4 +45,4 @@ struct BulkAllocator {
   }
 };
 
-#endif  // STANDINGS_STATE_BULK_MEMORY_H_
+#endif  // STANDINGS_SUPPORT_BULK_MEMORY_H_

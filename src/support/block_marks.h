@@ -1,7 +1,7 @@
 // Where a byte value stands among 64 bytes, as a mask with bit i for byte i: how the loader
 // finds the double quotes of a runs line, the innermost step of loading a large contest.
-#ifndef STANDINGS_INPUT_BLOCK_MARKS_H_
-#define STANDINGS_INPUT_BLOCK_MARKS_H_
+#ifndef STANDINGS_SUPPORT_BLOCK_MARKS_H_
+#define STANDINGS_SUPPORT_BLOCK_MARKS_H_
 
 #include <cstdint>
 
@@ -57,4 +57,4 @@ inline uint64_t blockMarks(const char* block, char c) {
 #endif
 }
 
-#endif  // STANDINGS_INPUT_BLOCK_MARKS_H_
+#endif  // STANDINGS_SUPPORT_BLOCK_MARKS_H_
