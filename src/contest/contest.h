@@ -27,7 +27,9 @@ struct Run {
 };
 
 // The runs of a contest, the largest array it holds by far.
-using RunList = std::vector<Run, BulkAllocator<Run>>;
+using RunList = BulkVector<Run>;
+// The teams of a contest, tens of thousands on a large one: in bulk memory, like the runs.
+using TeamList = BulkVector<Team>;
 
 // A verdict as the source names it. A contest has a handful of them, so a run holds an index.
 struct Verdict {
@@ -46,7 +48,7 @@ struct Contest {
   // The column headers a feed gives its problems, in problem order; empty where the problems
   // have letters (a run log).
   std::vector<std::string> problemLabels;
-  std::vector<Team> teams;
+  TeamList teams;
   RunList runs;
   std::vector<Verdict> verdicts;
   int32_t penaltyMinutes = 20;  // per counted rejection before an acceptance

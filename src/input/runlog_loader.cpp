@@ -13,6 +13,7 @@
 #include "input/field_scanner.h"
 #include "input/runlog_stream.h"
 #include "support/block_marks.h"
+#include "support/copy_bytes.h"
 
 namespace {
 
@@ -109,41 +110,47 @@ inline int32_t quotedInteger(std::string_view text) {
   return value;
 }
 
-// A contest's distinct verdicts, each once, and the index of each: a handful in a real
-// contest, so the last few found are tried first, before the table is searched.
+// A contest's distinct verdicts, each once, and the index of each. A real contest has a
+// handful, nearly all of a few letters: those are kept as words, compared a word at a time,
+// before the table is searched; this lookup comes with every run.
 class VerdictTable {
  public:
   VerdictTable(std::vector<Verdict>& verdicts, MemoryBudget& budget)
       : verdicts_(verdicts), budget_(budget) {}
 
   uint32_t indexOf(std::string_view text) {
-    for (uint32_t index : recent_) {
-      if (index < verdicts_.size() && verdicts_[index].text == text) return index;
+    uint64_t word = 0;
+    const bool short_ = text.size() <= sizeof word;
+    if (short_) {
+      copyBytes(reinterpret_cast<char*>(&word), text.data(), text.size());
+      for (size_t i = 0; i < shortCount_; ++i) {
+        if (shorts_[i].word == word && shorts_[i].length == text.size()) return shorts_[i].index;
+      }
     }
-    auto found = indexes_.find(std::string(text));
-    uint32_t index = 0;
-    if (found != indexes_.end()) {
-      index = found->second;
-    } else {
-      // Each distinct text is held twice (the table and its index) and a damaged file can
-      // make every run's verdict a new one.
-      budget_.take(2 * (text.size() + 64), "verdicts");
-      index = static_cast<uint32_t>(verdicts_.size());
-      verdicts_.push_back(Verdict{std::string(text), false, false});
-      indexes_.emplace(std::string(text), index);
-    }
-    recent_[next_] = index;
-    next_ = (next_ + 1) % kRecent;
+    const auto found = indexes_.find(std::string(text));
+    if (found != indexes_.end()) return found->second;
+    // Each distinct text is held twice (the table and its index), and a damaged file can make
+    // every run's verdict a new one.
+    budget_.take(2 * (text.size() + 64), "verdicts");
+    const auto index = static_cast<uint32_t>(verdicts_.size());
+    verdicts_.push_back(Verdict{std::string(text), false, false});
+    indexes_.emplace(std::string(text), index);
+    if (short_ && shortCount_ < kShorts) shorts_[shortCount_++] = {word, text.size(), index};
     return index;
   }
 
  private:
-  static constexpr size_t kRecent = 4;
+  static constexpr size_t kShorts = 16;
+  struct Short {
+    uint64_t word;  // the text's bytes, zeros after them
+    size_t length;
+    uint32_t index;
+  };
   std::vector<Verdict>& verdicts_;
   MemoryBudget& budget_;
   std::unordered_map<std::string, uint32_t> indexes_;
-  uint32_t recent_[kRecent] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
-  size_t next_ = 0;
+  Short shorts_[kShorts] = {};
+  size_t shortCount_ = 0;
 };
 
 class Loader {

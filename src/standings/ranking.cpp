@@ -46,8 +46,8 @@ int totalsOrder(const TeamTotals& a, const TeamTotals& b, const Rules& rules) {
 }
 
 struct Keys {
-  const std::vector<Team>& teams;
-  const std::vector<TeamTotals>& totals;
+  const TeamList& teams;
+  const BulkVector<TeamTotals>& totals;
   const Rules& rules;
   bool precedes(uint32_t a, uint32_t b) const {
     return teamPrecedes(totals[a], teams[a].name, totals[b], teams[b].name, rules);
@@ -56,7 +56,7 @@ struct Keys {
 
 // True when every team strictly precedes the next: the order is then the only one that
 // sorts them, so any sort would leave or put them exactly so.
-bool strictlyOrdered(const Keys& keys, const std::vector<uint32_t>& order) {
+bool strictlyOrdered(const Keys& keys, const TeamOrder& order) {
   for (size_t i = 1; i < order.size(); ++i) {
     if (!keys.precedes(order[i - 1], order[i])) return false;
   }
@@ -64,7 +64,7 @@ bool strictlyOrdered(const Keys& keys, const std::vector<uint32_t>& order) {
 }
 
 // How many teams do not strictly precede the next, counting no further than `enough`.
-size_t disorder(const Keys& keys, const std::vector<uint32_t>& order, size_t enough) {
+size_t disorder(const Keys& keys, const TeamOrder& order, size_t enough) {
   size_t count = 0;
   for (size_t i = 1; i < order.size() && count < enough; ++i) {
     if (!keys.precedes(order[i - 1], order[i])) ++count;
@@ -74,7 +74,7 @@ size_t disorder(const Keys& keys, const std::vector<uint32_t>& order, size_t eno
 
 // Insertion sort for an order that is nearly right already; false, with `order` unsorted,
 // once it has moved more than `budget` places.
-bool insertionSort(const Keys& keys, std::vector<uint32_t>& order, size_t budget) {
+bool insertionSort(const Keys& keys, TeamOrder& order, size_t budget) {
   for (size_t i = 1; i < order.size(); ++i) {
     const uint32_t moving = order[i];
     size_t j = i;
@@ -98,7 +98,7 @@ struct SortKey {
 
 // Sorts with std::sort, from scratch, over keys made in the order given: the comparisons are
 // those of teamPrecedes, so ties come out as std::sort leaves them from that order.
-void fullSort(const Keys& keys, std::vector<uint32_t>& order) {
+void fullSort(const Keys& keys, TeamOrder& order) {
   std::vector<SortKey, BulkAllocator<SortKey>> sortKeys(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     const uint32_t team = order[i];
@@ -130,15 +130,15 @@ bool teamPrecedes(const TeamTotals& a, std::string_view nameA, const TeamTotals&
 // takes a full sort. When no two teams tie on every key, every sort gives the same order,
 // so the quick way is taken then; with such ties the order among them is whatever std::sort
 // makes of it, so std::sort does that sort.
-void sortTeams(std::vector<uint32_t>& order, const std::vector<Team>& teams,
-               const std::vector<TeamTotals>& totals, const Rules& rules) {
+void sortTeams(TeamOrder& order, const TeamList& teams, const BulkVector<TeamTotals>& totals,
+               const Rules& rules) {
   const Keys keys{teams, totals, rules};
   // A step moves a team or two; far more out of place (the teams as loaded, in file order)
   // is no work for an insertion sort.
   const size_t manyOutOfPlace = 64 + order.size() / 64;
   const size_t outOfPlace = disorder(keys, order, manyOutOfPlace);
   if (outOfPlace == 0) return;
-  const std::vector<uint32_t> given = order;
+  const TeamOrder given = order;
   if (outOfPlace == manyOutOfPlace || !insertionSort(keys, order, 4 * order.size()) ||
       !strictlyOrdered(keys, order)) {
     order = given;

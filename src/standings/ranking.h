@@ -30,7 +30,8 @@ bool teamPrecedes(const TeamTotals& a, std::string_view nameA, const TeamTotals&
 // Sorts `order` (indexes into `teams` and `totals`) into ranking order, from the order it is
 // in. Not stable: teams equal in every key may come out in either order (they always share a
 // rank), as std::sort leaves them from the order given.
-void sortTeams(std::vector<uint32_t>& order, const std::vector<Team>& teams,
-               const std::vector<TeamTotals>& totals, const Rules& rules);
+using TeamOrder = BulkVector<uint32_t>;
+void sortTeams(TeamOrder& order, const TeamList& teams, const BulkVector<TeamTotals>& totals,
+               const Rules& rules);
 
 #endif  // STANDINGS_STANDINGS_RANKING_H_

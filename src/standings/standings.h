@@ -42,10 +42,10 @@ struct FirstSolve {
 
 struct Standings {
   int32_t cursor = 0;  // the leading runs applied
-  std::vector<StandingsRow> rows;
+  BulkVector<StandingsRow> rows;
   int32_t problemCount = 0;
   // Team-major: the cells of team t are problemCount of them from t * problemCount.
-  std::vector<Cell, BulkAllocator<Cell>> cells;
+  BulkVector<Cell> cells;
   CountedRun lastSubmit;   // the last counted submission
   CountedRun lastSuccess;  // the last counted acceptance
   std::vector<FirstSolve> firstSolves;  // one per problem

@@ -236,7 +236,7 @@ void StandingsEngine::findFirstSolves(size_t applied) {
 
 void StandingsEngine::sortAndRank() {
   sortTeams(order_, contest_.teams, totals_, rules_);
-  std::vector<StandingsRow>& rows = standings_.rows;
+  BulkVector<StandingsRow>& rows = standings_.rows;
   rows.resize(order_.size());
   for (size_t i = 0; i < order_.size(); ++i) {
     const uint32_t team = order_[i];

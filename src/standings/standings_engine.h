@@ -41,8 +41,8 @@ class StandingsEngine {
 
   const Contest& contest_;
   const Rules rules_;
-  std::vector<uint32_t> order_;  // the board order of the standings made last
-  std::vector<TeamTotals> totals_;
+  TeamOrder order_;  // the board order of the standings made last
+  BulkVector<TeamTotals> totals_;
   TeamIndex teamIndex_;
   RunsByUser runsByUser_;
   // Each user id's first acceptance of each problem, by problem and then earliest first:
@@ -56,7 +56,7 @@ class StandingsEngine {
   };
   std::vector<Acceptance> acceptances_;
   std::vector<uint32_t> acceptanceStart_;
-  std::vector<uint8_t> visited_;
+  BulkVector<uint8_t> visited_;
   Standings standings_;
 };
 

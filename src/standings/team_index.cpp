@@ -10,7 +10,7 @@ constexpr int64_t kDenseExtra = 1024;
 
 }  // namespace
 
-void TeamIndex::rebuild(const std::vector<Team>& teams, const std::vector<uint32_t>& order) {
+void TeamIndex::rebuild(const TeamList& teams, const BulkVector<uint32_t>& order) {
   byId_.clear();
   sorted_.clear();
   if (teams.empty()) return;

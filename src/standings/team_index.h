@@ -17,7 +17,7 @@ class TeamIndex {
  public:
   // Indexes `teams` as listed in `order` (indexes into `teams`). Storage is reused from one
   // rebuild to the next.
-  void rebuild(const std::vector<Team>& teams, const std::vector<uint32_t>& order);
+  void rebuild(const TeamList& teams, const BulkVector<uint32_t>& order);
 
   // The index of the first team in the order with `userId`, or -1 when there is none.
   int32_t findTeamIndex(int32_t userId) const {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 // A block of at least `bytes` bytes, aligned for any type; throws std::bad_alloc. Blocks
 // below the size that large pages pay off at come from operator new.
@@ -44,5 +45,9 @@ struct BulkAllocator {
     return false;
   }
 };
+
+// A vector of one of those arrays.
+template <class T>
+using BulkVector = std::vector<T, BulkAllocator<T>>;
 
 #endif  // STANDINGS_SUPPORT_BULK_MEMORY_H_

@@ -232,7 +232,7 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
 
   // The rows to come lie anywhere in memory: their cells are asked for a few rows ahead.
   constexpr size_t kRowsAhead = 4;
-  const std::vector<StandingsRow>& rows = standings.rows;
+  const BulkVector<StandingsRow>& rows = standings.rows;
   const size_t first = std::min(layout.firstRow, rows.size());
   const size_t end = first + std::min(layout.rowCount, rows.size() - first);
   std::string scratch;
