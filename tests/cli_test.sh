@@ -53,12 +53,20 @@ run -h </dev/null
 expect "--help: usage on standard output" 0
 grep -q '^Usage: standings \[OPTIONS\] \[RUNLOG\]' out.txt || fail "--help: no usage line"
 
-# A pipe named like the run log is no file to read: refused at once, not waited on.
+# A pipe is read to its end like a file: a named one, and one the shell makes (<(...)).
 mkdir fifo && mkfifo fifo/runlog.txt
-cd fifo && run </dev/null
+cat runlog.txt >fifo/runlog.txt &
+cd fifo && run --at end </dev/null
 cd ..
-expect "a pipe named like the run log" 2 "^standings: cannot read 'runlog.txt': not a regular file$"
-[ -s out.txt ] && fail "a pipe: something was drawn"
+expect "a named pipe as the run log" 0
+grep -q 'Alpha' out.txt || fail "a named pipe: the contest was not read"
+run --at end <(cat runlog.txt) </dev/null
+expect "a pipe from the shell as the run log" 0
+grep -q 'Alpha' out.txt || fail "<(...): the contest was not read"
+# A device is refused at once, not read: some never end.
+run /dev/zero </dev/null
+expect "a device as the run log" 2 "^standings: cannot read '/dev/zero': not a regular file or a pipe$"
+[ -s out.txt ] && fail "a device: something was drawn"
 
 # Root reads every file: as root, the check runs as the unprivileged user nobody.
 cp runlog.txt unreadable.txt && chmod 000 unreadable.txt
@@ -105,6 +113,32 @@ if [ -s rss.txt ] && [ "$(tail -n 1 rss.txt)" -gt 100000 ]; then
   fail "a contest too large for memory: it took $(tail -n 1 rss.txt) KiB before refusing"
 fi
 [ -s out.txt ] && fail "a contest too large for memory: something was drawn"
+
+# A read that fails is no end of the file: the run log cannot be read, whatever came before.
+# strace fails a read of the run log after the first (it cannot trace under a sanitizer).
+if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then
+  timeout 60 strace -f -qq -o /dev/null -P "$(pwd -P)/runlog.txt" -e trace=read \
+    -e inject=read:error=EIO:when=2+ "$program" --at end runlog.txt </dev/null >out.txt 2>err.txt
+  ran_status=$?
+  expect "a read that fails" 2 "^standings: cannot read 'runlog.txt': Input/output error$"
+  [ -s out.txt ] && fail "a read that fails: something was drawn"
+else
+  echo "skip: a read that fails (no strace that can trace here)"
+fi
+
+# Where a run log cut short stops is counted as it is read, not by reading the path again:
+# through a pipe there is nothing to read again.
+head -n 12 runlog.txt >cut.txt
+printf 'r "2" "90" "WA" "1" "1" "" "0" "" "3"\n' >>cut.txt
+run --at end <(cat cut.txt) </dev/null
+expect "a run log cut short, through a pipe" 0 \
+  "^standings: warning: /dev/fd/[0-9]+: reading stopped at line 14; read 1 teams, 1 problems, 2 runs$"
+
+# Text that is no run log at all stops before the runs: refused, not shown as a table.
+printf '# A README\n\nNothing here is a contest.\n' >readme.md
+run readme.md </dev/null
+expect "not a run log" 2 "^standings: readme.md: not a run log: reading stopped at line 4, in the header$"
+[ -s out.txt ] && fail "not a run log: something was drawn"
 
 echo "cli_test: $failures failed"
 [ "$failures" -eq 0 ]

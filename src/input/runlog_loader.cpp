@@ -153,6 +153,39 @@ class VerdictTable {
   size_t shortCount_ = 0;
 };
 
+// The user ids of the teams: whether a run names one.
+class TeamIds {
+ public:
+  void build(const TeamList& teams) {
+    if (teams.empty()) return;
+    const auto [lowest, highest] = std::minmax_element(
+        teams.begin(), teams.end(),
+        [](const Team& a, const Team& b) { return a.userId < b.userId; });
+    lowest_ = lowest->userId;
+    const uint64_t span = static_cast<uint64_t>(int64_t{highest->userId} - lowest_) + 1;
+    // A mark per id of the range while that is a few per team; else the ids sorted.
+    if (span <= 8 * uint64_t{teams.size()} + 1024) {
+      marks_.assign(span, 0);
+      for (const Team& team : teams) marks_[static_cast<uint64_t>(int64_t{team.userId} - lowest_)] = 1;
+      return;
+    }
+    for (const Team& team : teams) sorted_.push_back(team.userId);
+    std::sort(sorted_.begin(), sorted_.end());
+  }
+  bool contains(int32_t userId) const {
+    if (!marks_.empty()) {
+      const uint32_t offset = static_cast<uint32_t>(userId) - static_cast<uint32_t>(lowest_);
+      return offset < marks_.size() && marks_[offset] != 0;
+    }
+    return std::binary_search(sorted_.begin(), sorted_.end(), userId);
+  }
+
+ private:
+  int32_t lowest_ = 0;
+  std::vector<uint8_t> marks_;
+  std::vector<int32_t> sorted_;
+};
+
 class Loader {
  public:
   Loader(RunlogStream& stream, MemoryBudget budget)
@@ -203,6 +236,18 @@ class Loader {
   LoadedContest load();
 
  private:
+  // Where reading stopped, if it did before the runs: the file is then no run log to show.
+  void stopUnlessGood(const char* section) {
+    if (stream_.readError() != 0) {
+      throw LoadError(LoadError::Kind::kCannotRead, stream_.path(),
+                      std::strerror(stream_.readError()));
+    }
+    if (stream_.good()) return;
+    throw LoadError(LoadError::Kind::kNotAContest, stream_.path(),
+                    "not a run log: reading stopped at line " +
+                        std::to_string(stream_.lineNumber()) + ", in the " + section);
+  }
+
   // A record's first token that starts its line, and the white space after it, as the first
   // bytes of a word (littleEndianWord): `length` bytes of the token, `mask` over them and
   // the white space. Only a token of up to seven bytes, and never the closing tag of the
@@ -226,6 +271,8 @@ class Loader {
   bool loadRuns();
   void reserveRuns(size_t bytesBefore);
   bool readRunLine(Run& run);
+  void noteUncounted(const Run& run, const char* recordStart, uint64_t window);
+  std::vector<std::string> uncountedWarnings() const;
 
   Contest contest_;
   RunlogStream& stream_;
@@ -233,6 +280,12 @@ class Loader {
   VerdictTable verdictTable_;
   std::array<char, kLineBufferSize> lineBuffer_{};  // scratch for discarded line rests
   std::string token_;
+  // The runs that name no team or no problem: how many, and the line of the first.
+  TeamIds teamIds_;
+  uint64_t runsWithoutTeam_ = 0;
+  uint64_t firstWithoutTeam_ = 0;
+  uint64_t runsWithoutProblem_ = 0;
+  uint64_t firstWithoutProblem_ = 0;
   bool atClosingTag_ = false;  // the last record search found its section's closing tag
   Token lastToken_;
 };
@@ -247,10 +300,13 @@ LoadedContest Loader::load() {
   budget_.take(contest_.contestName.size(), "the contest name");
   skipLine();
   skipLine();
+  stopUnlessGood("header");
 
   loadUsers();
   skipLine();
   skipLine();
+  stopUnlessGood("teams list");
+  teamIds_.build(contest_.teams);
 
   while (nextRecord("</problems>")) {
     skipLine();
@@ -259,14 +315,21 @@ LoadedContest Loader::load() {
     if (contest_.problemCount < INT32_MAX) ++contest_.problemCount;
   }
   skipLine();
+  stopUnlessGood("problems list");
   while (nextRecord("</languages>")) skipLine();
   skipLine();
   skipLine();
+  stopUnlessGood("languages list");
 
   countCells();
   LoadedContest loaded;
   loaded.report.complete = loadRuns();
+  if (stream_.readError() != 0) {
+    throw LoadError(LoadError::Kind::kCannotRead, stream_.path(),
+                    std::strerror(stream_.readError()));
+  }
   if (!loaded.report.complete) loaded.report.stopLine = stream_.lineNumber();
+  loaded.report.warnings = uncountedWarnings();
   loaded.contest = std::move(contest_);
   return loaded;
 }
@@ -303,7 +366,12 @@ bool Loader::loadRuns() {
     if (contest_.runs.size() == kSampleRuns) reserveRuns(bytesBefore);
     budget_.take(kRunBytes, "runs");
     Run& run = contest_.runs.emplace_back();
-    if (readRunLine(run)) continue;
+    const char* const recordStart = stream_.data();
+    const uint64_t window = stream_.windowNumber();
+    if (readRunLine(run)) {
+      noteUncounted(run, recordStart, window);
+      continue;
+    }
     skipQuotes(3);
     run.time = quotedNumber();
     skipQuotes(1);
@@ -316,8 +384,41 @@ bool Loader::loadRuns() {
     skipQuotes(7);
     run.testNumber = quotedNumber();
     skipLine();
+    noteUncounted(run, recordStart, window);
   }
   return atClosingTag_;
+}
+
+void Loader::noteUncounted(const Run& run, const char* recordStart, uint64_t window) {
+  // A record cut short by the end of the file names nothing: the warning that reading
+  // stopped says what there is to say of it.
+  if (!stream_.good() && !atClosingTag_) return;
+  const bool noTeam = !teamIds_.contains(run.userId);
+  const bool noProblem = run.problem < 0 || run.problem >= contest_.problemCount;
+  if (!noTeam && !noProblem) return;
+  // Counted only for the first of each kind: it reads the window up to the record. A record
+  // that began in an earlier window is placed where it ends.
+  auto line = [&] {
+    return window == stream_.windowNumber() && recordStart != nullptr
+               ? stream_.lineNumberAt(recordStart)
+               : stream_.lineNumber();
+  };
+  if (noTeam && runsWithoutTeam_++ == 0) firstWithoutTeam_ = line();
+  if (noProblem && runsWithoutProblem_++ == 0) firstWithoutProblem_ = line();
+}
+
+std::vector<std::string> Loader::uncountedWarnings() const {
+  std::string warning;
+  auto add = [&warning](uint64_t count, const char* what, uint64_t firstLine) {
+    if (count == 0) return;
+    if (!warning.empty()) warning += "; ";
+    warning += std::to_string(count) + (count == 1 ? " run names no " : " runs name no ") + what +
+               " (first at line " + std::to_string(firstLine) + ")";
+  };
+  add(runsWithoutTeam_, "team", firstWithoutTeam_);
+  add(runsWithoutProblem_, "problem", firstWithoutProblem_);
+  if (warning.empty()) return {};
+  return {warning};
 }
 
 // The runs are most of the memory, and a vector that doubles as it grows moves every run

@@ -40,15 +40,17 @@ RunlogStream::RunlogStream(size_t chunkSize, std::FILE* file, std::string text, 
 
 RunlogStream RunlogStream::openFile(const std::string& path) {
   std::string reason;
-  // Looked at before it is opened: opening a pipe would wait for a writer.
+  // Looked at before it is opened: a device would be opened for nothing (some never end).
+  // A pipe is read to its end, as a file is: `standings <(zcat log.gz)`; opening a named
+  // one waits for its writer.
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (error) {
     reason = error.message();
   } else if (std::filesystem::is_directory(status)) {
     reason = std::make_error_code(std::errc::is_a_directory).message();
-  } else if (!std::filesystem::is_regular_file(status)) {
-    reason = "not a regular file";
+  } else if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_fifo(status)) {
+    reason = "not a regular file or a pipe";
   }
   if (!reason.empty()) throw LoadError(LoadError::Kind::kCannotRead, path, reason);
 
@@ -89,33 +91,37 @@ ChunkReader::Chunk RunlogStream::nextRaw() {
   if (buffer_.empty()) buffer_.resize(chunkSize_ + 1);
   char* const target = buffer_.data() + 1;
   size_t count = 0;
+  int error = 0;
   if (file_) {
     count = std::fread(target, 1, chunkSize_, file_.get());
+    if (count < chunkSize_ && std::ferror(file_.get())) error = errno != 0 ? errno : EIO;
     fileRead_ += count;
   } else {
     count = std::min(chunkSize_, text_.size() - textPos_);
     std::memcpy(target, text_.data() + textPos_, count);
     textPos_ += count;
   }
-  return {target, count};
+  return {target, count, static_cast<size_t>(std::count(target, target + count, '\n')), error};
 }
 
 bool RunlogStream::refill() {
   while (!inputEnded_) {
     const size_t carried = carriedCr_ ? 1 : 0;
     carriedCr_ = false;
-    windowRawStart_ = rawRead();
     const ChunkReader::Chunk chunk = nextRaw();
     char* begin = chunk.data - carried;
     if (carried != 0) begin[0] = '\r';
     const size_t fresh = chunk.size;
     char* end = chunk.data + fresh;
+    lineFeedsBeforeWindow_ += windowLineFeeds_;
+    windowLineFeeds_ = chunk.lineFeeds;
+    if (chunk.error != 0) readError_ = chunk.error;
     if (fresh == 0) inputEnded_ = true;  // a carried CR, if any, is then a lone one
     if (char* stop = static_cast<char*>(std::memchr(chunk.data, kEndOfText, fresh))) {
       end = stop;
       inputEnded_ = true;
+      windowLineFeeds_ = static_cast<size_t>(std::count(chunk.data, stop, '\n'));
     }
-    rawEnd_ = windowRawStart_ + static_cast<size_t>(end - chunk.data);
     end = dropCrBeforeLf(begin, end);
     // A CR that ends the chunk may be the first half of a CR LF pair split by the chunking.
     if (!inputEnded_ && end != begin && end[-1] == '\r') {
@@ -123,6 +129,7 @@ bool RunlogStream::refill() {
       --end;
     }
     if (end != begin) {
+      ++windowNumber_;
       windowBegin_ = begin;
       pos_ = begin;
       end_ = end;
@@ -131,36 +138,23 @@ bool RunlogStream::refill() {
   }
   // Nothing more will be read: the thread reading ahead has no more to do.
   reader_.reset();
+  ++windowNumber_;
+  lineFeedsBeforeWindow_ += windowLineFeeds_;
+  windowLineFeeds_ = 0;
   pos_ = end_ = nullptr;
   return false;
 }
 
-uint64_t RunlogStream::lineFeedsBefore(size_t rawOffset) {
-  if (!file_) {
-    return static_cast<uint64_t>(
-        std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(rawOffset), '\n'));
-  }
-  // Carriage returns are only ever dropped before a line feed, so the source holds the
-  // same line feeds as what was delivered. Read anew, apart from the reading under way.
-  std::unique_ptr<std::FILE, FileCloser> again(std::fopen(path_.c_str(), "rb"));
-  std::FILE* file = again.get();
-  if (file == nullptr) return 0;
-  uint64_t lineFeeds = 0;
-  std::vector<char> block(size_t{1} << 16);
-  for (size_t left = rawOffset; left > 0;) {
-    const size_t got = std::fread(block.data(), 1, std::min(left, block.size()), file);
-    if (got == 0) break;
-    lineFeeds += static_cast<uint64_t>(
-        std::count(block.begin(), block.begin() + static_cast<ptrdiff_t>(got), '\n'));
-    left -= got;
-  }
-  return lineFeeds;
+uint64_t RunlogStream::lineNumber() const {
+  // Carriage returns are only ever dropped before a line feed, so what was delivered holds
+  // the same line feeds as the source.
+  if (pos_ == nullptr) return 1 + lineFeedsBeforeWindow_;
+  return lineNumberAt(pos_);
 }
 
-uint64_t RunlogStream::lineNumber() {
-  if (pos_ == nullptr) return 1 + lineFeedsBefore(rawEnd_);
-  return 1 + lineFeedsBefore(windowRawStart_) +
-         static_cast<uint64_t>(std::count(windowBegin_, pos_, '\n'));
+uint64_t RunlogStream::lineNumberAt(const char* position) const {
+  return 1 + lineFeedsBeforeWindow_ +
+         static_cast<uint64_t>(std::count(windowBegin_, position, '\n'));
 }
 
 size_t RunlogStream::bytesLeftEstimate() const {

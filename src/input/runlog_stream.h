@@ -25,8 +25,8 @@ class RunlogStream {
  public:
   static constexpr size_t kDefaultChunkSize = size_t{1} << 18;
 
-  // Opens `path` for reading. A file that does not exist, cannot be opened or is not a
-  // regular file (a directory, a pipe) is a LoadError.
+  // Opens `path` for reading. A file that does not exist, cannot be opened or is neither a
+  // regular file nor a pipe (a directory, a device) is a LoadError.
   static RunlogStream openFile(const std::string& path);
   // A stream over bytes held in memory, read `chunkSize` raw bytes at a time (small sizes
   // let tests cross every buffer boundary).
@@ -52,9 +52,19 @@ class RunlogStream {
   void stopReading() { reader_.reset(); }
 
   // The line of the next character to deliver, counted from 1: where reading stands, or
-  // where it stopped. Counts the line feeds before it again from the start of the input,
-  // so it is for a report at the end, not for every read.
-  uint64_t lineNumber();
+  // where it stopped. Counts the line feeds of the window read so far, so it is for a
+  // report, not for every read.
+  uint64_t lineNumber() const;
+  // The line of a character of the present window (`data()` and what was consumed of it).
+  uint64_t lineNumberAt(const char* position) const;
+  // Changes whenever the window moves on: a position taken before is good while it is the
+  // same.
+  uint64_t windowNumber() const { return windowNumber_; }
+
+  // The errno of a read that failed; 0 when every read succeeded. A failed read ends the
+  // input like the end of the file, and only this tells the two apart.
+  int readError() const { return readError_; }
+  const std::string& path() const { return path_; }
 
   // Roughly how many characters are left to deliver: the source's bytes not yet read plus
   // the window (carriage returns and what follows a byte 26 still counted); 0 when the size
@@ -65,14 +75,12 @@ class RunlogStream {
   RunlogStream(size_t chunkSize, std::FILE* file, std::string text, bool failed);
   // The next raw chunk, with one writable byte before it; an empty one at the end.
   ChunkReader::Chunk nextRaw();
-  size_t rawRead() const { return file_ ? fileRead_ : textPos_; }
-  uint64_t lineFeedsBefore(size_t rawOffset);
 
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, FileCloser> file_;
-  std::string path_;  // of the file, to count its lines again from the start
+  std::string path_;
   // Reads a large file ahead; made at the first read. Stopped before the file is closed.
   std::unique_ptr<ChunkReader> reader_;
   std::string text_;  // the bytes of a stream over memory
@@ -86,9 +94,11 @@ class RunlogStream {
   const char* windowBegin_ = nullptr;  // where the window's chunk begins
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
-  size_t windowRawStart_ = 0;  // where the window's fresh bytes began in the source
-  size_t rawEnd_ = 0;          // where the bytes delivered so far end in the source
   bool carriedCr_ = false;     // a chunk ended in CR: whether it is dropped depends on the next
+  uint64_t lineFeedsBeforeWindow_ = 0;  // in the chunks before the window's
+  size_t windowLineFeeds_ = 0;          // in the window's chunk, up to a byte 26
+  int readError_ = 0;
+  uint64_t windowNumber_ = 0;
   bool inputEnded_ = false;
   bool eof_ = false;
   bool fail_ = false;

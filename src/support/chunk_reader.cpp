@@ -1,5 +1,8 @@
 #include "support/chunk_reader.h"
 
+#include <algorithm>
+#include <cerrno>
+
 ChunkReader::ChunkReader(std::FILE* file, std::size_t chunkSize)
     : file_(file),
       chunkSize_(chunkSize),
@@ -22,10 +25,15 @@ void ChunkReader::readAhead() {
       changed_.wait(lock, [&] { return stopping_ || (!full_[index] && taken_ != index); });
       if (stopping_) return;
     }
-    const std::size_t size = std::fread(chunkData(index), 1, chunkSize_, file_);
+    char* const data = chunkData(index);
+    const std::size_t size = std::fread(data, 1, chunkSize_, file_);
+    const int error = size < chunkSize_ && std::ferror(file_) ? errno : 0;
+    const auto lineFeeds = static_cast<std::size_t>(std::count(data, data + size, '\n'));
     {
       std::lock_guard<std::mutex> lock(mutex_);
       sizes_[index] = size;
+      lineFeeds_[index] = lineFeeds;
+      if (error != 0) error_ = error;
       full_[index] = true;
     }
     changed_.notify_all();
@@ -40,11 +48,11 @@ ChunkReader::Chunk ChunkReader::next() {
     taken_ = -1;
     changed_.notify_all();
   }
-  if (ended_) return {chunkData(0), 0};
+  if (ended_) return {chunkData(0), 0, 0, error_};
   const int index = nextToTake_;
   changed_.wait(lock, [&] { return full_[index]; });
   taken_ = index;
   nextToTake_ = (index + 1) % kChunks;
   if (sizes_[index] == 0) ended_ = true;
-  return {chunkData(index), sizes_[index]};
+  return {chunkData(index), sizes_[index], lineFeeds_[index], error_};
 }

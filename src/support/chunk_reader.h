@@ -2,7 +2,8 @@
 // apart the chunks read before.
 //
 // Copying a large run log out of the OS's file cache takes about half as long as taking it
-// apart; on a second core it costs the loader nothing. A few chunks are kept in turn: the
+// apart; on a second core it costs the loader nothing, and so does counting its lines, which
+// a report of where reading stopped needs. A few chunks are kept in turn: the
 // thread fills the free ones in file order and the loader takes them in the same order,
 // giving each back when it asks for the next.
 #ifndef STANDINGS_SUPPORT_CHUNK_READER_H_
@@ -30,6 +31,8 @@ class ChunkReader {
   struct Chunk {
     char* data;
     std::size_t size;  // 0 at the end of the file, or where it could not be read
+    std::size_t lineFeeds;  // how many of its bytes are line feeds
+    int error;              // after the last chunk: the errno of a failed read, else 0
   };
   // Waits for the next chunk. The one returned before is given back and must not be used.
   Chunk next();
@@ -46,6 +49,8 @@ class ChunkReader {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t sizes_[kChunks] = {};
+  std::size_t lineFeeds_[kChunks] = {};
+  int error_ = 0;
   bool full_[kChunks] = {};
   int taken_ = -1;  // the chunk the loader holds
   int nextToTake_ = 0;
