@@ -21,11 +21,11 @@ constexpr char kQuote = '"';
 
 // What the budget counts for each thing that grows with the file, the tables the standings
 // derive from it included: a team, its record while the list grows, its places in the order,
-// the index, the totals and the replay; a cell of the standings (two counts and a mark); a
+// the index, the totals and the replay; a cell of the standings (three counts and a mark); a
 // problem's first solve and its place among the acceptances; a run, its copy while the list
 // grows, its entry in the runs by user and the scratch of grouping them.
 constexpr uint64_t kTeamBytes = 2 * sizeof(Team) + 64;
-constexpr uint64_t kCellBytes = 12;
+constexpr uint64_t kCellBytes = 16;
 constexpr uint64_t kProblemBytes = 32;
 constexpr uint64_t kRunBytes = 2 * sizeof(Run) + 32;
 // A name or verdict that a std::string holds in place costs nothing more.
