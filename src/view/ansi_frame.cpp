@@ -27,6 +27,8 @@ std::string_view ansiColour(Colour colour) {
       return "\x1b[92m";
     case Colour::kYellow:
       return "\x1b[93m";
+    case Colour::kBlue:
+      return "\x1b[94m";
     case Colour::kGrey:
       break;
   }
