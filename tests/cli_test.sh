@@ -114,6 +114,22 @@ if [ -s rss.txt ] && [ "$(tail -n 1 rss.txt)" -gt 100000 ]; then
 fi
 [ -s out.txt ] && fail "a contest too large for memory: something was drawn"
 
+# What is drawn counts too: a title of 64 MiB is held in a few copies on its way to the
+# screen. Under a limit on the address space the budget refuses it before anything is drawn,
+# with one line and status 1, never a crash (prlimit; not under a sanitizer, whose shadow
+# memory needs more address space than any such limit).
+awk 'BEGIN { printf "x\nc \"d\" \"600\" t\nt>"; for (i = 0; i < 65536; ++i) printf "%01024d", 0;
+             printf "<t\nx\nu \"1\" \"Alpha\"\n</users>\nx\np\n</problems>\n</languages>\nx\n</runs>\n" }' >title.txt
+limit=$((700 << 20))
+if command -v prlimit >/dev/null && prlimit --as=$limit "$program" --version >/dev/null 2>&1; then
+  prlimit --as=$limit timeout 60 "$program" --at end title.txt </dev/null >out.txt 2>err.txt
+  ran_status=$?
+  expect "a huge title under a memory limit" 1 \
+    '^standings: title.txt: the contest would need more memory than the 350 MiB allowed \(the screen\)$'
+else
+  echo "skip: a huge title under a memory limit (no prlimit, or a sanitizer build)"
+fi
+
 # A read that fails is no end of the file: the run log cannot be read, whatever came before.
 # strace fails a read of the run log after the first (it cannot trace under a sanitizer).
 if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then

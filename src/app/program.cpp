@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "app/navigation.h"
 #include "app/replay.h"
 #include "console/console.h"
 #include "input/load_result.h"
+#include "input/memory_budget.h"
 #include "input/runlog_loader.h"
 #include "standings/standings_engine.h"
 #include "view/standings_screen.h"
@@ -48,6 +50,26 @@ void reportLoadError(const LoadError& error) {
   }
 }
 
+// Shows the contest as the options ask; false when the screen could not be written.
+bool show(const Contest& contest, const Options& options) {
+  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  auto texts = [&contest] { return contestTextEncoding(contest); };
+  if (options.snapshot.kind != Snapshot::Kind::kNone) {
+    Console console(ConsoleUse::kOneScreen, texts);
+    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
+    ScreenStream out(console.screen());
+    drawStandings(contest, standings, out);
+    console.finish();
+    return !console.failed();
+  }
+  Console console(ConsoleUse::kReplay, texts);
+  // The first screen shows the contest exactly as loaded: nothing is replayed before it.
+  engine.loaded();
+  runReplay(contest, engine, console);
+  console.finish();
+  return !console.failed();
+}
+
 }  // namespace
 
 int runProgram(const Options& options) {
@@ -58,31 +80,25 @@ int runProgram(const Options& options) {
   } catch (const LoadError& error) {
     reportLoadError(error);
     return error.exitStatus();
-  } catch (const std::exception& error) {
-    // The budget, or an allocation that failed all the same.
+  } catch (const MemoryBudgetExceeded& error) {
     std::fprintf(stderr, "standings: %s: %s\n", options.runlogPath.c_str(), error.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // An allocation that failed all the same (a limit the budget could not see).
+    std::fprintf(stderr, "standings: %s: not enough memory to read the contest\n",
+                 options.runlogPath.c_str());
+    return 1;
+  }
+  bool failed = false;
+  try {
+    failed = !show(loaded->contest, options);
+  } catch (const std::bad_alloc&) {
+    // The console was given back as the exception left it.
+    std::fprintf(stderr, "standings: %s: not enough memory to show the contest\n",
+                 options.runlogPath.c_str());
     return 1;
   }
   const Contest& contest = loaded->contest;
-  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
-
-  bool failed = false;
-  auto texts = [&contest] { return contestTextEncoding(contest); };
-  if (options.snapshot.kind != Snapshot::Kind::kNone) {
-    Console console(ConsoleUse::kOneScreen, texts);
-    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
-    ScreenStream out(console.screen());
-    drawStandings(contest, standings, out);
-    console.finish();
-    failed = console.failed();
-  } else {
-    Console console(ConsoleUse::kReplay, texts);
-    // The first screen shows the contest exactly as loaded: nothing is replayed before it.
-    engine.loaded();
-    runReplay(contest, engine, console);
-    console.finish();
-    failed = console.failed();
-  }
   // After the terminal is given back and the last view written, so that it stays in sight.
   const LoadReport& report = loaded->report;
   if (!report.complete) {

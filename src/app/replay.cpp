@@ -93,7 +93,7 @@ void Replay::draw() {
   window_ = console_.window();
   clampOffset(view_, limits());
   const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
-  RecordedScreen recorded(console_.charset());
+  RecordedScreen recorded(console_.charset(), frameLineBytes(window_));
   ScreenStream out(recorded);
   drawStandings(contest_, engine_.standings(), out,
                 ScreenLayout{rows.first, rows.count, nameColumns_});

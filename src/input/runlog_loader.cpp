@@ -28,6 +28,9 @@ constexpr uint64_t kTeamBytes = 2 * sizeof(Team) + 64;
 constexpr uint64_t kCellBytes = 16;
 constexpr uint64_t kProblemBytes = 32;
 constexpr uint64_t kRunBytes = 2 * sizeof(Run) + 32;
+constexpr uint64_t kLineCopies = 6;
+constexpr uint64_t kCellColumns = 4;
+constexpr uint64_t kLineExtra = 256;  // the fixed words of a line
 // A name or verdict that a std::string holds in place costs nothing more.
 constexpr size_t kInlineText = 15;
 
@@ -344,6 +347,13 @@ void Loader::countCells() {
   if (teams != 0 && perTeam > budget_.left() / teams) budget_.take(budget_.left() + 1, "cells");
   budget_.take(teams * perTeam, "cells");
   if (teams != 0) budget_.take(problems * kProblemBytes, "problems");
+  // The screen is drawn a line at a time, and its longest line (the header, a row, the
+  // title) is held in a few copies on its way out: the line being written, the output's
+  // block or the recorded frame, and a string's room to grow. A cell wider than its four
+  // columns takes a thousand runs, which are counted as runs.
+  size_t longestText = contest_.contestName.size();
+  for (const Team& team : contest_.teams) longestText = std::max(longestText, team.name.size());
+  budget_.take(kLineCopies * (problems * kCellColumns + longestText + kLineExtra), "the screen");
 }
 
 void Loader::loadUsers() {
