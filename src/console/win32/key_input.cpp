@@ -1,4 +1,4 @@
-#include "console/win32_key_input.h"
+#include "console/win32/key_input.h"
 
 #include <algorithm>
 #include <chrono>

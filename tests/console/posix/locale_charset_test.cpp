@@ -1,4 +1,4 @@
-#include "console/locale_charset.h"
+#include "console/posix/locale_charset.h"
 
 #include "view/standings_screen.h"
 

@@ -21,7 +21,7 @@
 #include <deque>
 
 #include "console/console.h"
-#include "console/win32_console_api.h"
+#include "console/win32/console_api.h"
 
 // Appends the codes of one key event; a key held down comes as many times as it repeated.
 void appendKeyCodes(const KEY_EVENT_RECORD& key, std::deque<int>& codes);

@@ -24,9 +24,9 @@
 
 #include "console/console.h"
 #include "console/key_decoder.h"
-#include "console/locale_charset.h"
-#include "console/posix_screen.h"
-#include "console/posix_terminal.h"
+#include "console/posix/locale_charset.h"
+#include "console/posix/screen.h"
+#include "console/posix/terminal.h"
 #include "view/ansi_frame.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include <vector>
 
-#include "console/win32_cells.h"
-#include "console/win32_console_api.h"
+#include "console/win32/cells.h"
+#include "console/win32/console_api.h"
 #include "view/frame.h"
 
 class Win32ConsoleState {

@@ -1,4 +1,4 @@
-#include "console/win32_frame_writer.h"
+#include "console/win32/frame_writer.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "console/win32_console_io.h"
+#include "console/win32/console_io.h"
 
 Win32ConsoleIo::Win32ConsoleIo(Win32ConsoleApi& api, HANDLE output, HANDLE input, ConsoleUse use,
                                TextEncoding texts)

@@ -1,4 +1,4 @@
-#include "console/win32_byte_input.h"
+#include "console/win32/byte_input.h"
 
 #include <algorithm>
 #include <chrono>

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/win32_console_api.h"
+#include "console/win32/console_api.h"
 #include "view/utf8_columns.h"
 
 class FakeWin32Console : public Win32ConsoleApi {

@@ -1,4 +1,4 @@
-#include "console/win32_cells.h"
+#include "console/win32/cells.h"
 
 #include "view/utf8_columns.h"
 

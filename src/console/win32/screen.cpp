@@ -1,4 +1,4 @@
-#include "console/win32_screen.h"
+#include "console/win32/screen.h"
 
 #include <windows.h>
 

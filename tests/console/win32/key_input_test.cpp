@@ -1,4 +1,4 @@
-#include "console/win32_key_input.h"
+#include "console/win32/key_input.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/key_codes.h"
-#include "fake_win32_console.h"
+#include "fake_console.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "console/locale_charset.h"
+#include "console/posix/locale_charset.h"
 
 LocaleCharset::LocaleCharset() {
   const char* codeset = nl_langinfo(CODESET);

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/win32_byte_input.h"
-#include "console/win32_cells.h"
-#include "console/win32_console_api.h"
-#include "console/win32_console_state.h"
-#include "console/win32_key_input.h"
-#include "console/win32_screen.h"
+#include "console/win32/byte_input.h"
+#include "console/win32/cells.h"
+#include "console/win32/console_api.h"
+#include "console/win32/console_state.h"
+#include "console/win32/key_input.h"
+#include "console/win32/screen.h"
 #include "view/charset.h"
 #include "view/text_encoding.h"
 

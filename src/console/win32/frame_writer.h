@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "console/win32_cells.h"
-#include "console/win32_console_api.h"
+#include "console/win32/cells.h"
+#include "console/win32/console_api.h"
 #include "view/frame.h"
 
 // Draws `frame` over the window of `buffer` in one write: every cell of the window, the

@@ -1,4 +1,4 @@
-#include "console/posix_screen.h"
+#include "console/posix/screen.h"
 
 #include <errno.h>
 #include <poll.h>

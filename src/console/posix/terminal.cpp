@@ -1,4 +1,4 @@
-#include "console/posix_terminal.h"
+#include "console/posix/terminal.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/posix_screen.h"
+#include "console/posix/screen.h"
 #include "view/ansi_frame.h"
 
 namespace {

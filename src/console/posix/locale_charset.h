@@ -1,8 +1,8 @@
 // The character set of the user's locale (LC_CTYPE), as the C library decodes, classifies and
 // measures it: what a terminal in that locale shows. The locale must have been set from the
 // environment first.
-#ifndef STANDINGS_CONSOLE_LOCALE_CHARSET_H_
-#define STANDINGS_CONSOLE_LOCALE_CHARSET_H_
+#ifndef STANDINGS_CONSOLE_POSIX_LOCALE_CHARSET_H_
+#define STANDINGS_CONSOLE_POSIX_LOCALE_CHARSET_H_
 
 #include "view/charset.h"
 
@@ -16,4 +16,4 @@ class LocaleCharset : public Charset {
   bool utf8_;
 };
 
-#endif  // STANDINGS_CONSOLE_LOCALE_CHARSET_H_
+#endif  // STANDINGS_CONSOLE_POSIX_LOCALE_CHARSET_H_

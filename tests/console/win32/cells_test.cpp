@@ -1,11 +1,11 @@
-#include "console/win32_cells.h"
+#include "console/win32/cells.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fake_win32_console.h"
+#include "fake_console.h"
 
 namespace {
 

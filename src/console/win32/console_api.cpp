@@ -1,4 +1,4 @@
-#include "console/win32_console_api.h"
+#include "console/win32/console_api.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "console/win32_console_state.h"
+#include "console/win32/console_state.h"
 
-#include "console/win32_frame_writer.h"
-#include "console/win32_key_input.h"
+#include "console/win32/frame_writer.h"
+#include "console/win32/key_input.h"
 
 class Win32ConsoleState::Held {
  public:

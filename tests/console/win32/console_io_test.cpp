@@ -1,4 +1,4 @@
-#include "console/win32_console_io.h"
+#include "console/win32/console_io.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "app/replay.h"
 #include "contest_builder.h"
-#include "fake_win32_console.h"
+#include "fake_console.h"
 #include "standings/standings_computation.h"
 #include "view/ansi_frame.h"
 

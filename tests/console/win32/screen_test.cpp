@@ -1,11 +1,11 @@
-#include "console/win32_screen.h"
+#include "console/win32/screen.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
-#include "console/win32_console_api.h"
+#include "console/win32/console_api.h"
 #include "view/screen_stream.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "console/console.h"
-#include "console/win32_console_api.h"
-#include "console/win32_console_io.h"
+#include "console/win32/console_api.h"
+#include "console/win32/console_io.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/posix_screen.h"
+#include "console/posix/screen.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
