@@ -61,18 +61,20 @@ int runProgram(const Options& options) {
 
   bool failed = false;
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
-    Console console(ConsoleUse::kOneScreen, [&state] { return runlogTextEncoding(state); });
+    const auto console =
+        openConsole(ConsoleUse::kOneScreen, [&state] { return runlogTextEncoding(state); });
     state.cursor = snapshotCursor(state, options.snapshot);
     recomputeStandings(state, state.cursor);
-    ScreenStream out(console.screen());
+    ScreenStream out(console->screen());
     drawStandings(state, out);
-    console.finish();
-    failed = console.failed();
+    console->finish();
+    failed = console->failed();
   } else {
-    Console console(ConsoleUse::kReplay, [&state] { return runlogTextEncoding(state); });
-    runReplay(state, console);
-    console.finish();
-    failed = console.failed();
+    const auto console =
+        openConsole(ConsoleUse::kReplay, [&state] { return runlogTextEncoding(state); });
+    runReplay(state, *console);
+    console->finish();
+    failed = console->failed();
   }
   // After the terminal is given back and the last view written, so that it stays in sight.
   if (!report.complete) {

@@ -31,7 +31,6 @@ class Replay {
   ContestState& state_;
   ConsoleIo& console_;
   const size_t nameColumns_;
-  KeyCommands keys_;
   ViewState view_;
   Window window_;
   Clock::time_point nextBeat_;
@@ -57,7 +56,7 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
     case ConsoleEvent::Kind::kKey: {
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
-      add(applyCommand(keys_.take(event.code), state_.runs, state_.cursor, view_, limits()),
+      add(applyCommand(commandForKey(event.key), state_.runs, state_.cursor, view_, limits()),
           outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));

@@ -1,10 +1,5 @@
-// The console on POSIX terminals.
-//
-// Standard input, when it is a terminal, is put in raw mode and its keys decoded, a lone Esc
-// told from a key's sequence by a short wait. Standard output, when it is a terminal that
-// can move its cursor, shows the full-screen view in the alternate screen; otherwise whole
-// screens go to it. Giving the terminal back on every way out, and the signals, are
-// posix_terminal's.
+#include "console/posix/console_io.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,13 +14,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <string>
 
-#include "console/console.h"
-#include "console/key_decoder.h"
-#include "console/posix/locale_charset.h"
-#include "console/posix/screen.h"
 #include "console/posix/terminal.h"
 #include "view/ansi_frame.h"
 
@@ -74,76 +63,47 @@ int64_t nowMs() {
   return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
 
+// The printable rule and the column widths of names follow the user's locale.
+LocaleCharset userLocale() {
+  std::setlocale(LC_CTYPE, "");
+  return LocaleCharset();
+}
+
 }  // namespace
 
-// ---- The console --------------------------------------------------------------------------
-
-struct Console::Impl {
-  bool handleSignals();
-  void enterFullScreen();
-  ConsoleEvent readInput(int timeoutMs);
-
-  LocaleCharset charset;
-  PosixScreen screen{STDOUT_FILENO, PosixScreenMode{}};
-  bool fullScreen = false;
-  bool colours = false;
-  bool keysFromTerminal = false;  // standard input is a terminal in raw mode
-  bool handlers = false;
-  bool outputFailed = false;
-  int escapeWait = kDefaultEscapeWaitMs;
-  KeyDecoder decoder;
-  std::deque<int> codes;
-  int64_t lastByteMs = 0;  // when the last byte of input came, for the Esc wait
-  bool inputEnded = false;
-  bool resized = false;  // the window changed its size, not yet told
-};
-
-Console::Console(ConsoleUse use, const std::function<TextEncoding()>&)
-    : impl_(std::make_unique<Impl>()) {
-  Impl& impl = *impl_;
-  // The printable rule and the column widths of names follow the user's locale.
-  std::setlocale(LC_CTYPE, "");
-  impl.charset = LocaleCharset();
+PosixConsoleIo::PosixConsoleIo(ConsoleUse use)
+    : charset_(userLocale()),
+      outputTerminal_(isatty(STDOUT_FILENO) == 1),
+      colours_(outputTerminal_ && !dumbTerminal() && coloursWanted()),
+      screen_(STDOUT_FILENO,
+              outputTerminal_ ? PosixScreenMode{colours_, &charset_} : PosixScreenMode{}),
+      escapeWait_(escapeWaitMs()) {
   // A reader that went away shows up as a failed write, not as a killed process.
   ::signal(SIGPIPE, SIG_IGN);
 
   const bool inputTerminal = use == ConsoleUse::kReplay && isatty(STDIN_FILENO) == 1;
-  const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
-  const bool dumb = dumbTerminal();
-  impl.colours = outputTerminal && !dumb && coloursWanted();
-  impl.fullScreen = outputTerminal && !dumb && use == ConsoleUse::kReplay;
-  impl.escapeWait = escapeWaitMs();
-  if (outputTerminal) {
-    impl.screen = PosixScreen(STDOUT_FILENO, PosixScreenMode{impl.colours, &impl.charset});
-  } else {
-    widenPipe(STDOUT_FILENO);
-  }
+  fullScreen_ = outputTerminal_ && !dumbTerminal() && use == ConsoleUse::kReplay;
+  if (!outputTerminal_) widenPipe(STDOUT_FILENO);
   // Before the first change to the terminal.
-  if (inputTerminal || outputTerminal) {
+  if (inputTerminal || outputTerminal_) {
     installSignalHandlers();
-    impl.handlers = true;
+    handlers_ = true;
   }
   beginTerminalUse();
-  if (impl.colours) noteColours();
+  if (colours_) noteColours();
   withSignalsBlocked([&] {
-    if (inputTerminal) impl.keysFromTerminal = enterRawMode();
-    if (impl.fullScreen) impl.enterFullScreen();
+    if (inputTerminal) keysFromTerminal_ = enterRawMode();
+    if (fullScreen_) enterFullScreen();
   });
 }
 
-Console::~Console() { finish(); }
+PosixConsoleIo::~PosixConsoleIo() { finish(); }
 
-void Console::Impl::enterFullScreen() {
-  if (!enterAlternateScreen()) outputFailed = true;
+void PosixConsoleIo::enterFullScreen() {
+  if (!enterAlternateScreen()) outputFailed_ = true;
 }
 
-bool Console::fullScreen() const { return impl_->fullScreen; }
-bool Console::interactive() const { return impl_->keysFromTerminal; }
-ScreenSink& Console::screen() { return impl_->screen; }
-const Charset& Console::charset() const { return impl_->charset; }
-bool Console::failed() const { return impl_->outputFailed || impl_->screen.failed(); }
-
-Window Console::window() const {
+Window PosixConsoleIo::window() const {
   winsize size{};
   Window window;  // 24 x 80 when the terminal does not say
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -153,75 +113,73 @@ Window Console::window() const {
   return window;
 }
 
-void Console::showFrame(const std::vector<ScreenLine>& frame, Window window) {
-  Impl& impl = *impl_;
-  if (impl.outputFailed) return;
-  if (!writeAll(STDOUT_FILENO, ansiFrame(frame, window, impl.colours))) impl.outputFailed = true;
-  keepLastView(ansiLastView(frame, window, impl.colours));
+void PosixConsoleIo::showFrame(const std::vector<ScreenLine>& frame, Window window) {
+  if (outputFailed_) return;
+  if (!writeAll(STDOUT_FILENO, ansiFrame(frame, window, colours_))) outputFailed_ = true;
+  keepLastView(ansiLastView(frame, window, colours_));
 }
 
-void Console::finish() {
+void PosixConsoleIo::finish() {
   if (terminalRestored()) return;
-  impl_->screen.flush();
+  screen_.flush();
   withSignalsBlocked([] { restoreTerminal(); });
 }
 
 // Returns true when everything must be drawn again: after Ctrl-Z and fg (or any stop and
 // continue), with the terminal taken again.
-bool Console::Impl::handleSignals() {
-  if (!handlers) return false;
+bool PosixConsoleIo::handleSignals() {
+  if (!handlers_) return false;
   const NotedSignals noted = takeNotedSignals();
-  resized = resized || noted.resized;
+  resized_ = resized_ || noted.resized;
   if (noted.stop) {
     stopForTheShell();
     // The continue that woke the process is this one, not another to handle again.
-    resized = takeNotedSignals().resized || resized;
+    resized_ = takeNotedSignals().resized || resized_;
   }
   if (!noted.stop && !noted.continued) return false;
   // The shell may have changed the mode while we were stopped: it is the new original.
   withSignalsBlocked([this] {
     releaseTerminal();
-    if (keysFromTerminal) enterRawMode();
-    if (colours) noteColours();
-    if (fullScreen) enterFullScreen();
+    if (keysFromTerminal_) enterRawMode();
+    if (colours_) noteColours();
+    if (fullScreen_) enterFullScreen();
   });
   return true;
 }
 
-ConsoleEvent Console::nextEvent(int timeoutMs) {
-  Impl& impl = *impl_;
+ConsoleEvent PosixConsoleIo::nextEvent(int timeoutMs) {
   const int64_t deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   while (true) {
-    if (impl.handleSignals()) return {ConsoleEvent::Kind::kResume};
-    if (impl.resized) {
-      impl.resized = false;
-      if (impl.fullScreen) return {ConsoleEvent::Kind::kResize};
+    if (handleSignals()) return {ConsoleEvent::Kind::kResume};
+    if (resized_) {
+      resized_ = false;
+      if (fullScreen_) return {ConsoleEvent::Kind::kResize};
     }
     // Keys already read would each cost a redraw that nobody can see.
     if (failed()) return {ConsoleEvent::Kind::kEnd};
-    if (!impl.codes.empty()) {
-      const int code = impl.codes.front();
-      impl.codes.pop_front();
-      return {ConsoleEvent::Kind::kKey, code};
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return {ConsoleEvent::Kind::kKey, key};
     }
-    if (impl.inputEnded) return {ConsoleEvent::Kind::kEnd};
+    if (inputEnded_) return {ConsoleEvent::Kind::kEnd};
     const int remaining =
         deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0));
-    const ConsoleEvent event = impl.readInput(remaining);
+    const ConsoleEvent event = readInput(remaining);
     if (event.kind == ConsoleEvent::Kind::kTimeout) return event;
   }
 }
 
 // Reads what input there is, waiting up to `timeoutMs`; kTimeout when the time has passed,
-// otherwise kKey to have the caller look again (the codes read, if any, are queued).
-ConsoleEvent Console::Impl::readInput(int timeoutMs) {
+// otherwise kKey to have the caller look again (the keys read, if any, are queued).
+ConsoleEvent PosixConsoleIo::readInput(int timeoutMs) {
   // An ESC that began a sequence is the Esc key once the wait has passed without more.
   int waitMs = timeoutMs;
   bool waitingForEscape = false;
-  if (keysFromTerminal && decoder.midSequence()) {
-    const int64_t escapeLeft = lastByteMs + escapeWait - nowMs();
+  if (keysFromTerminal_ && decoder_.midSequence()) {
+    const int64_t escapeLeft = lastByteMs_ + escapeWait_ - nowMs();
     if (escapeLeft <= 0) {
-      decoder.pause(codes);
+      decoder_.pause(keys_);
       return {ConsoleEvent::Kind::kKey};
     }
     if (waitMs < 0 || escapeLeft < waitMs) {
@@ -229,7 +187,7 @@ ConsoleEvent Console::Impl::readInput(int timeoutMs) {
       waitingForEscape = true;
     }
   }
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {handlers ? signalWakeDescriptor() : -1, POLLIN, 0}};
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {handlers_ ? signalWakeDescriptor() : -1, POLLIN, 0}};
   const int ready = poll(fds, 2, waitMs);
   if (ready == 0) {
     return {waitingForEscape ? ConsoleEvent::Kind::kKey : ConsoleEvent::Kind::kTimeout};
@@ -243,30 +201,14 @@ ConsoleEvent Console::Impl::readInput(int timeoutMs) {
     return {ConsoleEvent::Kind::kKey};
   }
   if (count <= 0) {
-    decoder.pause(codes);
-    inputEnded = true;
+    decoder_.pause(keys_);
+    inputEnded_ = true;
     return {ConsoleEvent::Kind::kKey};
   }
-  lastByteMs = nowMs();
+  lastByteMs_ = nowMs();
   for (ssize_t i = 0; i < count; ++i) {
-    decoder.feed(static_cast<unsigned char>(bytes[i]), codes);
+    decoder_.feed(static_cast<unsigned char>(bytes[i]), keys_);
   }
   return {ConsoleEvent::Kind::kKey};
 }
 
-void guardStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // open() takes the lowest free descriptor: this one. Read-only, so that it behaves as
-    // the closed descriptor did: reading ends at once, writing fails.
-    const int opened = open("/dev/null", O_RDONLY);
-    if (opened >= 0 && opened != fd) close(opened);
-  }
-}
-
-std::string_view consoleHelpNote() {
-  return "On a terminal the view fills the window, in the terminal's alternate screen; the\n"
-         "last view stays on the normal screen at the end. Names other than ASCII need a\n"
-         "UTF-8 locale (LANG=C.UTF-8, say); elsewhere they show as '?'. ESCDELAY sets how\n"
-         "many milliseconds a lone Esc waits for the rest of a key's sequence (100).\n";
-}

@@ -23,30 +23,7 @@ bool writeAll(int fd, std::string_view bytes, int waitMs) {
   return true;
 }
 
-void PosixScreen::writeOut(std::string_view bytes) {
-  if (!failed_ && !writeAll(fd_, bytes)) failed_ = true;  // nothing more will reach it
-}
-
-void PosixScreen::write(std::string_view text) {
-  if (failed_) return;
-  if (held_.size() + text.size() < kBlockBytes) {
-    held_.append(text);
-    return;
-  }
-  if (held_.empty()) {
-    writeOut(text);
-    return;
-  }
-  held_.append(text);
-  writeOut(held_);
-  held_.clear();
-}
-
-void PosixScreen::flush() {
-  if (held_.empty()) return;
-  writeOut(held_);
-  held_.clear();
-}
+bool PosixScreen::handOver(std::string_view bytes) { return writeAll(fd_, bytes); }
 
 void PosixScreen::setColour(Colour colour, std::string& pending) {
   if (mode_.colours) pending.append(ansiColour(colour));

@@ -35,21 +35,21 @@ void ByteKeyInput::read() {
   DWORD count = 0;
   if (!ReadFile(input_, bytes, static_cast<DWORD>(sizeof bytes), &count, nullptr) || count == 0) {
     // The end of a file, a pipe whose writer has gone, or no standard input at all.
-    decoder_.pause(codes_);
+    decoder_.pause(keys_);
     ended_ = true;
     return;
   }
-  for (DWORD i = 0; i < count; ++i) decoder_.feed(static_cast<unsigned char>(bytes[i]), codes_);
+  for (DWORD i = 0; i < count; ++i) decoder_.feed(static_cast<unsigned char>(bytes[i]), keys_);
 }
 
 ConsoleEvent ByteKeyInput::next(int timeoutMs) {
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   while (true) {
-    if (!codes_.empty()) {
-      const int code = codes_.front();
-      codes_.pop_front();
-      return {ConsoleEvent::Kind::kKey, code};
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return {ConsoleEvent::Kind::kKey, key};
     }
     if (ended_) return {ConsoleEvent::Kind::kEnd};
     if (!readable(timeoutMs, deadline)) return {ConsoleEvent::Kind::kTimeout};

@@ -11,13 +11,14 @@
 #include <deque>
 
 #include "console/console.h"
+#include "console/key.h"
 #include "console/key_decoder.h"
 
 class ByteKeyInput {
  public:
   explicit ByteKeyInput(HANDLE input);
 
-  // The next key code, waiting up to `timeoutMs` (-1: without limit; 0: only what is there
+  // The next key, waiting up to `timeoutMs` (-1: without limit; 0: only what is there
   // already) where the input is a pipe; a file has its bytes there at once. kEnd after the
   // last byte.
   ConsoleEvent next(int timeoutMs);
@@ -31,7 +32,7 @@ class ByteKeyInput {
   HANDLE input_;
   bool pipe_;
   KeyDecoder decoder_;
-  std::deque<int> codes_;
+  std::deque<Key> keys_;
   bool ended_ = false;
 };
 

@@ -1,14 +1,14 @@
-// The console on Windows as the replay uses it, over the console calls of
-// win32_console_api.h, so that a test can run it on a fake console.
+// The console on Windows as the replay uses it, over the console calls of console_api.h, so
+// that a test can run it on a fake console.
 //
 // Standard output a console: the replay is a full-screen view, frames drawn in a screen
-// buffer of the program's own (win32_frame_writer.h). Standard input a console: keys are its
-// input records (win32_key_input.h); otherwise its bytes, decoded as a terminal's keys
-// (win32_byte_input.h). Run log texts that are UTF-8 throughout, and more than ASCII, are
-// shown under the UTF-8 output code page and measured in display columns; otherwise the code
-// page is left as found and they are shown byte for byte, a byte a column. Everything changed
-// is given back on every way out (win32_console_state.h). With output to a file or pipe,
-// whole screens go there as on any other OS, lines ending in CR LF.
+// buffer of the program's own (frame_writer.h). Standard input a console: keys are its
+// input records (key_input.h); otherwise its bytes, decoded as a terminal's keys
+// (byte_input.h). Run log texts that are UTF-8 throughout, and more than ASCII, are shown
+// under the UTF-8 output code page and measured in display columns; otherwise the code page
+// is left as found and they are shown byte for byte, a byte a column. Everything changed is
+// given back on every way out (console_state.h). With output to a file or pipe, whole
+// screens go there as on any other OS, lines ending in CR LF.
 #ifndef STANDINGS_CONSOLE_WIN32_CONSOLE_IO_H_
 #define STANDINGS_CONSOLE_WIN32_CONSOLE_IO_H_
 
@@ -47,10 +47,8 @@ class Win32ConsoleIo : public ConsoleIo {
   void showFrame(const std::vector<ScreenLine>& frame, Window window) override;
   ConsoleEvent nextEvent(int timeoutMs) override;
   bool failed() const override { return frameFailed_ || screen_.failed(); }
-
-  // Writes out what is held back and gives the console back as found. Harmless to call
-  // again.
-  void finish();
+  // Writes out what is held back, then gives the console back as found.
+  void finish() override;
   // Gives the console back at once, from any thread: the process is about to end.
   void restoreNow() { state_.restore(); }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "view/last_view.h"
+
 namespace {
 
 // A console coordinate holds a SHORT; no window comes near it.
@@ -23,44 +25,75 @@ bool drawFrame(Win32ConsoleApi& api, HANDLE buffer, const std::vector<ScreenLine
   return api.writeCells(buffer, cells.data(), size, region);
 }
 
-bool writeLastView(Win32ConsoleApi& api, HANDLE buffer, const std::vector<ScreenLine>& frame,
-                   Window window, const CellText& text) {
-  bool written = true;
-  WORD current = kGreyAttribute;
-  api.setTextAttribute(buffer, current);
-  std::wstring run;
-  for (const ScreenLine& line : frame) {
-    std::vector<CHAR_INFO> cells;
-    for (const Span& span : line.spans) {
-      text.append(span.text, static_cast<WORD>(span.colour), window.columns - cells.size(), cells);
+namespace {
+
+// The last view as text at the cursor, a run of one colour at a time; the console gives a
+// wide character its two columns itself. A colour is set only once it has characters to
+// show, and grey again at each line end.
+class ConsoleLastView : public LastViewWriter {
+ public:
+  ConsoleLastView(Win32ConsoleApi& api, HANDLE buffer, Window window, const CellText& text)
+      : api_(api), buffer_(buffer), window_(window), text_(text) {
+    api_.setTextAttribute(buffer_, current_);
+  }
+
+  void setColour(Colour colour) override { wanted_ = static_cast<WORD>(colour); }
+
+  void write(std::string_view text) override {
+    cells_.clear();
+    used_ += text_.append(text, wanted_, window_.columns - used_, cells_);
+    if (cells_.empty()) return;
+    if (wanted_ != current_) {
+      writeRun();
+      api_.setTextAttribute(buffer_, wanted_);
+      current_ = wanted_;
     }
-    // The characters go as text, a run of one colour at a time; the console gives a wide
-    // one its two columns itself.
-    size_t at = 0;
-    while (at < cells.size()) {
-      const WORD colour = colourOf(cells[at]);
-      run.clear();
-      for (; at < cells.size() && colourOf(cells[at]) == colour; ++at) {
-        if ((cells[at].Attributes & COMMON_LVB_TRAILING_BYTE) == 0) {
-          run.push_back(cells[at].Char.UnicodeChar);
-        }
-      }
-      if (colour != current) {
-        api.setTextAttribute(buffer, colour);
-        current = colour;
-      }
-      written = api.writeText(buffer, run) && written;
+    for (const CHAR_INFO& cell : cells_) {
+      if ((cell.Attributes & COMMON_LVB_TRAILING_BYTE) == 0) run_.push_back(cell.Char.UnicodeChar);
     }
-    if (current != kGreyAttribute) {
-      api.setTextAttribute(buffer, kGreyAttribute);
-      current = kGreyAttribute;
+  }
+
+  void endLine(bool) override {
+    writeRun();
+    if (current_ != kGreyAttribute) {
+      api_.setTextAttribute(buffer_, kGreyAttribute);
+      current_ = kGreyAttribute;
     }
     // A line that filled the width may have put the cursor on the next line already (a
     // console without the terminal's delayed wrap): another line end would leave a blank.
     CONSOLE_SCREEN_BUFFER_INFO info;
     const bool wrapped =
-        !cells.empty() && api.screenBufferInfo(buffer, info) && info.dwCursorPosition.X == 0;
-    if (!wrapped) written = api.writeText(buffer, L"\r\n") && written;
+        used_ != 0 && api_.screenBufferInfo(buffer_, info) && info.dwCursorPosition.X == 0;
+    if (!wrapped) written_ = api_.writeText(buffer_, L"\r\n") && written_;
+    used_ = 0;
   }
-  return written;
+
+  bool written() const { return written_; }
+
+ private:
+  void writeRun() {
+    if (run_.empty()) return;
+    written_ = api_.writeText(buffer_, run_) && written_;
+    run_.clear();
+  }
+
+  Win32ConsoleApi& api_;
+  const HANDLE buffer_;
+  const Window window_;
+  const CellText& text_;
+  WORD current_ = kGreyAttribute;
+  WORD wanted_ = kGreyAttribute;
+  size_t used_ = 0;  // the line's columns so far
+  std::vector<CHAR_INFO> cells_;
+  std::wstring run_;
+  bool written_ = true;
+};
+
+}  // namespace
+
+bool writeLastView(Win32ConsoleApi& api, HANDLE buffer, const std::vector<ScreenLine>& frame,
+                   Window window, const CellText& text) {
+  ConsoleLastView writer(api, buffer, window, text);
+  writeLastView(frame, window, writer);
+  return writer.written();
 }

@@ -17,9 +17,9 @@
 bool drawFrame(Win32ConsoleApi& api, HANDLE buffer, const std::vector<ScreenLine>& frame,
                Window window, const CellText& text);
 
-// Writes the lines of `frame` at the cursor of `buffer`, in their colours, each followed by
-// a line end (unless it filled the width and the cursor is on the next line already); the
-// attribute is grey again at the end.
+// Writes the last view (view/last_view.h) at the cursor of `buffer`: the lines of `frame` in
+// their colours, each followed by a line end (unless it filled the width and the cursor is
+// on the next line already); the attribute is grey again at the end.
 bool writeLastView(Win32ConsoleApi& api, HANDLE buffer, const std::vector<ScreenLine>& frame,
                    Window window, const CellText& text);
 

@@ -2,73 +2,83 @@
 
 #include <algorithm>
 #include <chrono>
-
-#include "console/key_codes.h"
+#include <optional>
 
 namespace {
 
-// A character beyond ASCII: a code that means nothing here (see the header).
-constexpr int kOtherCharacter = 127;
 // Records read at once: more than anyone types between two frames.
 constexpr DWORD kRecordsAtOnce = 64;
 
-struct NavigationKey {
+struct VirtualKey {
   WORD virtualKey;
-  int code;
-  int withCtrl;  // 0: Ctrl makes no other key of it
+  KeyName plain;
+  std::optional<KeyName> withShift;  // none: the key gives nothing with Shift
+  std::optional<KeyName> withCtrl;   // Ctrl first, with Shift or without
 };
 
-constexpr NavigationKey kNavigationKeys[] = {
-    {VK_RIGHT, kKeyRight, kKeyCtrlRight},
-    {VK_LEFT, kKeyLeft, kKeyCtrlLeft},
-    {VK_HOME, kKeyHome, kKeyCtrlHome},
-    {VK_END, kKeyEnd, kKeyCtrlEnd},
-    {VK_UP, kKeyUp, 0},
-    {VK_DOWN, kKeyDown, 0},
-    {VK_PRIOR, kKeyPageUp, 0},
-    {VK_NEXT, kKeyPageDown, 0},
+// A terminal cannot always pass Ctrl with an arrow on, so Shift does the same there.
+constexpr VirtualKey kVirtualKeys[] = {
+    {VK_RIGHT, KeyName::kRight, KeyName::kCtrlRight, KeyName::kCtrlRight},
+    {VK_LEFT, KeyName::kLeft, KeyName::kCtrlLeft, KeyName::kCtrlLeft},
+    {VK_HOME, KeyName::kHome, KeyName::kHome, KeyName::kCtrlHome},
+    {VK_END, KeyName::kEnd, KeyName::kEnd, KeyName::kCtrlEnd},
+    {VK_UP, KeyName::kUp, KeyName::kUp, std::nullopt},
+    {VK_DOWN, KeyName::kDown, KeyName::kDown, std::nullopt},
+    {VK_PRIOR, KeyName::kPageUp, KeyName::kShiftPageUp, std::nullopt},
+    {VK_NEXT, KeyName::kPageDown, KeyName::kShiftPageDown, std::nullopt},
+    {VK_F1, KeyName::kF1, std::nullopt, std::nullopt},
 };
 
-// The code of a key without a character, after its prefix; 0 for none of ours.
-int navigationCode(const KEY_EVENT_RECORD& key) {
-  const DWORD state = key.dwControlKeyState;
-  const bool ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
-  const bool shift = (state & SHIFT_PRESSED) != 0;
-  for (const NavigationKey& navigation : kNavigationKeys) {
-    if (navigation.virtualKey != key.wVirtualKeyCode) continue;
-    // A terminal cannot always pass Ctrl with an arrow on, so Shift does the same there.
-    const bool asCtrl = navigation.virtualKey == VK_RIGHT || navigation.virtualKey == VK_LEFT
-                            ? ctrl || shift
-                            : ctrl;
-    if (asCtrl && navigation.withCtrl != 0) return navigation.withCtrl;
-    return ctrl ? 0 : navigation.code;
+const VirtualKey* findVirtualKey(WORD virtualKey) {
+  for (const VirtualKey& key : kVirtualKeys) {
+    if (key.virtualKey == virtualKey) return &key;
   }
-  return 0;
+  return nullptr;
 }
+
+bool isHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-void appendKeyCodes(const KEY_EVENT_RECORD& key, std::deque<int>& codes) {
+void ConsoleKeyDecoder::feed(const KEY_EVENT_RECORD& key, std::deque<Key>& keys) {
   if (!key.bKeyDown) return;
   const DWORD state = key.dwControlKeyState;
   const bool alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
   const bool ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
-  int codesOfKey[2] = {};
-  size_t count = 0;
+  const bool shift = (state & SHIFT_PRESSED) != 0;
+  const wchar_t character = key.uChar.UnicodeChar;
+  std::optional<Key> decoded;
   if (key.wVirtualKeyCode == VK_ESCAPE) {
     // Some consoles give Esc no character.
-    codesOfKey[count++] = kKeyEscape;
-  } else if (const int code = alt ? 0 : navigationCode(key); code != 0) {
-    codesOfKey[count++] = (state & ENHANCED_KEY) != 0 ? kKeyPrefix : kKeyPadPrefix;
-    codesOfKey[count++] = code;
-  } else if (const wchar_t character = key.uChar.UnicodeChar; character != 0) {
+    decoded = Key::named(KeyName::kEscape);
+  } else if (const VirtualKey* named = findVirtualKey(key.wVirtualKeyCode); named != nullptr) {
+    const std::optional<KeyName> name =
+        alt ? std::nullopt : ctrl ? named->withCtrl : shift ? named->withShift : named->plain;
+    if (name) decoded = Key::named(*name);
+  } else if (character != 0 && !(alt && !ctrl)) {
     // Alt with a key is a shortcut, not a character; AltGr, which the console reports as
     // Ctrl with Alt, types characters.
-    if (alt && !ctrl) return;
-    codesOfKey[count++] = character < 0x80 ? static_cast<int>(character) : kOtherCharacter;
+    if (isLowSurrogate(character) && highSurrogate_ != 0) {
+      decoded = Key::typed(0x10000 + ((char32_t{highSurrogate_} - 0xD800) << 10) +
+                           (char32_t{character} - 0xDC00));
+      highSurrogate_ = 0;
+    } else if (isHighSurrogate(character)) {
+      if (highSurrogate_ != 0) keys.push_back(Key::named(KeyName::kUnknown));
+      highSurrogate_ = character;
+      return;
+    } else {
+      decoded = isLowSurrogate(character) ? Key::named(KeyName::kUnknown)
+                                          : characterKey(character);
+    }
+  }
+  if (!decoded) return;
+  if (highSurrogate_ != 0) {
+    keys.push_back(Key::named(KeyName::kUnknown));  // its second half never came
+    highSurrogate_ = 0;
   }
   const WORD repeats = std::max<WORD>(key.wRepeatCount, 1);
-  for (WORD i = 0; i < repeats; ++i) codes.insert(codes.end(), codesOfKey, codesOfKey + count);
+  keys.insert(keys.end(), repeats, *decoded);
 }
 
 DWORD keyInputMode(DWORD original) {
@@ -95,7 +105,7 @@ bool ConsoleKeyInput::read(DWORD timeoutMs) {
   }
   for (DWORD i = 0; i < count; ++i) {
     if (records[i].EventType == KEY_EVENT) {
-      appendKeyCodes(records[i].Event.KeyEvent, codes_);
+      decoder_.feed(records[i].Event.KeyEvent, keys_);
     } else if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
       resized_ = true;
     }
@@ -112,10 +122,10 @@ ConsoleEvent ConsoleKeyInput::next(int timeoutMs) {
       resized_ = false;
       return {ConsoleEvent::Kind::kResize};
     }
-    if (!codes_.empty()) {
-      const int code = codes_.front();
-      codes_.pop_front();
-      return {ConsoleEvent::Kind::kKey, code};
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return {ConsoleEvent::Kind::kKey, key};
     }
     if (failed_) return {ConsoleEvent::Kind::kEnd};
     DWORD waitMs = INFINITE;

@@ -1,18 +1,21 @@
-// Keys from a console's input: its input records read as they come, turned into the key
-// codes of key_codes.h, the pairs that the console's own key read (_getch) gives:
+// Keys from a console's input: its input records read as they come, each key decoded into
+// a Key (key.h) by the table kVirtualKeys for the keys without a character:
 //
-//   right, left, Home, End      224 and 77, 75, 71, 79 (0 first from the numeric keypad)
-//   up, down, Page Up, Page Down  224 and 72, 80, 73, 81
-//   Ctrl with right, left, Home, End  224 and 116, 115, 119, 117; Shift with right or
-//                               left counts as Ctrl, as on a terminal
-//   Esc                         27
-//   a key that types an ASCII character: the character (M, K, Space, +, -, ...)
-//   a key that types any other character: 127, which means nothing but, like any key,
-//                               stops play (its low byte could read as a letter of ours)
+//   right, left                 Right, Left; with Ctrl or Shift Ctrl+Right, Ctrl+Left (a
+//                               terminal cannot always pass Ctrl with an arrow on)
+//   Home, End                   Home, End; with Ctrl Ctrl+Home, Ctrl+End
+//   up, down                    Up, Down
+//   Page Up, Page Down          Page Up, Page Down; with Shift Shift+Page Up, Shift+Page Down
+//   F1                          F1
+//   Esc                         Esc, with or without its character
 //
-// Releases, lone modifier keys, other keys without a character and keys held with Alt give
-// nothing, as a terminal swallows their sequences. A change of the buffer's size, which the
-// console reports with window input on, is a resize.
+// Any other modifier with these gives nothing. A key that types a character is that
+// character (characterKey: Enter, Backspace and Esc by name), a character beyond U+FFFF
+// from the two halves the console gives it in; a half without its other is a key of no
+// meaning. Releases, lone modifier keys, other keys without a character and keys held with
+// Alt (but AltGr, which types characters) give nothing, as a terminal swallows their
+// sequences. A change of the buffer's size, which the console reports with window input on,
+// is a resize.
 #ifndef STANDINGS_CONSOLE_WIN32_KEY_INPUT_H_
 #define STANDINGS_CONSOLE_WIN32_KEY_INPUT_H_
 
@@ -21,10 +24,18 @@
 #include <deque>
 
 #include "console/console.h"
+#include "console/key.h"
 #include "console/win32/console_api.h"
 
-// Appends the codes of one key event; a key held down comes as many times as it repeated.
-void appendKeyCodes(const KEY_EVENT_RECORD& key, std::deque<int>& codes);
+class ConsoleKeyDecoder {
+ public:
+  // Appends the keys of one key event; a key held down comes as many times as it repeated.
+  void feed(const KEY_EVENT_RECORD& key, std::deque<Key>& keys);
+
+ private:
+  // The first half of a character beyond U+FFFF, waiting for the second; 0 for none.
+  wchar_t highSurrogate_ = 0;
+};
 
 // The input mode for reading keys one at a time: no line editing or echo, Ctrl+C still a
 // signal, window size changes reported, no mouse events, no terminal sequences for keys.
@@ -34,8 +45,8 @@ class ConsoleKeyInput {
  public:
   ConsoleKeyInput(Win32ConsoleApi& api, HANDLE input) : api_(api), input_(input) {}
 
-  // The next key code or resize, waiting up to `timeoutMs` (-1: without limit; 0: only
-  // what is there already); kEnd when the console cannot be read.
+  // The next key or resize, waiting up to `timeoutMs` (-1: without limit; 0: only what is
+  // there already); kEnd when the console cannot be read.
   ConsoleEvent next(int timeoutMs);
 
  private:
@@ -44,7 +55,8 @@ class ConsoleKeyInput {
 
   Win32ConsoleApi& api_;
   HANDLE input_;
-  std::deque<int> codes_;
+  ConsoleKeyDecoder decoder_;
+  std::deque<Key> keys_;
   bool resized_ = false;
   bool failed_ = false;
 };

@@ -1,4 +1,4 @@
-// The console on Windows: the program's console (win32_console_io.h) over the system's
+// The console of a Windows process: the program's console (console_io.h) over the system's
 // console calls, given back as found on every way out, Ctrl+C, Ctrl+Break and the closing
 // of the console window included.
 #include <windows.h>
@@ -30,39 +30,32 @@ void restoreOnControl(Win32ConsoleIo* io) {
   ReleaseSRWLockExclusive(&controlLock);
 }
 
-}  // namespace
-
-struct Console::Impl {
-  Impl(ConsoleUse use, const std::function<TextEncoding()>& texts)
-      : io(systemConsole(), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_INPUT_HANDLE), use,
-           systemConsole().isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? texts()
-                                                                      : TextEncoding::kOther) {}
-  Win32ConsoleIo io;
+// The process's own console, known to the control handler for as long as it lives.
+class ProcessConsole : public Win32ConsoleIo {
+ public:
+  ProcessConsole(ConsoleUse use, const std::function<TextEncoding()>& texts)
+      : Win32ConsoleIo(systemConsole(), GetStdHandle(STD_OUTPUT_HANDLE),
+                       GetStdHandle(STD_INPUT_HANDLE), use,
+                       systemConsole().isConsole(GetStdHandle(STD_OUTPUT_HANDLE))
+                           ? texts()
+                           : TextEncoding::kOther) {
+    // Before the first change to the console.
+    restoreOnControl(this);
+    start();
+  }
+  ~ProcessConsole() override {
+    finish();
+    restoreOnControl(nullptr);
+  }
+  ProcessConsole(const ProcessConsole&) = delete;
+  ProcessConsole& operator=(const ProcessConsole&) = delete;
 };
 
-Console::Console(ConsoleUse use, const std::function<TextEncoding()>& texts)
-    : impl_(std::make_unique<Impl>(use, texts)) {
-  // Before the first change to the console.
-  restoreOnControl(&impl_->io);
-  impl_->io.start();
-}
+}  // namespace
 
-Console::~Console() {
-  finish();
-  restoreOnControl(nullptr);
+std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>& texts) {
+  return std::make_unique<ProcessConsole>(use, texts);
 }
-
-bool Console::fullScreen() const { return impl_->io.fullScreen(); }
-bool Console::interactive() const { return impl_->io.interactive(); }
-ScreenSink& Console::screen() { return impl_->io.screen(); }
-const Charset& Console::charset() const { return impl_->io.charset(); }
-Window Console::window() const { return impl_->io.window(); }
-void Console::showFrame(const std::vector<ScreenLine>& frame, Window window) {
-  impl_->io.showFrame(frame, window);
-}
-ConsoleEvent Console::nextEvent(int timeoutMs) { return impl_->io.nextEvent(timeoutMs); }
-bool Console::failed() const { return impl_->io.failed(); }
-void Console::finish() { impl_->io.finish(); }
 
 void guardStandardStreams() {}
 

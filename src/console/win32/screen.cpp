@@ -5,43 +5,27 @@
 #include <algorithm>
 
 void Win32Screen::write(std::string_view text) {
-  if (failed_) return;
-  while (true) {
-    const size_t lineEnd = text.find('\n');
-    if (lineEnd == std::string_view::npos) break;
-    held_.append(text.substr(0, lineEnd)).append("\r\n");
-    text.remove_prefix(lineEnd + 1);
-  }
-  held_.append(text);
+  BlockOutput::write(text);
   // A console shows each line as it comes; elsewhere a block at a time.
-  if (mode_.console || held_.size() >= kBlockBytes) flush();
+  if (mode_.console) flush();
 }
 
-void Win32Screen::flush() {
-  if (held_.empty()) return;
-  writeBytes(held_);
-  held_.clear();
-}
-
-void Win32Screen::writeBytes(std::string_view bytes) {
+bool Win32Screen::handOver(std::string_view bytes) {
   // WriteFile takes a 32-bit count; a screen line never comes near it, but stay correct.
   constexpr size_t kMaxWrite = size_t{1} << 30;
-  while (!bytes.empty() && !failed_) {
+  while (!bytes.empty()) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(std::min(bytes.size(), kMaxWrite));
-    if (!WriteFile(handle_, bytes.data(), size, &written, nullptr)) {
-      failed_ = true;  // a closed pipe, a full disk: give up for good
-      return;
-    }
+    // A closed pipe, a full disk: give up for good.
+    if (!WriteFile(handle_, bytes.data(), size, &written, nullptr)) return false;
     // A console takes a write whole, and its count is not to be trusted: under the UTF-8
     // code page older consoles report characters, not bytes, and a retry would repeat text.
     const DWORD taken = mode_.console ? size : written;
-    if (taken == 0) {
-      failed_ = true;  // no progress, and no error to wait out: retrying would spin
-      return;
-    }
+    // No progress, and no error to wait out: retrying would spin.
+    if (taken == 0) return false;
     bytes.remove_prefix(taken);
   }
+  return true;
 }
 
 void Win32Screen::writePending(std::string& pending) {

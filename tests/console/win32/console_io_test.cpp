@@ -36,6 +36,7 @@ class FrameRecorder : public ConsoleIo {
   }
   ConsoleEvent nextEvent(int timeoutMs) override { return console_.nextEvent(timeoutMs); }
   bool failed() const override { return console_.failed(); }
+  void finish() override { console_.finish(); }
 
   std::vector<std::vector<ScreenLine>> frames;
   std::vector<Window> windows;
