@@ -53,10 +53,10 @@ TEST(CommandForKey, Table) {
       {Key::typed('s'), C::kNone},
       {Key::typed('w'), C::kNone},
       {Key::typed('u'), C::kNone},
-      {Key::typed(0x1B), C::kNone},  // only the named Esc ends
-      {Key::typed(0x41C), C::kNone},         // Cyrillic capital M
-      {Key::typed(0x100 + 'M'), C::kNone},   // a character is itself, not its low byte
-      {Key::typed(0xE0), C::kNone},          // the prefix's code is a character too
+      {Key::typed(0x1B), C::kNone},         // only the named Esc ends
+      {Key::typed(0x41C), C::kNone},        // Cyrillic capital M
+      {Key::typed(0x100 + 'M'), C::kNone},  // a character is itself, not its low byte
+      {Key::typed(0xE0), C::kNone},         // the prefix's code is a character too
   };
   for (const Case& c : cases) {
     EXPECT_EQ(commandForKey(c.key), c.command)

@@ -8,10 +8,9 @@
 
 inline void PrintTo(const Key& key, std::ostream* out) {
   static const char* const kNames[] = {
-      "Unknown", "Character", "Esc",         "Enter",      "Backspace",    "Right",
-      "Left",    "Up",        "Down",        "Home",       "End",          "PageUp",
-      "PageDown", "CtrlRight", "CtrlLeft",   "CtrlHome",   "CtrlEnd",      "ShiftPageUp",
-      "ShiftPageDown", "F1",
+      "Unknown",  "Character", "Esc",     "Enter",       "Backspace",     "Right",    "Left",
+      "Up",       "Down",      "Home",    "End",         "PageUp",        "PageDown", "CtrlRight",
+      "CtrlLeft", "CtrlHome",  "CtrlEnd", "ShiftPageUp", "ShiftPageDown", "F1",
   };
   const auto index = static_cast<size_t>(key.name);
   if (key.name == KeyName::kCharacter) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 enum class KeyName : uint8_t {
-  kUnknown,  // a key that means nothing here; like any key, it stops play
+  kUnknown,    // a key that means nothing here; like any key, it stops play
   kCharacter,  // a key that types a character: Key::character
   kEscape,
   kEnter,

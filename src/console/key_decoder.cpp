@@ -19,20 +19,34 @@ struct Sequence {
 
 // Some desktops keep Ctrl with the arrows for themselves; Shift does the same here.
 constexpr Sequence kSequences[] = {
-    {"[C", KeyName::kRight},        {"OC", KeyName::kRight},
-    {"[D", KeyName::kLeft},         {"OD", KeyName::kLeft},
-    {"[A", KeyName::kUp},           {"OA", KeyName::kUp},
-    {"[B", KeyName::kDown},         {"OB", KeyName::kDown},
-    {"[H", KeyName::kHome},         {"OH", KeyName::kHome},
-    {"[1~", KeyName::kHome},        {"[7~", KeyName::kHome},
-    {"[F", KeyName::kEnd},          {"OF", KeyName::kEnd},
-    {"[4~", KeyName::kEnd},         {"[8~", KeyName::kEnd},
-    {"[5~", KeyName::kPageUp},      {"[6~", KeyName::kPageDown},
-    {"[5;2~", KeyName::kShiftPageUp}, {"[6;2~", KeyName::kShiftPageDown},
-    {"[1;5C", KeyName::kCtrlRight}, {"[1;2C", KeyName::kCtrlRight},
-    {"[1;5D", KeyName::kCtrlLeft},  {"[1;2D", KeyName::kCtrlLeft},
-    {"[1;5H", KeyName::kCtrlHome},  {"[1;5F", KeyName::kCtrlEnd},
-    {"OP", KeyName::kF1},           {"[11~", KeyName::kF1},
+    {"[C", KeyName::kRight},
+    {"OC", KeyName::kRight},
+    {"[D", KeyName::kLeft},
+    {"OD", KeyName::kLeft},
+    {"[A", KeyName::kUp},
+    {"OA", KeyName::kUp},
+    {"[B", KeyName::kDown},
+    {"OB", KeyName::kDown},
+    {"[H", KeyName::kHome},
+    {"OH", KeyName::kHome},
+    {"[1~", KeyName::kHome},
+    {"[7~", KeyName::kHome},
+    {"[F", KeyName::kEnd},
+    {"OF", KeyName::kEnd},
+    {"[4~", KeyName::kEnd},
+    {"[8~", KeyName::kEnd},
+    {"[5~", KeyName::kPageUp},
+    {"[6~", KeyName::kPageDown},
+    {"[5;2~", KeyName::kShiftPageUp},
+    {"[6;2~", KeyName::kShiftPageDown},
+    {"[1;5C", KeyName::kCtrlRight},
+    {"[1;2C", KeyName::kCtrlRight},
+    {"[1;5D", KeyName::kCtrlLeft},
+    {"[1;2D", KeyName::kCtrlLeft},
+    {"[1;5H", KeyName::kCtrlHome},
+    {"[1;5F", KeyName::kCtrlEnd},
+    {"OP", KeyName::kF1},
+    {"[11~", KeyName::kF1},
 };
 
 struct PrefixedCode {
@@ -41,9 +55,9 @@ struct PrefixedCode {
 };
 
 constexpr PrefixedCode kPrefixedCodes[] = {
-    {77, KeyName::kRight},     {75, KeyName::kLeft},     {71, KeyName::kHome},
-    {79, KeyName::kEnd},       {72, KeyName::kUp},       {80, KeyName::kDown},
-    {73, KeyName::kPageUp},    {81, KeyName::kPageDown}, {116, KeyName::kCtrlRight},
+    {77, KeyName::kRight},     {75, KeyName::kLeft},      {71, KeyName::kHome},
+    {79, KeyName::kEnd},       {72, KeyName::kUp},        {80, KeyName::kDown},
+    {73, KeyName::kPageUp},    {81, KeyName::kPageDown},  {116, KeyName::kCtrlRight},
     {115, KeyName::kCtrlLeft}, {119, KeyName::kCtrlHome}, {117, KeyName::kCtrlEnd},
 };
 

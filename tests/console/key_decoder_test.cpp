@@ -53,8 +53,9 @@ void expectDecoded(const Case (&cases)[N]) {
 // What a terminal sends, its lone Esc told by the wait ('|') or the end.
 TEST(KeyDecoder, TerminalSequences) {
   const Case cases[] = {
-      {"plain bytes", "MKmkGO", {typed('M'), typed('K'), typed('m'), typed('k'), typed('G'),
-                                 typed('O')}},
+      {"plain bytes",
+       "MKmkGO",
+       {typed('M'), typed('K'), typed('m'), typed('k'), typed('G'), typed('O')}},
       {"csi arrows", "\x1b[C\x1b[D\x1b[A\x1b[B", {kRight, kLeft, kUp, kDown}},
       {"ss3 arrows", "\x1bOC\x1bOD\x1bOA\x1bOB", {kRight, kLeft, kUp, kDown}},
       {"home", "\x1b[H\x1bOH\x1b[1~\x1b[7~", {kHome, kHome, kHome, kHome}},
@@ -125,13 +126,15 @@ TEST(KeyDecoder, PrefixPairs) {
     KeyName name;
   };
   const Pair pairs[] = {
-      {77, KeyName::kRight},     {75, KeyName::kLeft},      {71, KeyName::kHome},
-      {79, KeyName::kEnd},       {72, KeyName::kUp},        {80, KeyName::kDown},
-      {73, KeyName::kPageUp},    {81, KeyName::kPageDown},  {116, KeyName::kCtrlRight},
-      {115, KeyName::kCtrlLeft}, {119, KeyName::kCtrlHome}, {117, KeyName::kCtrlEnd},
+      {77, KeyName::kRight},      {75, KeyName::kLeft},
+      {71, KeyName::kHome},       {79, KeyName::kEnd},
+      {72, KeyName::kUp},         {80, KeyName::kDown},
+      {73, KeyName::kPageUp},     {81, KeyName::kPageDown},
+      {116, KeyName::kCtrlRight}, {115, KeyName::kCtrlLeft},
+      {119, KeyName::kCtrlHome},  {117, KeyName::kCtrlEnd},
       {82, KeyName::kUnknown},  // Insert: not a key of ours
       {59, KeyName::kUnknown},  // F1 as the console's key read gives it
-      {' ', KeyName::kUnknown},  {'M' + 32, KeyName::kUnknown},
+      {' ', KeyName::kUnknown},   {'M' + 32, KeyName::kUnknown},
   };
   for (const Pair& pair : pairs) {
     for (char prefix : {'\xe0', '\0'}) {
@@ -163,8 +166,9 @@ TEST(KeyDecoder, PipeBytes) {
       {"four-byte character", "\xf0\x9f\x98\x80", {typed(0x1F600)}},
       {"a character between keys", "\x1b[C\xc3\xa9\x1b[D", {kRight, typed(0xE9), kLeft}},
       {"stray continuation", "\x80\xbfM", {kUnknown, kUnknown, typed('M')}},
-      {"bytes that begin no character", "\xc0\xc1\xf5\xff", {kUnknown, kUnknown, kUnknown,
-                                                             kUnknown}},
+      {"bytes that begin no character",
+       "\xc0\xc1\xf5\xff",
+       {kUnknown, kUnknown, kUnknown, kUnknown}},
       {"a character cut by another byte", "\xd0M", {kUnknown, typed('M')}},
       {"a character cut by a prefix pair", "\xe6\x9d\xe0M", {kUnknown, kRight}},
       {"a character cut by a sequence", "\xd0\x1b[C", {kUnknown, kRight}},

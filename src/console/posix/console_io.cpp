@@ -211,4 +211,3 @@ ConsoleEvent PosixConsoleIo::readInput(int timeoutMs) {
   }
   return {ConsoleEvent::Kind::kKey};
 }
-

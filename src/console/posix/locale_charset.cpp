@@ -1,10 +1,10 @@
+#include "console/posix/locale_charset.h"
+
 #include <langinfo.h>
 
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
-
-#include "console/posix/locale_charset.h"
 
 LocaleCharset::LocaleCharset() {
   const char* codeset = nl_langinfo(CODESET);

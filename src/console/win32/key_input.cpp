@@ -53,8 +53,10 @@ void ConsoleKeyDecoder::feed(const KEY_EVENT_RECORD& key, std::deque<Key>& keys)
     // Some consoles give Esc no character.
     decoded = Key::named(KeyName::kEscape);
   } else if (const VirtualKey* named = findVirtualKey(key.wVirtualKeyCode); named != nullptr) {
-    const std::optional<KeyName> name =
-        alt ? std::nullopt : ctrl ? named->withCtrl : shift ? named->withShift : named->plain;
+    const std::optional<KeyName> name = alt     ? std::nullopt
+                                        : ctrl  ? named->withCtrl
+                                        : shift ? named->withShift
+                                                : named->plain;
     if (name) decoded = Key::named(*name);
   } else if (character != 0 && !(alt && !ctrl)) {
     // Alt with a key is a shortcut, not a character; AltGr, which the console reports as
@@ -68,8 +70,7 @@ void ConsoleKeyDecoder::feed(const KEY_EVENT_RECORD& key, std::deque<Key>& keys)
       highSurrogate_ = character;
       return;
     } else {
-      decoded = isLowSurrogate(character) ? Key::named(KeyName::kUnknown)
-                                          : characterKey(character);
+      decoded = isLowSurrogate(character) ? Key::named(KeyName::kUnknown) : characterKey(character);
     }
   }
   if (!decoded) return;

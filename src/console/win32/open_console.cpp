@@ -34,11 +34,10 @@ void restoreOnControl(Win32ConsoleIo* io) {
 class ProcessConsole : public Win32ConsoleIo {
  public:
   ProcessConsole(ConsoleUse use, const std::function<TextEncoding()>& texts)
-      : Win32ConsoleIo(systemConsole(), GetStdHandle(STD_OUTPUT_HANDLE),
-                       GetStdHandle(STD_INPUT_HANDLE), use,
-                       systemConsole().isConsole(GetStdHandle(STD_OUTPUT_HANDLE))
-                           ? texts()
-                           : TextEncoding::kOther) {
+      : Win32ConsoleIo(
+            systemConsole(), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_INPUT_HANDLE), use,
+            systemConsole().isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? texts()
+                                                                       : TextEncoding::kOther) {
     // Before the first change to the console.
     restoreOnControl(this);
     start();

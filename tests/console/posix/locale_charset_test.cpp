@@ -1,11 +1,11 @@
 #include "console/posix/locale_charset.h"
 
-#include "view/standings_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
+
+#include "view/standings_screen.h"
 
 namespace {
 
@@ -92,8 +92,9 @@ TEST(LocaleCharset, CLocaleLinesUpNamesByWhatItShows) {
   ASSERT_TRUE(locale.ok());
   const LocaleCharset charset;
   TeamList teams(2);
-  teams[0].name = "\xd0\x94\xd0\xb5\xd0\xbd\xd0\xb3\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xb2 "
-                  "\xd0\x94\xd0\xb0\xd0\xbd\xd0\xb8\xd0\xb8\xd0\xbb";  // Денгалев Даниил
+  teams[0].name =
+      "\xd0\x94\xd0\xb5\xd0\xbd\xd0\xb3\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xb2 "
+      "\xd0\x94\xd0\xb0\xd0\xbd\xd0\xb8\xd0\xb8\xd0\xbb";  // Денгалев Даниил
   teams[1].name = "Alpha";
   EXPECT_EQ(alignedNameColumns(teams, charset), 29u) << "14 letters of two bytes and a space";
   std::string shown;

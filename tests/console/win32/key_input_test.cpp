@@ -56,8 +56,7 @@ TEST(ConsoleKeys, KeyEventsBecomeKeys) {
       {"right ctrl+left", VK_LEFT, 0, kGrey | kRightCtrl, named(KeyName::kCtrlLeft)},
       {"ctrl+home", VK_HOME, 0, kGrey | kCtrl, named(KeyName::kCtrlHome)},
       {"ctrl+end", VK_END, 0, kGrey | kCtrl, named(KeyName::kCtrlEnd)},
-      {"shift+right counts as ctrl+right", VK_RIGHT, 0, kGrey | kShift,
-       named(KeyName::kCtrlRight)},
+      {"shift+right counts as ctrl+right", VK_RIGHT, 0, kGrey | kShift, named(KeyName::kCtrlRight)},
       {"shift+left counts as ctrl+left", VK_LEFT, 0, kGrey | kShift, named(KeyName::kCtrlLeft)},
       {"ctrl+shift+right", VK_RIGHT, 0, kGrey | kCtrl | kShift, named(KeyName::kCtrlRight)},
       {"shift+home is home", VK_HOME, 0, kGrey | kShift, named(KeyName::kHome)},
@@ -84,7 +83,7 @@ TEST(ConsoleKeys, KeyEventsBecomeKeys) {
       {"keypad plus", VK_ADD, '+', 0, Key::typed('+')},
       {"alt+M is a shortcut, not M", 'M', 'M', kAlt | kShift, kNoKey},
       {"altgr types its character", 'Q', '@', kAltGr, Key::typed('@')},
-      {"a character beyond ascii", 'M', 0x041C, kShift, Key::typed(0x41C)},  // Cyrillic М
+      {"a character beyond ascii", 'M', 0x041C, kShift, Key::typed(0x41C)},          // Cyrillic М
       {"a character whose low byte is the prefix", 0, 0x00E0, 0, Key::typed(0xE0)},  // à
       {"a lone second half of a character", 0, 0xDE00, 0, named(KeyName::kUnknown)},
       {"another function key", VK_F5, 0, 0, kNoKey},
@@ -95,8 +94,7 @@ TEST(ConsoleKeys, KeyEventsBecomeKeys) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<Key> expected = c.key ? std::vector<Key>{*c.key} : std::vector<Key>{};
-    EXPECT_EQ(decode({FakeWin32Console::keyRecord(c.virtualKey, c.character, c.state)}),
-              expected);
+    EXPECT_EQ(decode({FakeWin32Console::keyRecord(c.virtualKey, c.character, c.state)}), expected);
   }
 }
 
@@ -104,12 +102,11 @@ TEST(ConsoleKeys, ACharacterBeyondU0000FFFFComesInTwoHalves) {
   using R = FakeWin32Console;
   const Key grinning = Key::typed(0x1F600);
   const Key unknown = named(KeyName::kUnknown);
-  EXPECT_EQ(decode({R::keyRecord(0, 0xD83D), R::keyRecord(0, 0xDE00)}),
-            std::vector<Key>{grinning});
+  EXPECT_EQ(decode({R::keyRecord(0, 0xD83D), R::keyRecord(0, 0xDE00)}), std::vector<Key>{grinning});
   // The first half's release between the two changes nothing.
-  EXPECT_EQ(decode({R::keyRecord(0, 0xD83D), R::keyRecord(0, 0xD83D, 0, false),
-                    R::keyRecord(0, 0xDE00)}),
-            std::vector<Key>{grinning});
+  EXPECT_EQ(
+      decode({R::keyRecord(0, 0xD83D), R::keyRecord(0, 0xD83D, 0, false), R::keyRecord(0, 0xDE00)}),
+      std::vector<Key>{grinning});
   EXPECT_EQ(decode({R::keyRecord(0, 0xD83D), R::keyRecord('M', 'M', kShift)}),
             (std::vector<Key>{unknown, Key::typed('M')}))
       << "a first half without its second";
