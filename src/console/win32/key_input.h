@@ -1,21 +1,20 @@
 // Keys from a console's input: its input records read as they come, each key decoded into
-// a Key (key.h) by the table kVirtualKeys for the keys without a character:
+// a Key (key.h); the keys without a character by the table kVirtualKeys:
 //
-//   right, left                 Right, Left; with Ctrl or Shift Ctrl+Right, Ctrl+Left (a
-//                               terminal cannot always pass Ctrl with an arrow on)
-//   Home, End                   Home, End; with Ctrl Ctrl+Home, Ctrl+End
-//   up, down                    Up, Down
-//   Page Up, Page Down          Page Up, Page Down; with Shift Shift+Page Up, Shift+Page Down
-//   F1                          F1
-//   Esc                         Esc, with or without its character
+//   right, left          Right, Left; with Ctrl, or with Shift (a terminal cannot always
+//                        pass Ctrl with an arrow on), Ctrl+Right, Ctrl+Left
+//   Home, End            Home, End, with Shift too; with Ctrl, Ctrl+Home, Ctrl+End
+//   up, down             Up, Down, with Shift too
+//   Page Up, Page Down   Page Up, Page Down; with Shift, Shift+Page Up, Shift+Page Down
+//   F1                   F1
 //
-// Any other modifier with these gives nothing. A key that types a character is that
-// character (characterKey: Enter, Backspace and Esc by name), a character beyond U+FFFF
-// from the two halves the console gives it in; a half without its other is a key of no
-// meaning. Releases, lone modifier keys, other keys without a character and keys held with
-// Alt (but AltGr, which types characters) give nothing, as a terminal swallows their
-// sequences. A change of the buffer's size, which the console reports with window input on,
-// is a resize.
+// With Alt, or with a modifier the table gives no key for, they give nothing. Esc is Esc,
+// with or without its character. A key that types a character is that character
+// (characterKey: Enter, Backspace and Esc by name), a character beyond U+FFFF from the two
+// halves the console gives it in; a half without its other is a key of no meaning.
+// Releases, lone modifier keys, other keys without a character and keys held with Alt (but
+// AltGr, which types characters) give nothing, as a terminal swallows their sequences. A
+// change of the buffer's size, which the console reports with window input on, is a resize.
 #ifndef STANDINGS_CONSOLE_WIN32_KEY_INPUT_H_
 #define STANDINGS_CONSOLE_WIN32_KEY_INPUT_H_
 
