@@ -4,7 +4,6 @@
 
 #include <deque>
 
-#include "console/key_codes.h"
 #include "contest_builder.h"
 #include "recording_sink.h"
 
@@ -40,6 +39,7 @@ class FakeConsole : public ConsoleIo {
     return event;
   }
   bool failed() const override { return false; }
+  void finish() override {}
 
   int screens() const {
     int count = 0;
@@ -50,7 +50,10 @@ class FakeConsole : public ConsoleIo {
     return count;
   }
 
-  static ConsoleEvent key(int code) { return {ConsoleEvent::Kind::kKey, code}; }
+  static ConsoleEvent key(KeyName name) { return {ConsoleEvent::Kind::kKey, Key::named(name)}; }
+  static ConsoleEvent key(char32_t character) {
+    return {ConsoleEvent::Kind::kKey, characterKey(character)};
+  }
 
   std::deque<ConsoleEvent> waiting;
   std::deque<ConsoleEvent> later;
@@ -70,12 +73,17 @@ using K = FakeConsole;
 TEST(Replay, OnAPipeEveryStepWritesAScreen) {
   auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}, {120, "OK", 1, 0}}, 600);
   FakeConsole console(false);
-  console.later = {K::key(kKeyLeft), K::key('M'),        K::key('M'),
-                   K::key('M'),      K::key(kKeyPrefix), K::key(kKeyLeft),
-                   K::key('x'),      K::key(kKeyPrefix), K::key(kKeyDown)};
+  console.later = {K::key('K'),
+                   K::key('M'),
+                   K::key('M'),
+                   K::key('M'),
+                   K::key(KeyName::kLeft),
+                   K::key('x'),
+                   K::key(KeyName::kUnknown),
+                   K::key(KeyName::kDown)};
   runReplay(*state, console);
-  // The first screen, then one for each of K, M, M, M and the left arrow; the prefixes, x
-  // and the down arrow (nothing to scroll in whole screens) draw nothing.
+  // The first screen, then one for each of K, M, M, M and the left arrow; x, a key of no
+  // meaning and the down arrow (nothing to scroll in whole screens) draw nothing.
   EXPECT_EQ(console.screens(), 6);
   EXPECT_EQ(state->cursor, 1);
   EXPECT_EQ(state->shownMinute, 1);
@@ -84,7 +92,7 @@ TEST(Replay, OnAPipeEveryStepWritesAScreen) {
 TEST(Replay, EscEndsAtOnce) {
   auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}});
   FakeConsole console(false);
-  console.later = {K::key(kKeyEscape), K::key('M'), K::key('M')};
+  console.later = {K::key(KeyName::kEscape), K::key('M'), K::key('M')};
   runReplay(*state, console);
   EXPECT_EQ(console.screens(), 1);
   EXPECT_EQ(console.eventsTaken, 1);
@@ -114,7 +122,7 @@ TEST(Replay, FullScreenAppliesEveryWaitingKeyBeforeOneFrame) {
 TEST(Replay, FullScreenShowsWhatTheKeysBeforeEscDid) {
   auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}}, 600);
   FakeConsole console(true);
-  console.waiting = {K::key('M'), K::key(kKeyEscape), K::key('M')};
+  console.waiting = {K::key('M'), K::key(KeyName::kEscape), K::key('M')};
   runReplay(*state, console);
   EXPECT_EQ(console.frames, 2);
   EXPECT_EQ(state->cursor, 1);
@@ -126,7 +134,7 @@ TEST(Replay, FullScreenScrollsAndRedrawsOnAResize) {
   auto state = buildContest(teams, 1, {}, 600);
   FakeConsole console(true);
   console.size = Window{19, 80};  // ten team rows
-  console.later = {K::key(kKeyPrefix), K::key(kKeyCtrlEnd), {ConsoleEvent::Kind::kResize}};
+  console.later = {K::key(KeyName::kCtrlEnd), {ConsoleEvent::Kind::kResize}};
   runReplay(*state, console);
   EXPECT_EQ(console.frames, 3);
   ASSERT_EQ(console.lastFrame.size(), 19u);

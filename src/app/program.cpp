@@ -55,19 +55,19 @@ bool show(const Contest& contest, const Options& options) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
   auto texts = [&contest] { return contestTextEncoding(contest); };
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
-    Console console(ConsoleUse::kOneScreen, texts);
+    const auto console = openConsole(ConsoleUse::kOneScreen, texts);
     const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
-    ScreenStream out(console.screen());
+    ScreenStream out(console->screen());
     drawStandings(contest, standings, out);
-    console.finish();
-    return !console.failed();
+    console->finish();
+    return !console->failed();
   }
-  Console console(ConsoleUse::kReplay, texts);
+  const auto console = openConsole(ConsoleUse::kReplay, texts);
   // The first screen shows the contest exactly as loaded: nothing is replayed before it.
   engine.loaded();
-  runReplay(contest, engine, console);
-  console.finish();
-  return !console.failed();
+  runReplay(contest, engine, *console);
+  console->finish();
+  return !console->failed();
 }
 
 }  // namespace

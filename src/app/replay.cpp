@@ -33,7 +33,6 @@ class Replay {
   int32_t cursor_;  // the runs applied, as the keys left it
   ConsoleIo& console_;
   const size_t nameColumns_;
-  KeyCommands keys_;
   ViewState view_;
   Window window_;
   Clock::time_point nextBeat_;
@@ -59,7 +58,7 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
     case ConsoleEvent::Kind::kKey: {
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
-      add(applyCommand(keys_.take(event.code), contest_.runs, cursor_, view_, limits()),
+      add(applyCommand(commandForKey(event.key), contest_.runs, cursor_, view_, limits()),
           outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "app/replay.h"
-#include "console/key_codes.h"
+#include "console/key.h"
 #include "console/key_decoder.h"
-#include "console/locale_charset.h"
-#include "console/posix_screen.h"
+#include "console/posix/locale_charset.h"
+#include "console/posix/screen.h"
 #include "input/runlog_loader.h"
 #include "standings/standings_computation.h"
 #include "view/frame.h"
@@ -241,17 +241,24 @@ void drawEverywhere(ContestState& state) {
 }
 
 // The bytes as keys typed on a terminal, a pause after every line feed and at the end.
-std::deque<int> decodeKeys(std::string_view bytes) {
+std::deque<Key> decodeKeys(std::string_view bytes) {
   KeyDecoder decoder;
-  std::deque<int> codes;
+  std::deque<Key> keys;
   for (char c : bytes) {
-    decoder.feed(static_cast<unsigned char>(c), codes);
-    if (c == '\n') decoder.pause(codes);
+    decoder.feed(static_cast<unsigned char>(c), keys);
+    if (c == '\n') decoder.pause(keys);
   }
-  decoder.pause(codes);
+  decoder.pause(keys);
   check(!decoder.midSequence());
-  for (int code : codes) check(code >= 0 && code <= 255);
-  return codes;
+  for (const Key& key : keys) {
+    // Only a character key has a character, and that one a Unicode scalar value.
+    if (key.name == KeyName::kCharacter) {
+      check(key.character <= 0x10FFFF && (key.character < 0xD800 || key.character > 0xDFFF));
+    } else {
+      check(key.character == 0);
+    }
+  }
+  return keys;
 }
 
 // Enough steps to walk past both ends of a short contest, few enough to keep runs fast.
@@ -261,8 +268,8 @@ constexpr size_t kMaxReplayedKeys = 24;
 // all at once.
 class FuzzConsole : public ConsoleIo {
  public:
-  FuzzConsole(std::deque<int> codes, bool fullScreen)
-      : codes_(std::move(codes)), fullScreen_(fullScreen), sink_(false) {}
+  FuzzConsole(std::deque<Key> keys, bool fullScreen)
+      : keys_(std::move(keys)), fullScreen_(fullScreen), sink_(false) {}
   bool fullScreen() const override { return fullScreen_; }
   bool interactive() const override { return fullScreen_; }
   ScreenSink& screen() override { return sink_; }
@@ -272,23 +279,24 @@ class FuzzConsole : public ConsoleIo {
     check(frame.size() <= window.rows);
   }
   ConsoleEvent nextEvent(int) override {
-    if (codes_.empty()) return {ConsoleEvent::Kind::kEnd};
-    const int code = codes_.front();
-    codes_.pop_front();
-    return {ConsoleEvent::Kind::kKey, code};
+    if (keys_.empty()) return {ConsoleEvent::Kind::kEnd};
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return {ConsoleEvent::Kind::kKey, key};
   }
   bool failed() const override { return false; }
+  void finish() override {}
 
  private:
-  std::deque<int> codes_;
+  std::deque<Key> keys_;
   bool fullScreen_;
   MemorySink sink_;
 };
 
-void replayKeys(ContestState& state, std::deque<int> codes) {
-  if (codes.size() > kMaxReplayedKeys) codes.resize(kMaxReplayedKeys);
+void replayKeys(ContestState& state, std::deque<Key> keys) {
+  if (keys.size() > kMaxReplayedKeys) keys.resize(kMaxReplayedKeys);
   for (bool fullScreen : {false, true}) {
-    FuzzConsole console(codes, fullScreen);
+    FuzzConsole console(keys, fullScreen);
     runReplay(state, console);
     check(state.cursor >= 0 && static_cast<size_t>(state.cursor) <= state.runs.size());
     checkCells(state);
