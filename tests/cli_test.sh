@@ -87,6 +87,16 @@ else
   echo "skip: an unreadable run log (root reads every file, and there is no setpriv)"
 fi
 
+# An argument is echoed escaped: a line feed in it leaves the message one line, and neither a
+# bidirectional control nor a byte that is no UTF-8 reaches the terminal as it is.
+run --runs $'1\n2' </dev/null
+expect "a line feed in a bad value" 2 "^standings: bad count '1\\\\n2' for '--runs': give a whole number"
+run runlog.txt $'x\n\xe2\x80\xae\xff.txt' </dev/null
+expect "a line feed, U+202E and a stray byte in a second file name" 2 \
+  "^standings: unexpected argument 'x\\\\n\\\\u202e\\\\xff\\.txt': only one run log can be read"
+run $'--at=\r\n' </dev/null
+expect "a carriage return and a line feed in an option's value" 2 "^standings: bad time '\\\\r\\\\n' for '--at'"
+
 # With standard input closed, the run log must not be opened in its place and read as keys:
 # the replay sees the end of its input at once and shows one screen.
 run <&-

@@ -65,6 +65,11 @@ TEST(LocaleCharset, Utf8LocaleShowsWhatTheTerminalPrints) {
       {"noncharacter U+FFFF", "\xef\xbf\xbf", "???", 3},
       {"unassigned U+0378", "\xcd\xb8", "??", 2},
       {"line separator U+2028", "\xe2\x80\xa8", "???", 3},
+      // The C library calls these printable with no width; a terminal that reorders text
+      // would mirror the rest of the row.
+      {"right-to-left override U+202E", "Team\xe2\x80\xae", "Team???", 7},
+      {"first strong isolate U+2068", "Team\xe2\x81\xa8", "Team???", 7},
+      {"arabic letter mark U+061C", "\xd8\x9c", "??", 2},
       {"zero byte inside a non-ascii name", std::string("\xd0\x9a\0\xd0\x9a", 5),
        "\xd0\x9a?\xd0\x9a", 3},
   };
