@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/navigation.h"
+#include "app/message_text.h"
 #include "app/replay.h"
 #include "console/console.h"
 #include "input/load_result.h"
@@ -44,9 +45,9 @@ T& keptToTheEnd(T&& value) {
 
 void reportLoadError(const LoadError& error) {
   if (error.kind() == LoadError::Kind::kCannotRead) {
-    std::fprintf(stderr, "standings: cannot read '%s': %s\n", error.path().c_str(), error.what());
+    std::fprintf(stderr, "standings: cannot read '%s': %s\n", messageText(error.path()).c_str(), error.what());
   } else {
-    std::fprintf(stderr, "standings: %s: %s\n", error.path().c_str(), error.what());
+    std::fprintf(stderr, "standings: %s: %s\n", messageText(error.path()).c_str(), error.what());
   }
 }
 
@@ -73,6 +74,7 @@ bool show(const Contest& contest, const Options& options) {
 }  // namespace
 
 int runProgram(const Options& options) {
+  const std::string shownPath = messageText(options.runlogPath);
   LoadedContest* loaded = nullptr;
   try {
     loaded = &keptToTheEnd(loadRunlogFile(options.runlogPath,
@@ -81,12 +83,12 @@ int runProgram(const Options& options) {
     reportLoadError(error);
     return error.exitStatus();
   } catch (const MemoryBudgetExceeded& error) {
-    std::fprintf(stderr, "standings: %s: %s\n", options.runlogPath.c_str(), error.what());
+    std::fprintf(stderr, "standings: %s: %s\n", shownPath.c_str(), error.what());
     return 1;
   } catch (const std::bad_alloc&) {
     // An allocation that failed all the same (a limit the budget could not see).
     std::fprintf(stderr, "standings: %s: not enough memory to read the contest\n",
-                 options.runlogPath.c_str());
+                 shownPath.c_str());
     return 1;
   }
   bool failed = false;
@@ -95,7 +97,7 @@ int runProgram(const Options& options) {
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
     std::fprintf(stderr, "standings: %s: not enough memory to show the contest\n",
-                 options.runlogPath.c_str());
+                 shownPath.c_str());
     return 1;
   }
   const Contest& contest = loaded->contest;
@@ -105,13 +107,13 @@ int runProgram(const Options& options) {
     std::fprintf(stderr,
                  "standings: warning: %s: reading stopped at line %llu; read %llu teams, %d "
                  "problems, %llu runs\n",
-                 options.runlogPath.c_str(), static_cast<unsigned long long>(report.stopLine),
+                 shownPath.c_str(), static_cast<unsigned long long>(report.stopLine),
                  static_cast<unsigned long long>(contest.teams.size()),
                  static_cast<int>(contest.problemCount),
                  static_cast<unsigned long long>(contest.runs.size()));
   }
   for (const std::string& warning : report.warnings) {
-    std::fprintf(stderr, "standings: warning: %s: %s\n", options.runlogPath.c_str(),
+    std::fprintf(stderr, "standings: warning: %s: %s\n", shownPath.c_str(),
                  warning.c_str());
   }
   return failed ? 1 : 0;
