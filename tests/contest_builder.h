@@ -76,4 +76,25 @@ inline Standings loadedStandings(const Contest& contest) {
   return engine.loaded();
 }
 
+// Standings made by hand, for what no short list of runs reaches (a thousand rejections,
+// more solved than a contest has problems): one row per team in the contest's order, each
+// ranked first, every cell untouched, nothing to report.
+inline Standings standingsByHand(const Contest& contest) {
+  Standings standings;
+  standings.problemCount = contest.problemCount;
+  for (uint32_t team = 0; team < contest.teams.size(); ++team) {
+    standings.rows.push_back(StandingsRow{team, 1, 0, 0, -1});
+  }
+  standings.cells.assign(contest.teams.size() * static_cast<size_t>(contest.problemCount), Cell{});
+  return standings;
+}
+
+inline void setCell(Standings& standings, uint32_t team, int32_t problem, int32_t acceptMinute,
+                    int32_t rejectCount, uint8_t solved) {
+  Cell& cell =
+      standings
+          .cells[team * static_cast<size_t>(standings.problemCount) + static_cast<size_t>(problem)];
+  cell = Cell{acceptMinute, rejectCount, solved};
+}
+
 #endif  // STANDINGS_TESTS_CONTEST_BUILDER_H_

@@ -91,10 +91,8 @@ TEST(SameRank, TotalsEqualOnWhatTheRulesCompare) {
     bool runlog, feed;
   };
   const Case cases[] = {
-      {{3, 100, 50}, {3, 100, 50}, true, true},
-      {{3, 100, 50}, {3, 100, 20}, true, false},
-      {{3, 100, 50}, {3, 120, 50}, false, false},
-      {{3, 100, 50}, {2, 100, 50}, false, false},
+      {{3, 100, 50}, {3, 100, 50}, true, true},   {{3, 100, 50}, {3, 100, 20}, true, false},
+      {{3, 100, 50}, {3, 120, 50}, false, false}, {{3, 100, 50}, {2, 100, 50}, false, false},
       {{0, 0, -1}, {0, 0, -1}, true, true},
   };
   for (const Case& c : cases) {

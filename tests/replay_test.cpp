@@ -107,8 +107,8 @@ TEST(Replay, AResumedProgramDrawsAgainWithoutStepping) {
 }
 
 TEST(Replay, FullScreenAppliesEveryWaitingKeyBeforeOneFrame) {
-  ReplayedContest replayed(buildContest(
-      {{1, "T"}}, 1, {{60, "WA", 1, 0}, {120, "WA", 1, 0}, {180, "OK", 1, 0}}, 600));
+  ReplayedContest replayed(
+      buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}, {120, "WA", 1, 0}, {180, "OK", 1, 0}}, 600));
   FakeConsole console(true);
   console.waiting = {K::key('M'), K::key('M'), K::key('M'), K::key('K')};
   console.later = {K::key('M')};

@@ -143,7 +143,8 @@ TEST(StandingsEngine, StepBackEqualsReachingTheSmallerCursorDirectly) {
     EXPECT_EQ(back.shownMinute, there.shownMinute) << n;
   }
   stepped.engine.at(1);
-  EXPECT_EQ(stepped.engine.at(0).shownMinute, 0) << "stepping back over the only counted submission";
+  EXPECT_EQ(stepped.engine.at(0).shownMinute, 0)
+      << "stepping back over the only counted submission";
 }
 
 TEST(StandingsEngine, VerdictsAreComparedExactly) {
@@ -187,9 +188,18 @@ TEST(AcceptanceMinute, AFeedsRulesRoundDownAndFloorBelowZero) {
   const Rules feedRules = rulesFor(feed);
   const Rules runlogRules = rulesFor(Contest{});
   const std::pair<int32_t, int32_t> cases[] = {
-      {0, 0},     {1, 0},      {59, 0},   {60, 1},       {119, 1},
-      {-1, -1},   {-59, -1},   {-60, -1}, {-61, -2},     {-150, -3},
-      {INT32_MAX, 35791394}, {INT32_MIN, -35791395},
+      {0, 0},
+      {1, 0},
+      {59, 0},
+      {60, 1},
+      {119, 1},
+      {-1, -1},
+      {-59, -1},
+      {-60, -1},
+      {-61, -2},
+      {-150, -3},
+      {INT32_MAX, 35791394},
+      {INT32_MIN, -35791395},
   };
   for (auto [seconds, minute] : cases) {
     EXPECT_EQ(feedRules.acceptanceMinute(seconds), minute) << seconds;
@@ -236,7 +246,8 @@ TEST(StandingsEngine, SteppingBackOverTheOnlyCountedRunEmptiesTheSummaries) {
 }
 
 TEST(StandingsEngine, FooterMinute) {
-  ReplayedContest replayed(buildContest({{1, "T"}}, 1, {{125, "WA", 1, 0}, {4000, "CE", 1, 0}}, 900));
+  ReplayedContest replayed(
+      buildContest({{1, "T"}}, 1, {{125, "WA", 1, 0}, {4000, "CE", 1, 0}}, 900));
   EXPECT_EQ(replayed.engine.at(1).shownMinute, 2)
       << "rounded down, where the acceptance minute rounds up";
   EXPECT_EQ(replayed.engine.at(2).shownMinute, 15) << "all runs applied: the contest's length";
@@ -367,8 +378,8 @@ TEST(StandingsEngine, IndexedLookupAgreesWithAScanOverRandomContests) {
       ASSERT_EQ(fast.rows.size(), contest.teams.size());
       for (uint32_t t = 0; t < contest.teams.size(); ++t) {
         for (int32_t p = 0; p < problems; ++p) {
-          ASSERT_EQ(cellOf(fast, t, p), plain.cells[t * static_cast<size_t>(problems) +
-                                                    static_cast<size_t>(p)])
+          ASSERT_EQ(cellOf(fast, t, p),
+                    plain.cells[t * static_cast<size_t>(problems) + static_cast<size_t>(p)])
               << "team " << t << ", problem " << p;
         }
         ASSERT_EQ(rowOf(fast, t).solvedCount, plain.solvedCount[t]);
@@ -446,7 +457,7 @@ Contest equalPenalties() {
 struct BoardCase {
   const char* name;
   Contest contest;
-  int32_t cursor;  // -1: the board as loaded
+  int32_t cursor;    // -1: the board as loaded
   bool loadedFirst;  // the board as loaded made before at(cursor)
   std::vector<ExpectedRow> rows;
 };
@@ -454,8 +465,7 @@ struct BoardCase {
 std::vector<BoardCase> boardCases() {
   std::vector<BoardCase> cases;
   cases.push_back({"as loaded: every team by name, all ranked first",
-                   buildContest({{1, "beta"}, {2, "Alpha"}, {3, "Gamma"}}, 1,
-                                {{60, "OK", 1, 0}}),
+                   buildContest({{1, "beta"}, {2, "Alpha"}, {3, "Gamma"}}, 1, {{60, "OK", 1, 0}}),
                    -1,
                    false,
                    {{"Alpha", 1, 0, 0}, {"Gamma", 1, 0, 0}, {"beta", 1, 0, 0}}});
@@ -465,38 +475,38 @@ std::vector<BoardCase> boardCases() {
                    false,
                    {{"c", 1, 1, 1}, {"B", 2, 0, 0}, {"a", 2, 0, 0}, {"b", 2, 0, 0}}});
   // Three solved at 30, 30, 40 minutes against 40, 40, 40; two at 20 and 20; none.
-  cases.push_back({"ties share the rank of the first of them, the next counts every row",
-                   buildContest({{1, "f"}, {2, "e"}, {3, "d"}, {4, "c"}, {5, "b"}, {6, "a"}}, 3,
-                                joined({accepts(6, {1800, 1800, 2400}),
-                                        accepts(5, {1800, 1800, 2400}),
-                                        accepts(4, {2400, 2400, 2400}), accepts(3, {1200, 1200}),
-                                        accepts(2, {1200, 1200})})),
-                   13,
-                   false,
-                   {{"a", 1, 3, 100},
-                    {"b", 1, 3, 100},
-                    {"c", 3, 3, 120},
-                    {"d", 4, 2, 40},
-                    {"e", 4, 2, 40},
-                    {"f", 6, 0, 0}}});
+  cases.push_back(
+      {"ties share the rank of the first of them, the next counts every row",
+       buildContest({{1, "f"}, {2, "e"}, {3, "d"}, {4, "c"}, {5, "b"}, {6, "a"}}, 3,
+                    joined({accepts(6, {1800, 1800, 2400}), accepts(5, {1800, 1800, 2400}),
+                            accepts(4, {2400, 2400, 2400}), accepts(3, {1200, 1200}),
+                            accepts(2, {1200, 1200})})),
+       13,
+       false,
+       {{"a", 1, 3, 100},
+        {"b", 1, 3, 100},
+        {"c", 3, 3, 120},
+        {"d", 4, 2, 40},
+        {"e", 4, 2, 40},
+        {"f", 6, 0, 0}}});
   cases.push_back({"fewer penalty minutes first among equal solved counts",
                    buildContest({{1, "A"}, {2, "B"}}, 2,
                                 {{60, "WA", 2, 0}, {60, "OK", 2, 0}, {120, "OK", 1, 0}}),
                    3,
                    false,
                    {{"A", 1, 1, 2}, {"B", 2, 1, 21}}});
-  cases.push_back({"duplicate ids, replayed at once: the first team of the file",
-                   buildContest({{5, "Zed"}, {5, "Amy"}, {6, "Bob"}}, 1,
-                                {{60, "OK", 5, 0}, {90, "OK", 6, 0}}),
-                   2,
-                   false,
-                   {{"Zed", 1, 1, 1}, {"Bob", 2, 1, 2}, {"Amy", 3, 0, 0}}});
-  cases.push_back({"duplicate ids after the board as loaded: the first by name",
-                   buildContest({{5, "Zed"}, {5, "Amy"}, {6, "Bob"}}, 1,
-                                {{60, "OK", 5, 0}, {90, "OK", 6, 0}}),
-                   2,
-                   true,
-                   {{"Amy", 1, 1, 1}, {"Bob", 2, 1, 2}, {"Zed", 3, 0, 0}}});
+  cases.push_back(
+      {"duplicate ids, replayed at once: the first team of the file",
+       buildContest({{5, "Zed"}, {5, "Amy"}, {6, "Bob"}}, 1, {{60, "OK", 5, 0}, {90, "OK", 6, 0}}),
+       2,
+       false,
+       {{"Zed", 1, 1, 1}, {"Bob", 2, 1, 2}, {"Amy", 3, 0, 0}}});
+  cases.push_back(
+      {"duplicate ids after the board as loaded: the first by name",
+       buildContest({{5, "Zed"}, {5, "Amy"}, {6, "Bob"}}, 1, {{60, "OK", 5, 0}, {90, "OK", 6, 0}}),
+       2,
+       true,
+       {{"Amy", 1, 1, 1}, {"Bob", 2, 1, 2}, {"Zed", 3, 0, 0}}});
   cases.push_back({"runs of unknown ids and problems out of range count for nothing",
                    buildContest({{1, "T"}, {2, "U"}}, 2,
                                 {{60, "OK", 3, 0},
@@ -508,13 +518,13 @@ std::vector<BoardCase> boardCases() {
                    false,
                    {{"U", 1, 1, 2}, {"T", 2, 0, 0}}});
   // Feeds: minutes rounded down, the contest's penalty, ties by the last acceptance.
-  cases.push_back({"a feed rounds the minute down and takes its penalty time",
-                   asFeed(buildContest({{1, "T"}}, 2,
-                                       {{30, "WA", 1, 0}, {119, "AC", 1, 0}, {59, "AC", 1, 1}}),
-                          7),
-                   3,
-                   false,
-                   {{"T", 1, 2, 1 + 7 + 0}}});
+  cases.push_back(
+      {"a feed rounds the minute down and takes its penalty time",
+       asFeed(buildContest({{1, "T"}}, 2, {{30, "WA", 1, 0}, {119, "AC", 1, 0}, {59, "AC", 1, 1}}),
+              7),
+       3,
+       false,
+       {{"T", 1, 2, 1 + 7 + 0}}});
   cases.push_back({"a feed floors negative times",
                    asFeed(buildContest({{1, "T"}}, 3,
                                        {{-30, "AC", 1, 0}, {-90, "AC", 1, 1}, {-150, "AC", 1, 2}})),
@@ -529,9 +539,9 @@ std::vector<BoardCase> boardCases() {
                    false,
                    {{"X", 1, 2, 60}, {"Y", 1, 2, 60}}});
   cases.push_back({"a feed puts the earlier last acceptance first, with its own rank",
-                   asFeed(buildContest({{1, "X"}, {2, "Y"}}, 2,
-                                       joined({accepts(1, {600, 3000}, "AC"),
-                                               accepts(2, {1800, 1800}, "AC")}))),
+                   asFeed(buildContest(
+                       {{1, "X"}, {2, "Y"}}, 2,
+                       joined({accepts(1, {600, 3000}, "AC"), accepts(2, {1800, 1800}, "AC")}))),
                    4,
                    false,
                    {{"Y", 1, 2, 60}, {"X", 2, 2, 60}}});
@@ -577,8 +587,8 @@ TEST(StandingsEngine, TheLastAcceptanceBreaksOnlyAFeedsTies) {
   Contest runlog = equalPenalties();
   for (Verdict& verdict : runlog.verdicts) verdict.text = "OK";
   EXPECT_EQ(rowsOf(runlog, standingsAt(runlog, 8)),
-            (std::vector<ExpectedRow>{{"U", 1, 2, 40}, {"V", 1, 2, 40}, {"W", 1, 2, 40},
-                                      {"Z", 1, 2, 40}}));
+            (std::vector<ExpectedRow>{
+                {"U", 1, 2, 40}, {"V", 1, 2, 40}, {"W", 1, 2, 40}, {"Z", 1, 2, 40}}));
 }
 
 // ---- First solves --------------------------------------------------------------------------
@@ -624,7 +634,8 @@ TEST(StandingsEngine, FirstSolvesPerProblem) {
        2,
        {{"A", 300, 0}}},
       {"acceptances that count for no team",
-       buildContest(teams, 2, {{10, "OK", 9, 0}, {20, "OK", 2, 5}, {30, "CE", 1, 0}, {40, "OK", 2, 0}}),
+       buildContest(teams, 2,
+                    {{10, "OK", 9, 0}, {20, "OK", 2, 5}, {30, "CE", 1, 0}, {40, "OK", 2, 0}}),
        4,
        {{"B", 40, 3}, {nullptr, 0, 0}}},
       {"each problem its own",

@@ -31,25 +31,6 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// Standings made by hand, for cells that no short list of runs reaches: one row per team in
-// the contest's order, each ranked first, every cell untouched, nothing to report.
-Standings standingsByHand(const Contest& contest) {
-  Standings standings;
-  standings.problemCount = contest.problemCount;
-  for (uint32_t team = 0; team < contest.teams.size(); ++team) {
-    standings.rows.push_back(StandingsRow{team, 1, 0, 0, -1});
-  }
-  standings.cells.assign(contest.teams.size() * static_cast<size_t>(contest.problemCount), Cell{});
-  return standings;
-}
-
-void setCell(Standings& standings, uint32_t team, int32_t problem, int32_t acceptMinute,
-             int32_t rejectCount, uint8_t solved) {
-  Cell& cell = standings.cells[team * static_cast<size_t>(standings.problemCount) +
-                               static_cast<size_t>(problem)];
-  cell = Cell{acceptMinute, rejectCount, solved};
-}
-
 // Practice Contest, teams listed Gamma, Alpha, Beta, with its eleven runs; the screens below
 // show it after ten of them.
 Contest practiceContest() {
@@ -85,7 +66,8 @@ TEST(DrawStandings, WorkedExampleByteForByte) {
                                                    Author: Velmorandiskaufen
 )";
   const Contest contest = practiceContest();
-  EXPECT_EQ(draw(contest, standingsAt(contest, 10)), expected.substr(1));  // the literal starts with a line feed
+  EXPECT_EQ(draw(contest, standingsAt(contest, 10)),
+            expected.substr(1));  // the literal starts with a line feed
 }
 
 TEST(DrawStandings, ColoursFallWhereTheScreenSaysAndFillTakesTheColour) {
@@ -186,9 +168,10 @@ TEST(DrawStandings, CellTextsAndWideCounts) {
   EXPECT_EQ(linesOf(draw(contest, standings))[6],
             "  1 T" + std::string(22, ' ') + "-1000 +12   +   .+999-999+1000  -1    2   248");
   // The header leaves grey in force at the start of the row.
-  EXPECT_EQ(linesOf(draw(contest, standings, true))[6], "{-}  1 T" + std::string(22, ' ') +
-                                                "{R}-1000{-}{G} +12{-}{G}   +{-}   .{G}+999{-}"
-                                                "{R}-999{-}{G}+1000{-}{R}  -1{-}    2   248");
+  EXPECT_EQ(linesOf(draw(contest, standings, true))[6],
+            "{-}  1 T" + std::string(22, ' ') +
+                "{R}-1000{-}{G} +12{-}{G}   +{-}   .{G}+999{-}"
+                "{R}-999{-}{G}+1000{-}{R}  -1{-}    2   248");
 }
 
 // The screen sorts nothing: the rows come out as the standings list them, with their ranks.
@@ -210,18 +193,17 @@ TEST(DrawStandings, TeamNamedLikeTheNoneMarkerHidesTheSummary) {
 }
 
 TEST(DrawStandings, ControlBytesAreMaskedOnATerminalOnly) {
-  const Contest contest =
-      buildContest({{1, "Evil\x1b[2J\x07"}}, 1, {}, 60, "Cup\x1b]0;x\x07");
+  const Contest contest = buildContest({{1, "Evil\x1b[2J\x07"}}, 1, {}, 60, "Cup\x1b]0;x\x07");
   std::vector<std::string> terminal = linesOf(drawLoaded(contest, true));
   EXPECT_EQ(terminal[1], std::string(33, ' ') + "Cup?]0;x?");
   EXPECT_EQ(terminal[6], "  1 Evil?[2J?" + std::string(14 + 3, ' ') + ".    0     0");
 
   const Contest c1 = buildContest({{1,
-                           "C1\xc2\x9b"
-                           "31m\xc2\xa0\xd0\x9a"}},
-                         0, {}, 60,
-                         "\xc2\x9b"
-                         "2J");
+                                    "C1\xc2\x9b"
+                                    "31m\xc2\xa0\xd0\x9a"}},
+                                  0, {}, 60,
+                                  "\xc2\x9b"
+                                  "2J");
   terminal = linesOf(drawLoaded(c1, true));
   EXPECT_EQ(terminal[1], std::string(33, ' ') + "??2J");
   EXPECT_EQ(terminal[6].substr(0, 15), "  1 C1??31m\xc2\xa0\xd0\x9a") << "only C2 80..9F is masked";
