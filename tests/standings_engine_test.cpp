@@ -440,7 +440,7 @@ std::vector<RunSpec> accepts(int32_t userId, const std::vector<int32_t>& seconds
   return runs;
 }
 
-std::vector<RunSpec> joined(std::vector<std::vector<RunSpec>> parts) {
+std::vector<RunSpec> joined(const std::vector<std::vector<RunSpec>>& parts) {
   std::vector<RunSpec> runs;
   for (const std::vector<RunSpec>& part : parts) runs.insert(runs.end(), part.begin(), part.end());
   return runs;
