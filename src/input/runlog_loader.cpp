@@ -239,16 +239,12 @@ class Loader {
   LoadedContest load();
 
  private:
-  // Where reading stopped, if it did before the runs: the file is then no run log to show.
-  void stopUnlessGood(const char* section) {
-    if (stream_.readError() != 0) {
-      throw LoadError(LoadError::Kind::kCannotRead, stream_.path(),
-                      std::strerror(stream_.readError()));
+  // Notes the part of the file reading stopped in, if it did before the runs.
+  void noteStop(const char* part) {
+    if (stoppedIn_ == nullptr && !stream_.good()) {
+      stoppedIn_ = part;
+      stoppedAt_ = stream_.lineNumber();
     }
-    if (stream_.good()) return;
-    throw LoadError(LoadError::Kind::kNotAContest, stream_.path(),
-                    "not a run log: reading stopped at line " +
-                        std::to_string(stream_.lineNumber()) + ", in the " + section);
   }
 
   // A record's first token that starts its line, and the white space after it, as the first
@@ -289,6 +285,8 @@ class Loader {
   uint64_t firstWithoutTeam_ = 0;
   uint64_t runsWithoutProblem_ = 0;
   uint64_t firstWithoutProblem_ = 0;
+  const char* stoppedIn_ = nullptr;
+  uint64_t stoppedAt_ = 0;
   bool atClosingTag_ = false;  // the last record search found its section's closing tag
   Token lastToken_;
 };
@@ -303,12 +301,12 @@ LoadedContest Loader::load() {
   budget_.take(contest_.contestName.size(), "the contest name");
   skipLine();
   skipLine();
-  stopUnlessGood("header");
+  noteStop("header");
 
   loadUsers();
   skipLine();
   skipLine();
-  stopUnlessGood("teams list");
+  noteStop("teams list");
   teamIds_.build(contest_.teams);
 
   while (nextRecord("</problems>")) {
@@ -318,20 +316,20 @@ LoadedContest Loader::load() {
     if (contest_.problemCount < INT32_MAX) ++contest_.problemCount;
   }
   skipLine();
-  stopUnlessGood("problems list");
+  noteStop("problems list");
   while (nextRecord("</languages>")) skipLine();
   skipLine();
   skipLine();
-  stopUnlessGood("languages list");
+  noteStop("languages list");
 
   countCells();
   LoadedContest loaded;
   loaded.report.complete = loadRuns();
-  if (stream_.readError() != 0) {
-    throw LoadError(LoadError::Kind::kCannotRead, stream_.path(),
-                    std::strerror(stream_.readError()));
-  }
   if (!loaded.report.complete) loaded.report.stopLine = stream_.lineNumber();
+  if (stoppedIn_ != nullptr) {
+    loaded.report.stoppedBeforeRuns = stoppedIn_;
+    loaded.report.stopLine = stoppedAt_;
+  }
   loaded.report.warnings = uncountedWarnings();
   loaded.contest = std::move(contest_);
   return loaded;
@@ -512,5 +510,16 @@ LoadedContest loadRunlog(RunlogStream& stream, MemoryBudget budget) {
 
 LoadedContest loadRunlogFile(const std::string& path, MemoryBudget budget) {
   RunlogStream stream = RunlogStream::openFile(path);
-  return loadRunlog(stream, budget);
+  LoadedContest loaded = loadRunlog(stream, budget);
+  // A read that failed looked like the end of the file to the loader.
+  if (stream.readError() != 0) {
+    throw LoadError(LoadError::Kind::kCannotRead, path, std::strerror(stream.readError()));
+  }
+  const LoadReport& report = loaded.report;
+  if (!report.stoppedBeforeRuns.empty()) {
+    throw LoadError(LoadError::Kind::kNotAContest, path,
+                    "not a run log: reading stopped at line " + std::to_string(report.stopLine) +
+                        ", in the " + report.stoppedBeforeRuns);
+  }
+  return loaded;
 }

@@ -96,12 +96,13 @@ TEST(LocaleCharset, CLocaleLinesUpNamesByWhatItShows) {
   LocaleScope locale("C");
   ASSERT_TRUE(locale.ok());
   const LocaleCharset charset;
-  TeamList teams(2);
-  teams[0].name =
-      "\xd0\x94\xd0\xb5\xd0\xbd\xd0\xb3\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xb2 "
-      "\xd0\x94\xd0\xb0\xd0\xbd\xd0\xb8\xd0\xb8\xd0\xbb";  // Денгалев Даниил
+  Contest contest;
+  contest.teams.resize(2);
+  TeamList& teams = contest.teams;
+  teams[0].name = "\xd0\x94\xd0\xb5\xd0\xbd\xd0\xb3\xd0\xb0\xd0\xbb\xd0\xb5\xd0\xb2 "
+                  "\xd0\x94\xd0\xb0\xd0\xbd\xd0\xb8\xd0\xb8\xd0\xbb";  // Денгалев Даниил
   teams[1].name = "Alpha";
-  EXPECT_EQ(alignedNameColumns(teams, charset), 29u) << "14 letters of two bytes and a space";
+  EXPECT_EQ(alignedNameColumns(contest, charset), 29u) << "14 letters of two bytes and a space";
   std::string shown;
   EXPECT_EQ(appendShownFitted(charset, teams[0].name + teams[0].name, 40, shown), 40u);
   EXPECT_EQ(shown, std::string(16, '?') + " " + std::string(22, '?') + "~");
