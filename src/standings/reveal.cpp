@@ -7,8 +7,14 @@
 
 namespace {
 
+constexpr int32_t kSecondsPerMinute = 60;
+
 int32_t clampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int32_t clampedCount(size_t count) {
+  return static_cast<int32_t>(std::min(count, static_cast<size_t>(INT32_MAX)));
 }
 
 }  // namespace
@@ -24,88 +30,103 @@ Medal medalForRank(int32_t rank, const Medals& medals) {
   return Medal::kNone;
 }
 
-Reveal::Reveal(const Contest& contest, const Rules& rules, int32_t freezeTime, Medals medals)
+Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals medals)
     : contest_(contest),
-      rules_(rules),
+      rules_(std::move(rules)),
       freezeTime_(freezeTime),
       medals_(medals),
       problems_(static_cast<size_t>(std::max(contest.problemCount, 0))) {
   const size_t teams = contest.teams.size();
-  cells_.assign(teams * problems_, Cell{});
+  standings_.problemCount = static_cast<int32_t>(problems_);
+  standings_.cells.assign(teams * problems_, Cell{});
   totals_.assign(teams, Totals{});
-  pendingLeft_.assign(teams, 0);
-  pendingOf_.assign(cells_.size(), 0);
-
-  TeamIndex index;
   order_.resize(teams);
   for (size_t i = 0; i < teams; ++i) order_[i] = static_cast<uint32_t>(i);
+  TeamIndex index;
   index.rebuild(contest.teams, order_);
 
-  // The frozen board: the runs before the freeze, in run order.
+  // The frozen board: the runs before the freeze, in run order. The hidden ones are put
+  // aside by cell.
   struct Hidden {
-    uint32_t cell;
+    uint64_t cell;
     uint32_t run;
   };
-  std::vector<Hidden> hidden;
-  const size_t runCount =
-      std::min(contest.runs.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max()));
+  BulkVector<Hidden> hidden;
+  const size_t runCount = std::min(contest.runs.size(), static_cast<size_t>(INT32_MAX));
   for (size_t r = 0; r < runCount; ++r) {
     const Run& run = contest.runs[r];
     if (run.problem < 0 || static_cast<size_t>(run.problem) >= problems_) continue;
     const int32_t team = index.findTeamIndex(run.userId);
     if (team < 0) continue;
-    const size_t cellIndex = static_cast<size_t>(team) * problems_ + static_cast<size_t>(run.problem);
+    const uint64_t cell =
+        static_cast<uint64_t>(team) * problems_ + static_cast<uint64_t>(run.problem);
     if (run.time >= freezeTime) {
-      hidden.push_back({static_cast<uint32_t>(cellIndex), static_cast<uint32_t>(r)});
-      continue;
-    }
-    Cell& cell = cells_[cellIndex];
-    if (cell.solved != 0) continue;
-    switch (rules.classOf(run)) {
-      case VerdictClass::kAcceptance: {
-        cell.solved = 1;
-        cell.acceptMinute = rules.acceptanceMinute(run.time);
-        Totals& totals = totals_[static_cast<size_t>(team)];
-        ++totals.solvedCount;
-        totals.penalty += cell.acceptMinute + int64_t{rules.penaltyPerRejection} * cell.rejectCount;
-        totals.lastAccept = std::max(totals.lastAccept, cell.acceptMinute);
-        break;
-      }
-      case VerdictClass::kRejection:
-        cell.acceptMinute = 0;
-        ++cell.rejectCount;
-        break;
-      case VerdictClass::kNotCounted:
-        break;
+      hidden.push_back({cell, static_cast<uint32_t>(r)});
+    } else {
+      applyRun(run, static_cast<uint32_t>(team), standings_.cells[cell]);
     }
   }
   hiddenRuns_ = hidden.size();
 
-  // The pending cells: not solved at the freeze, with hidden runs. Their runs stay in run
-  // order within each cell.
-  std::stable_sort(hidden.begin(), hidden.end(),
-                   [](const Hidden& a, const Hidden& b) { return a.cell < b.cell; });
+  // The pending cells: not solved at the freeze, with hidden runs. Run indexes are unique,
+  // so the sort leaves each cell's runs in run order.
+  std::sort(hidden.begin(), hidden.end(), [](const Hidden& a, const Hidden& b) {
+    return a.cell != b.cell ? a.cell < b.cell : a.run < b.run;
+  });
+  pendingEnd_.assign(teams, 0);
+  pendingLeft_.assign(teams, 0);
+  hiddenRunList_.reserve(hidden.size());
   for (size_t i = 0; i < hidden.size();) {
     size_t j = i;
     while (j < hidden.size() && hidden[j].cell == hidden[i].cell) ++j;
-    Cell& cell = cells_[hidden[i].cell];
+    Cell& cell = standings_.cells[hidden[i].cell];
     if (cell.solved == 0) {
-      hiddenStart_.push_back(static_cast<uint32_t>(hiddenRuns_list_.size()));
-      for (size_t k = i; k < j; ++k) hiddenRuns_list_.push_back(hidden[k].run);
-      pendingOf_[hidden[i].cell] = static_cast<uint32_t>(hiddenStart_.size());
+      const auto team = static_cast<size_t>(hidden[i].cell / problems_);
+      pendingProblem_.push_back(static_cast<int32_t>(hidden[i].cell % problems_));
+      hiddenStart_.push_back(static_cast<uint32_t>(hiddenRunList_.size()));
+      for (size_t k = i; k < j; ++k) hiddenRunList_.push_back(hidden[k].run);
       cell.pending = clampToInt32(int64_t{cell.rejectCount} + static_cast<int64_t>(j - i));
-      ++pendingLeft_[hidden[i].cell / problems_];
+      frozenCell_.push_back(cell);
+      ++pendingLeft_[team];
+      pendingEnd_[team] = static_cast<uint32_t>(pendingProblem_.size());
     }
     i = j;
   }
-  hiddenStart_.push_back(static_cast<uint32_t>(hiddenRuns_list_.size()));
-  steps_ = hiddenStart_.size() - 1;
-  revealed_.assign(steps_, 0);
+  hiddenStart_.push_back(static_cast<uint32_t>(hiddenRunList_.size()));
+  hidden.clear();
+  hidden.shrink_to_fit();
+  done_.reserve(stepCount());
 
   BulkVector<TeamTotals> totals(teams);
   for (size_t t = 0; t < teams; ++t) totals[t] = totalsOf(static_cast<uint32_t>(t));
-  sortTeams(order_, contest.teams, totals, rules);
+  sortTeams(order_, contest.teams, totals, rules_);
   findLowestPending(static_cast<ptrdiff_t>(teams) - 1);
+}
+
+// As the engine applies a run: runs after an acceptance find the problem solved.
+void Reveal::applyRun(const Run& run, uint32_t team, Cell& cell) {
+  if (cell.solved != 0) return;
+  switch (rules_.classOf(run)) {
+    case VerdictClass::kAcceptance: {
+      cell.solved = 1;
+      cell.acceptMinute = rules_.acceptanceMinute(run.time);
+      Totals& totals = totals_[team];
+      ++totals.solvedCount;
+      totals.penalty += cell.acceptMinute + int64_t{rules_.penaltyPerRejection} * cell.rejectCount;
+      totals.lastAccept = std::max(totals.lastAccept, cell.acceptMinute);
+      break;
+    }
+    case VerdictClass::kRejection:
+      cell.acceptMinute = 0;
+      ++cell.rejectCount;
+      break;
+    case VerdictClass::kNotCounted:
+      break;
+  }
+}
+
+Cell& Reveal::cellOf(uint32_t team, int32_t problem) {
+  return standings_.cells[static_cast<size_t>(team) * problems_ + static_cast<size_t>(problem)];
 }
 
 TeamTotals Reveal::totalsOf(uint32_t team) const {
@@ -119,102 +140,86 @@ void Reveal::findLowestPending(ptrdiff_t from) {
 }
 
 void Reveal::moveTeam(size_t from, size_t to) {
-  const uint32_t team = order_[from];
+  const auto begin = order_.begin();
   if (to < from) {
-    std::copy_backward(order_.begin() + static_cast<ptrdiff_t>(to),
-                       order_.begin() + static_cast<ptrdiff_t>(from),
-                       order_.begin() + static_cast<ptrdiff_t>(from) + 1);
+    std::rotate(begin + static_cast<ptrdiff_t>(to), begin + static_cast<ptrdiff_t>(from),
+                begin + static_cast<ptrdiff_t>(from) + 1);
   } else if (to > from) {
-    std::copy(order_.begin() + static_cast<ptrdiff_t>(from) + 1,
-              order_.begin() + static_cast<ptrdiff_t>(to) + 1,
-              order_.begin() + static_cast<ptrdiff_t>(from));
+    std::rotate(begin + static_cast<ptrdiff_t>(from), begin + static_cast<ptrdiff_t>(from) + 1,
+                begin + static_cast<ptrdiff_t>(to) + 1);
   }
-  order_[to] = team;
 }
 
 int32_t Reveal::rankAt(size_t row) const {
   const TeamTotals totals = totalsOf(order_[row]);
   while (row > 0 && sameRank(totalsOf(order_[row - 1]), totals, rules_)) --row;
-  return static_cast<int32_t>(row + 1);
+  return clampedCount(row + 1);
+}
+
+size_t Reveal::finalFrom() const {
+  if (lowest_ < 0) return 0;
+  const TeamTotals pending = totalsOf(order_[static_cast<size_t>(lowest_)]);
+  size_t row = static_cast<size_t>(lowest_) + 1;
+  while (row < order_.size() && sameRank(totalsOf(order_[row]), pending, rules_)) ++row;
+  return row;
 }
 
 bool Reveal::forward() {
   if (lowest_ < 0) return false;
   const auto row = static_cast<size_t>(lowest_);
   const uint32_t team = order_[row];
-  const Cell* teamCells = cells_.data() + static_cast<size_t>(team) * problems_;
-  size_t problem = 0;
-  while (problem < problems_ && teamCells[problem].pending == 0) ++problem;
-  const size_t cellIndex = static_cast<size_t>(team) * problems_ + problem;
-  Cell& cell = cells_[cellIndex];
+  const uint32_t pending = pendingEnd_[team] - pendingLeft_[team];
+  Cell& cell = cellOf(team, pendingProblem_[pending]);
+  Done done{team,        pending, static_cast<uint32_t>(row),         0,
+            rankAt(row), 0,       static_cast<uint32_t>(finalFrom()), totals_[team].lastAccept};
 
-  Step step;
-  step.team = team;
-  step.problem = static_cast<int32_t>(problem);
-  step.before = cell;
-  step.rowFrom = row;
-  step.rankFrom = rankAt(row);
-  step.finalFromBefore = finalFrom();
-  totalsBefore_.push_back(totals_[team]);
-
-  const uint32_t pending = pendingOf_[cellIndex] - 1;
-  for (uint32_t i = hiddenStart_[pending]; i < hiddenStart_[pending + 1]; ++i) {
-    const Run& run = contest_.runs[hiddenRuns_list_[i]];
-    if (cell.solved != 0) break;  // later runs find the problem solved
-    switch (rules_.classOf(run)) {
-      case VerdictClass::kAcceptance: {
-        cell.solved = 1;
-        cell.acceptMinute = rules_.acceptanceMinute(run.time);
-        Totals& totals = totals_[team];
-        ++totals.solvedCount;
-        totals.penalty +=
-            cell.acceptMinute + int64_t{rules_.penaltyPerRejection} * cell.rejectCount;
-        totals.lastAccept = std::max(totals.lastAccept, cell.acceptMinute);
-        break;
-      }
-      case VerdictClass::kRejection:
-        cell.acceptMinute = 0;
-        ++cell.rejectCount;
-        break;
-      case VerdictClass::kNotCounted:
-        break;
-    }
-  }
   cell.pending = 0;
-  revealed_[pending] = 1;
+  for (uint32_t i = hiddenStart_[pending]; i < hiddenStart_[pending + 1]; ++i) {
+    applyRun(contest_.runs[hiddenRunList_[i]], team, cell);
+  }
   --pendingLeft_[team];
 
-  // A solve only ever moves a team up: past every row it now precedes.
+  // A solve only moves a team up: above every row it now precedes, which, the board being
+  // in order, are the rows from some row down to its own.
   size_t to = row;
-  const TeamTotals now = totalsOf(team);
-  while (to > 0 && teamPrecedes(now, contest_.teams[team].name, totalsOf(order_[to - 1]),
-                                contest_.teams[order_[to - 1]].name, rules_)) {
-    --to;
+  if (cell.solved != 0) {
+    const TeamTotals now = totalsOf(team);
+    const std::string& name = contest_.teams[team].name;
+    const auto begin = order_.begin();
+    to = static_cast<size_t>(std::partition_point(begin, begin + static_cast<ptrdiff_t>(row),
+                                                  [&](uint32_t other) {
+                                                    return !teamPrecedes(now, name, totalsOf(other),
+                                                                         contest_.teams[other].name,
+                                                                         rules_);
+                                                  }) -
+                             begin);
+    moveTeam(row, to);
   }
-  moveTeam(row, to);
-  step.after = cell;
-  step.rowTo = to;
-  step.rankTo = rankAt(to);
+  done.rowTo = static_cast<uint32_t>(to);
+  done.rankTo = rankAt(to);
+  // Rows below this one had nothing pending; the rows from `to` down moved by one.
   findLowestPending(static_cast<ptrdiff_t>(row));
-  step.finalFromAfter = finalFrom();
-  done_.push_back(step);
+  done_.push_back(done);
   dirty_ = true;
   return true;
 }
 
 bool Reveal::back() {
   if (done_.empty()) return false;
-  const Step step = done_.back();
+  const Done done = done_.back();
   done_.pop_back();
-  const size_t cellIndex = static_cast<size_t>(step.team) * problems_ +
-                           static_cast<size_t>(step.problem);
-  cells_[cellIndex] = step.before;
-  revealed_[pendingOf_[cellIndex] - 1] = 0;
-  ++pendingLeft_[step.team];
-  totals_[step.team] = totalsBefore_.back();
-  totalsBefore_.pop_back();
-  moveTeam(step.rowTo, step.rowFrom);
-  lowest_ = static_cast<ptrdiff_t>(step.rowFrom);
+  Cell& cell = cellOf(done.team, pendingProblem_[done.pending]);
+  if (cell.solved != 0) {
+    Totals& totals = totals_[done.team];
+    --totals.solvedCount;
+    totals.penalty -= cell.acceptMinute + int64_t{rules_.penaltyPerRejection} * cell.rejectCount;
+    totals.lastAccept = done.lastAcceptBefore;
+  }
+  cell = frozenCell_[done.pending];
+  ++pendingLeft_[done.team];
+  moveTeam(done.rowTo, done.rowFrom);
+  // Before the step this was the lowest pending row.
+  lowest_ = static_cast<ptrdiff_t>(done.rowFrom);
   dirty_ = true;
   return true;
 }
@@ -229,6 +234,23 @@ void Reveal::toEnd() {
   }
 }
 
+std::optional<Reveal::Step> Reveal::lastStep() const {
+  if (done_.empty()) return std::nullopt;
+  const Done& done = done_.back();
+  Step step;
+  step.team = done.team;
+  step.problem = pendingProblem_[done.pending];
+  step.before = frozenCell_[done.pending];
+  step.after = standings_.cell(done.team, step.problem);
+  step.rankFrom = done.rankFrom;
+  step.rankTo = done.rankTo;
+  step.rowFrom = done.rowFrom;
+  step.rowTo = done.rowTo;
+  step.finalFromBefore = done.finalFromBefore;
+  step.finalFromAfter = finalFrom();
+  return step;
+}
+
 size_t Reveal::focusRow() const {
   if (lowest_ >= 0) return static_cast<size_t>(lowest_);
   return done_.empty() ? 0 : done_.back().rowTo;
@@ -237,20 +259,19 @@ size_t Reveal::focusRow() const {
 const Standings& Reveal::standings() {
   if (!dirty_) return standings_;
   dirty_ = false;
-  standings_.problemCount = static_cast<int32_t>(problems_);
-  standings_.cells = cells_;
-  standings_.cursor = static_cast<int32_t>(
-      std::min(done_.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  standings_.cursor = clampedCount(done_.size());
   standings_.rows.resize(order_.size());
   for (size_t i = 0; i < order_.size(); ++i) {
     const uint32_t team = order_[i];
     const TeamTotals totals = totalsOf(team);
-    int32_t rank = static_cast<int32_t>(i + 1);
+    int32_t rank = clampedCount(i + 1);
     if (i > 0 && sameRank(totalsOf(order_[i - 1]), totals, rules_)) {
       rank = standings_.rows[i - 1].rank;
     }
     standings_.rows[i] = {team, rank, totals.solvedCount, totals.penalty, totals.lastAccept};
   }
-  standings_.shownMinute = (lowest_ < 0 ? contest_.contestDuration : freezeTime_) / 60;
+  // The clock stands at the freeze until the last result is out.
+  standings_.shownMinute =
+      (lowest_ < 0 ? contest_.contestDuration : freezeTime_) / kSecondsPerMinute;
   return standings_;
 }

@@ -6,14 +6,16 @@
 // board with a pending cell and reveals its leftmost pending cell: that cell's hidden runs are
 // applied in order, and a team that solved climbs. Every step can be taken back exactly.
 //
-// A run goes to the first team in the contest with its user id (the board is re-sorted at
-// every step, and a ceremony must not hand a run to another team when it is played back).
+// Only runs of known teams and problems take part. A run goes to the first team in the
+// contest with its user id: the board is re-sorted at every step, and a ceremony must not
+// hand a run to another team when it is played back. (The replay gives it to the first in
+// the board order, so with shared ids the end of a ceremony can differ from the replay's.)
 #ifndef STANDINGS_STANDINGS_REVEAL_H_
 #define STANDINGS_STANDINGS_REVEAL_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "contest/contest.h"
@@ -35,27 +37,28 @@ Medal medalForRank(int32_t rank, const Medals& medals);
 class Reveal {
  public:
   // `contest` must outlive the reveal. Starts at the frozen board.
-  Reveal(const Contest& contest, const Rules& rules, int32_t freezeTime, Medals medals);
+  Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals medals);
 
   // One cell revealed, and what it did.
   struct Step {
     uint32_t team = 0;
     int32_t problem = 0;
-    Cell before;         // the cell as the frozen board showed it
-    Cell after;          // the cell revealed
+    Cell before;  // the cell as the frozen board showed it
+    Cell after;   // the cell revealed
     int32_t rankFrom = 0;
     int32_t rankTo = 0;
     size_t rowFrom = 0;  // the team's row before and after
     size_t rowTo = 0;
-    // The first final row before and after the step: rows from there down have no pending
-    // cell in them or below them, and the step made the rows between final.
+    // finalFrom() before and after the step: the step made the rows between final.
     size_t finalFromBefore = 0;
     size_t finalFromAfter = 0;
   };
 
-  size_t stepCount() const { return steps_; }  // the pending cells at the freeze
+  size_t stepCount() const { return pendingProblem_.size(); }  // the pending cells at the freeze
   size_t step() const { return done_.size(); }
-  const Step* lastStep() const { return done_.empty() ? nullptr : &done_.back(); }
+  bool atEnd() const { return lowest_ < 0; }
+  // The step taken last; none at the frozen board.
+  std::optional<Step> lastStep() const;
   int32_t freezeTime() const { return freezeTime_; }
   size_t hiddenRuns() const { return hiddenRuns_; }
   const Medals& medals() const { return medals_; }
@@ -66,48 +69,66 @@ class Reveal {
   void toStart();
   void toEnd();
 
-  // The board as it stands: rows sorted and ranked, cells with their pending marks.
+  // The board as it stands: rows sorted and ranked, cells with their pending marks. Only the
+  // rows, the cells and the footer minute; no summaries and no first solves.
   const Standings& standings();
   // The row revealed next, or the one revealed last when nothing is left; what a view keeps
   // in sight.
   size_t focusRow() const;
-  // The first final row.
-  size_t finalFrom() const { return lowest_ < 0 ? 0 : static_cast<size_t>(lowest_) + 1; }
+  // The first final row: from there down every rank is settled. A row is final when neither
+  // it nor any row below it has a pending cell, and no row above it that shares its rank has
+  // one either (that team could solve and leave it a rank lower).
+  size_t finalFrom() const;
 
  private:
-  void moveTeam(size_t from, size_t to);
-  void findLowestPending(ptrdiff_t from);
-  int32_t rankAt(size_t row) const;
-  TeamTotals totalsOf(uint32_t team) const;
-
-  const Contest& contest_;
-  const Rules& rules_;
-  const int32_t freezeTime_;
-  const Medals medals_;
-  const size_t problems_;
-
-  // Per cell (team-major): the cell as frozen, then as it stands.
-  BulkVector<Cell> cells_;
-  // The hidden runs of each pending cell, in run order: cell c's stand from hiddenStart_ of
-  // its place among the pending cells; a cell not pending has none.
-  BulkVector<uint32_t> hiddenRuns_list_;
-  BulkVector<uint32_t> pendingOf_;  // per cell: its place among the pending cells + 1, or 0
-  BulkVector<uint32_t> hiddenStart_;
-  BulkVector<uint8_t> revealed_;    // per pending cell
-  BulkVector<int32_t> pendingLeft_;  // per team
+  // What a step changed, to take it back and to tell it.
+  struct Done {
+    uint32_t team;
+    uint32_t pending;  // the cell revealed, by its place among the pending cells
+    uint32_t rowFrom;
+    uint32_t rowTo;
+    int32_t rankFrom;
+    int32_t rankTo;
+    uint32_t finalFromBefore;
+    int32_t lastAcceptBefore;  // the team's; its other totals are the cell's to take back
+  };
   struct Totals {
     int32_t solvedCount = 0;
     int64_t penalty = 0;
     int32_t lastAccept = -1;
   };
+
+  void applyRun(const Run& run, uint32_t team, Cell& cell);
+  void moveTeam(size_t from, size_t to);
+  void findLowestPending(ptrdiff_t from);
+  int32_t rankAt(size_t row) const;
+  TeamTotals totalsOf(uint32_t team) const;
+  Cell& cellOf(uint32_t team, int32_t problem);
+
+  const Contest& contest_;
+  const Rules rules_;
+  const int32_t freezeTime_;
+  const Medals medals_;
+  const size_t problems_;
+
+  // The pending cells in team-major order, so that each team's are together and left to
+  // right: each one's problem, its cell as frozen, and where its hidden runs (in run order)
+  // start in hiddenRunList_.
+  BulkVector<int32_t> pendingProblem_;
+  BulkVector<Cell> frozenCell_;
+  BulkVector<uint32_t> hiddenStart_;  // one more than the pending cells
+  BulkVector<uint32_t> hiddenRunList_;
+  // Per team: where its pending cells end, and how many of them are not revealed yet. A
+  // team's cells are revealed left to right, so its next one is the end minus those left.
+  BulkVector<uint32_t> pendingEnd_;
+  BulkVector<uint32_t> pendingLeft_;
   BulkVector<Totals> totals_;
   TeamOrder order_;
-  size_t steps_ = 0;
   size_t hiddenRuns_ = 0;
   ptrdiff_t lowest_ = -1;  // the row of the lowest pending cell; -1 with none
-  std::vector<Step> done_;
-  std::vector<Totals> totalsBefore_;  // of each step's team, for taking it back
+  std::vector<Done> done_;
   bool dirty_ = true;
+  // The cells as they stand live here, so that the board is not copied for each drawing.
   Standings standings_;
 };
 

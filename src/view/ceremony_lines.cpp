@@ -14,23 +14,37 @@ std::string grouped(size_t count) {
   return digits;
 }
 
-std::string cellText(const Cell& cell) {
-  if (cell.solved != 0) return cell.rejectCount == 0 ? "+" : "+" + intToText(cell.rejectCount);
-  if (cell.acceptMinute == -1) return ".";
-  return "-" + intToText(cell.rejectCount);
+std::string counted(size_t count, const char* one, const char* many) {
+  return grouped(count) + " " + (count == 1 ? one : many);
+}
+
+// What the revealed cell came to, with the cell's text as the board shows it.
+std::string resultText(const Reveal::Step& step) {
+  const Cell& cell = step.after;
+  if (cell.solved != 0) {
+    const std::string shown = cell.rejectCount == 0 ? "+" : "+" + intToText(cell.rejectCount);
+    return " solved at minute " + intToText(cell.acceptMinute) + " (" + shown + ")";
+  }
+  // Only compile errors and the like, or runs not judged: the cell is as before the freeze.
+  if (cell.rejectCount == step.before.rejectCount) return " nothing counted";
+  return " not solved (-" + intToText(cell.rejectCount) + ")";
 }
 
 struct Awards {
   std::vector<std::string> gold, silver, bronze, winner;
+  bool any() const {
+    return !gold.empty() || !silver.empty() || !bronze.empty() || !winner.empty();
+  }
 };
 
-// The medals of the rows a step made final, by their ranks now.
+// The medals of the rows the last step made final, top first, by their ranks (which are
+// settled once a row is final).
 Awards awardsOf(const Contest& contest, const Reveal& reveal, const Standings& standings) {
   Awards awards;
-  const Reveal::Step* step = reveal.lastStep();
-  if (step == nullptr) return awards;
-  for (size_t row = step->finalFromAfter; row < step->finalFromBefore && row < standings.rows.size();
-       ++row) {
+  const std::optional<Reveal::Step> step = reveal.lastStep();
+  if (!step) return awards;
+  for (size_t row = step->finalFromAfter;
+       row < step->finalFromBefore && row < standings.rows.size(); ++row) {
     const StandingsRow& board = standings.rows[row];
     const std::string& name = contest.teams[board.team].name;
     switch (medalForRank(board.rank, reveal.medals())) {
@@ -64,56 +78,42 @@ void addNames(SummaryLine& line, const char* title, const std::vector<std::strin
 }  // namespace
 
 bool stepNamedMedals(const Contest& contest, const Reveal& reveal, const Standings& standings) {
-  const Awards awards = awardsOf(contest, reveal, standings);
-  return !awards.gold.empty() || !awards.silver.empty() || !awards.bronze.empty() ||
-         !awards.winner.empty();
+  return awardsOf(contest, reveal, standings).any();
 }
 
 std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& reveal,
                                          const Standings& standings) {
   std::array<SummaryLine, 2> lines;
-  const Reveal::Step* step = reveal.lastStep();
-  const size_t left = reveal.stepCount() - reveal.step();
-  if (step == nullptr) {
-    lines[0] = {{"Board frozen at " + clockText(reveal.freezeTime()) + ": " +
-                     grouped(reveal.hiddenRuns()) +
-                     (reveal.hiddenRuns() == 1 ? " submission" : " submissions") + " hidden",
-                 false}};
-  } else {
-    SummaryLine& line = lines[0];
-    line.push_back({"Revealed: ", false});
-    line.push_back({contest.teams[step->team].name, true});
-    line.push_back({", ", false});
-    line.push_back({problemName(contest, step->problem), true});
-    const Cell& cell = step->after;
-    std::string result;
-    if (cell.solved != 0) {
-      result = " solved " + cellText(cell) + " at minute " + intToText(cell.acceptMinute);
-    } else if (cell.rejectCount != step->before.rejectCount || cell.acceptMinute != -1) {
-      result = " not solved " + cellText(cell);
-    } else {
-      result = ": nothing counted";
-    }
+  SummaryLine& first = lines[0];
+  if (const std::optional<Reveal::Step> step = reveal.lastStep()) {
+    first.push_back({"Revealed: ", false});
+    first.push_back({contest.teams[step->team].name, true});
+    first.push_back({", ", false});
+    first.push_back({problemName(contest, step->problem), true});
+    std::string result = resultText(*step);
     if (step->rankTo != step->rankFrom) {
-      result += ", rank " + intToText(step->rankFrom) + " to " + intToText(step->rankTo);
+      result += ": rank " + intToText(step->rankFrom) + " to " + intToText(step->rankTo);
     } else {
-      result += ", stays at rank " + intToText(step->rankTo);
+      result += ": stays at rank " + intToText(step->rankTo);
     }
-    line.push_back({result, false});
+    first.push_back({result, false});
+  } else {
+    first.push_back({"Board frozen at " + clockText(reveal.freezeTime()) + ": " +
+                         counted(reveal.hiddenRuns(), "submission", "submissions") + " hidden",
+                     false});
   }
-  const Awards awards = awardsOf(contest, reveal, standings);
+
   SummaryLine& second = lines[1];
+  const Awards awards = awardsOf(contest, reveal, standings);
   addNames(second, "Bronze medal: ", awards.bronze);
   addNames(second, "Silver medal: ", awards.silver);
   addNames(second, "Gold medal: ", awards.gold);
   addNames(second, "Winner: ", awards.winner);
   if (second.empty()) {
-    if (left == 0) {
-      second.push_back({"Every result revealed", false});
-    } else {
-      second.push_back({grouped(left) + (left == 1 ? " result" : " results") + " left to reveal",
-                        false});
-    }
+    const size_t left = reveal.stepCount() - reveal.step();
+    second.push_back({left == 0 ? std::string("Every result revealed")
+                                : counted(left, "result", "results") + " left to reveal",
+                      false});
   }
   return lines;
 }

@@ -1,0 +1,107 @@
+#include "view/ceremony_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "contest_builder.h"
+
+namespace {
+
+constexpr int32_t kFreeze = 4 * 3600;
+
+std::string textOf(const SummaryLine& line) {
+  std::string text;
+  for (const TextPiece& piece : line) text += piece.text;
+  return text;
+}
+
+// The two lines of each screen from the frozen board to the end, and whether play holds
+// after it, as "first | second" with " (held)" after a step that named medals.
+std::vector<std::string> linesThroughout(const Contest& contest, Medals medals) {
+  Reveal reveal(contest, rulesFor(contest), kFreeze, medals);
+  std::vector<std::string> shown;
+  do {
+    const Standings& standings = reveal.standings();
+    const std::array<SummaryLine, 2> lines = ceremonyLines(contest, reveal, standings);
+    shown.push_back(textOf(lines[0]) + " | " + textOf(lines[1]) +
+                    (stepNamedMedals(contest, reveal, standings) ? " (held)" : ""));
+  } while (reveal.forward());
+  return shown;
+}
+
+TEST(CeremonyLines, FromTheFreezeToTheWinner) {
+  struct Case {
+    const char* what;
+    std::vector<TeamSpec> teams;
+    std::vector<RunSpec> runs;
+    Medals medals;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a medal for each row as it becomes final, the winner with the last",
+       {{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}},
+       {{600, "OK", 1, 0},
+        {1200, "OK", 2, 0},
+        {1800, "OK", 3, 0},
+        {15100, "OK", 3, 1},
+        {15000, "WA", 2, 1},
+        {15000, "WA", 1, 1},
+        {15000, "OK", 1, 1}},
+       {1, 1, 1},
+       {"Board frozen at 04:00:00: 4 submissions hidden | 3 results left to reveal",
+        "Revealed: Gamma, B solved at minute 252 (+): rank 3 to 1 | 2 results left to reveal",
+        "Revealed: Beta, B not solved (-1): stays at rank 3 | Bronze medal: Beta (held)",
+        "Revealed: Alpha, B solved at minute 250 (+1): rank 2 to 1 | Silver medal: Gamma; "
+        "Gold medal: Alpha; Winner: Alpha (held)"}},
+      {"tied winners, both gold; no medal for the rows below them, and none named while a "
+       "row above that shares their rank has a result to come",
+       {{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}, {4, "Delta"}},
+       {{600, "OK", 1, 0}, {600, "OK", 2, 0}, {15000, "CE", 3, 0}, {15000, "WA", 4, 0}},
+       {2, 0, 5},
+       {"Board frozen at 04:00:00: 2 submissions hidden | 2 results left to reveal",
+        "Revealed: Gamma, A nothing counted: stays at rank 3 | 1 result left to reveal",
+        "Revealed: Delta, A not solved (-1): stays at rank 3 | Bronze medal: Delta, Gamma; "
+        "Gold medal: Alpha, Beta; Winner: Alpha, Beta (held)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Contest contest = buildContest(c.teams, 2, c.runs);
+    EXPECT_EQ(linesThroughout(contest, c.medals), c.lines);
+  }
+}
+
+TEST(CeremonyLines, CountsReadAloud) {
+  std::vector<RunSpec> runs(1234, RunSpec{kFreeze, "WA", 1, 0});
+  const Contest contest = buildContest({{1, "Alpha"}}, 1, runs);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  const std::array<SummaryLine, 2> lines = ceremonyLines(contest, reveal, reveal.standings());
+  EXPECT_EQ(textOf(lines[0]), "Board frozen at 04:00:00: 1,234 submissions hidden");
+  EXPECT_EQ(textOf(lines[1]), "1 result left to reveal");
+
+  const Contest open = buildContest({{1, "Alpha"}}, 1, {{60, "WA", 1, 0}});
+  Reveal nothingHidden(open, rulesFor(open), kFreeze, Medals{});
+  const std::array<SummaryLine, 2> none =
+      ceremonyLines(open, nothingHidden, nothingHidden.standings());
+  EXPECT_EQ(textOf(none[0]), "Board frozen at 04:00:00: 0 submissions hidden");
+  EXPECT_EQ(textOf(none[1]), "Every result revealed");
+}
+
+// Team and problem names come from the contest: they are shown by the output's printable
+// rule, the fixed words as they are.
+TEST(CeremonyLines, NamesAreTextsOfTheContest) {
+  const Contest contest = buildContest({{1, "Al\x1bpha"}}, 1, {{15000, "OK", 1, 0}}, 18000);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  reveal.forward();
+  const std::array<SummaryLine, 2> lines = ceremonyLines(contest, reveal, reveal.standings());
+  for (const SummaryLine& line : lines) {
+    for (const TextPiece& piece : line) {
+      const bool named = piece.text == "Al\x1bpha" || piece.text == "A";
+      EXPECT_EQ(piece.fromContest, named) << piece.text;
+    }
+  }
+  EXPECT_EQ(textOf(lines[1]), "Gold medal: Al\x1bpha; Winner: Al\x1bpha");
+}
+
+}  // namespace
