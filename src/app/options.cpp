@@ -47,6 +47,20 @@ bool parseRunCount(std::string_view text, Snapshot& snapshot) {
   return true;
 }
 
+// The option that asked for one screen, for a message; empty for none.
+std::string_view snapshotOption(Snapshot::Kind kind) {
+  switch (kind) {
+    case Snapshot::Kind::kNone:
+      return "";
+    case Snapshot::Kind::kRuns:
+      return "--runs";
+    case Snapshot::Kind::kTime:
+    case Snapshot::Kind::kEnd:
+      break;
+  }
+  return "--at";
+}
+
 // An argument as it goes into an error: escaped, so that the message stays one harmless line.
 std::string quoted(std::string_view text) { return "'" + messageText(text) + "'"; }
 
@@ -107,6 +121,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       options.action = Options::Action::kVersion;
       return parsed;
     }
+    if (arg == "--reveal") {
+      options.ceremony.reveal = true;
+      continue;
+    }
 
     // The options with a value take it as "--at 240" or "--at=240".
     std::string_view name = arg;
@@ -118,11 +136,12 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       value = arg.substr(equals + 1);
       hasValue = true;
     }
-    if (name == "--help" || name == "--version") {
+    if (name == "--help" || name == "--version" || name == "--reveal") {
       parsed.error = "option " + quoted(name) + " takes no value";
       return parsed;
     }
-    if (name != "--at" && name != "--runs") {
+    const bool ceremonyValue = isCeremonyValueOption(name);
+    if (name != "--at" && name != "--runs" && !ceremonyValue) {
       parsed.error = "unknown option " + quoted(name);
       return parsed;
     }
@@ -132,6 +151,11 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
         return parsed;
       }
       value = args[++i];
+    }
+    if (ceremonyValue) {
+      parsed.error = parseCeremonyValue(name, value, options.ceremony);
+      if (!parsed.error.empty()) return parsed;
+      continue;
     }
     const Snapshot::Kind before = options.snapshot.kind;
     const bool understood = name == "--at" ? parseContestTime(value, options.snapshot)
@@ -150,6 +174,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       return parsed;
     }
   }
+  parsed.error = ceremonyConflict(options.ceremony, snapshotOption(options.snapshot.kind));
   return parsed;
 }
 
@@ -178,10 +203,24 @@ std::string usageText(std::string_view platformNote) {
       "output then holds one whole screen per key:\n"
       "  printf 'MMM\\033' | standings > screens.txt\n"
       "\n"
+      "The awards ceremony (--reveal) starts from the board as it stood at the freeze: a\n"
+      "problem with submissions from then on shows ?N (N tries in all). The same keys reveal\n"
+      "those results one at a time, from the lowest row up and each row from the left, and\n"
+      "take them back; Home is the frozen board, End every result out. Space reveals one a\n"
+      "second (+ and - change the pace) and holds 3 seconds after one that decides medals.\n"
+      "The two lines under the title tell each result and the medals it decides.\n"
+      "  printf 'MMMMM\\033' | standings --reveal --freeze 4:00 > ceremony.txt\n"
+      "\n"
       "Options:\n"
       "  --at TIME          write the standings at contest time TIME and exit: the leading\n"
       "                     submissions up to TIME; minutes (240), H:MM (4:00), H:MM:SS, or end\n"
       "  --runs N           write the standings after the first N submissions and exit\n"
+      "  --reveal           the awards ceremony instead of the replay\n"
+      "  --freeze TIME      the ceremony's freeze: submissions from TIME on are hidden;\n"
+      "                     minutes (240), H:MM (4:00) or H:MM:SS. Needed unless the\n"
+      "                     contest gives its own\n"
+      "  --medals G,S,B     the ceremony's medals: ranks 1 to G gold, up to G+S silver, up\n"
+      "                     to G+S+B bronze (default 4,4,4); rank 1 is the winner\n"
       "  -h, --help         show this help and exit\n"
       "  -V, --version      show the version and exit\n"
       "\n"

@@ -5,6 +5,7 @@
 //   -V, --version      the program's name and version
 //   --at TIME          one screen: the leading runs up to TIME (240, 4:00, 4:00:00 or end)
 //   --runs N           one screen: the first N runs
+//   --reveal           the awards ceremony (--freeze TIME, --medals G,S,B: ceremony_options.h)
 //   --                 everything after it is a file name
 #ifndef STANDINGS_APP_OPTIONS_H_
 #define STANDINGS_APP_OPTIONS_H_
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/ceremony_options.h"
 
 // How far a one-screen run (--at, --runs) goes.
 struct Snapshot {
@@ -26,6 +29,7 @@ struct Options {
   Action action = Action::kReplay;
   std::string runlogPath = "runlog.txt";
   Snapshot snapshot;  // kind kNone: the key loop
+  CeremonyOptions ceremony;
 };
 
 // `error` is empty when the arguments were understood; otherwise it names the problem in a
