@@ -174,6 +174,36 @@ TEST(DrawStandings, CellTextsAndWideCounts) {
                 "{R}-999{-}{G}+1000{-}{R}  -1{-}    2   248");
 }
 
+// A ceremony's pending cells show "?N" in blue, right-justified like every cell, however wide
+// N is; its two lines stand in place of the summaries, texts of the contest masked on a
+// terminal.
+TEST(DrawStandings, PendingCellsAndLinesOfItsOwn) {
+  const Contest contest = buildContest({{1, "T"}}, 5, {});
+  Standings standings = standingsByHand(contest);
+  setCell(standings, 0, 1, 3, 0, 1);
+  standings.cells[0].pending = 1;
+  standings.cells[2].pending = 12;
+  standings.cells[3] = Cell{0, 2, 0, 1234};
+  standings.cells[4].pending = 123456;
+  const std::vector<SummaryLine> lines = {{{"Revealed: ", false}, {"Evil\x1b[2J", true}},
+                                          {{"Gold \x1b", false}}};
+  ScreenLayout layout;
+  layout.summaryLines = lines.data();
+  RecordingSink plain(false, true);
+  ScreenStream plainOut(plain);
+  drawStandings(contest, standings, plainOut, layout);
+  const std::vector<std::string> text = linesOf(plain.written);
+  EXPECT_EQ(text[2], " Revealed: Evil?[2J");
+  EXPECT_EQ(text[3], " Gold \x1b") << "the fixed words are the program's own";
+  EXPECT_EQ(text[6], "  1 T" + std::string(22, ' ') + "  ?1   + ?12?1234?123456    0     0");
+  RecordingSink marked(true);
+  ScreenStream markedOut(marked);
+  drawStandings(contest, standings, markedOut, layout);
+  EXPECT_EQ(linesOf(marked.written)[6], "{-}  1 T" + std::string(22, ' ') +
+                                            "{B}  ?1{-}{G}   +{-}{B} ?12{-}{B}?1234{-}{B}?123456{-}"
+                                            "    0     0");
+}
+
 // The screen sorts nothing: the rows come out as the standings list them, with their ranks.
 TEST(DrawStandings, RowsComeOutAsTheStandingsListThem) {
   const Contest contest = buildContest({{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}}, 1, {});

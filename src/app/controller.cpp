@@ -47,13 +47,6 @@ size_t lastOffset(const ViewLimits& limits) {
   return limits.teams > limits.pageRows ? limits.teams - limits.pageRows : 0;
 }
 
-Reaction moveCursor(int32_t& cursor, int32_t to) {
-  cursor = to;
-  Reaction reaction;
-  reaction.recompute = true;
-  return reaction;
-}
-
 Reaction scroll(ViewState& view, const ViewLimits& limits, size_t to) {
   Reaction reaction;
   if (!limits.scrolls) return reaction;
@@ -62,15 +55,57 @@ Reaction scroll(ViewState& view, const ViewLimits& limits, size_t to) {
   return reaction;
 }
 
-Reaction startPlay(const RunList& runs, int32_t cursor, ViewState& view, const ViewLimits& limits) {
+Reaction startPlay(CursorMoves& moves, ViewState& view, const ViewLimits& limits) {
   Reaction reaction;
-  if (!limits.plays || cursor >= lastCursor(runs)) return reaction;
+  if (!limits.plays || !moves.readyToPlay(view)) return reaction;
   view.playing = true;
-  // The first beat applies the next run's minute, however far ahead it lies.
-  view.playMinute = int64_t{runMinute(runs[static_cast<size_t>(cursor)])} - 1;
   reaction.redraw = true;
   return reaction;
 }
+
+// The run cursor: the leading runs applied.
+class RunMoves : public CursorMoves {
+ public:
+  RunMoves(const RunList& runs, int32_t& cursor) : runs_(runs), cursor_(cursor) {}
+
+  bool move(Command command) override {
+    const int32_t last = lastCursor(runs_);
+    switch (command) {
+      case Command::kStepForward:
+        cursor_ = std::min(cursor_ + 1, last);
+        break;
+      case Command::kStepBack:
+        cursor_ = std::max(cursor_ - 1, 0);
+        break;
+      case Command::kToStart:
+        cursor_ = 0;
+        break;
+      case Command::kToEnd:
+        cursor_ = last;
+        break;
+      case Command::kMinuteForward:
+        cursor_ = minuteForward(runs_, cursor_);
+        break;
+      case Command::kMinuteBack:
+        cursor_ = minuteBack(runs_, cursor_);
+        break;
+      default:
+        return false;
+    }
+    return true;
+  }
+
+  bool readyToPlay(ViewState& view) override {
+    if (cursor_ >= lastCursor(runs_)) return false;
+    // The first beat applies the next run's minute, however far ahead it lies.
+    view.playMinute = int64_t{runMinute(runs_[static_cast<size_t>(cursor_)])} - 1;
+    return true;
+  }
+
+ private:
+  const RunList& runs_;
+  int32_t& cursor_;
+};
 
 }  // namespace
 
@@ -81,7 +116,7 @@ Command commandForKey(const Key& key) {
   return Command::kNone;
 }
 
-Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, ViewState& view,
+Reaction applyCommand(Command command, CursorMoves& moves, ViewState& view,
                       const ViewLimits& limits) {
   Reaction reaction;
   if (view.playing) {
@@ -97,29 +132,18 @@ Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, Vie
     if (command == Command::kPlay || command == Command::kNone) return reaction;
   }
 
-  const int32_t last = lastCursor(runs);
   Reaction moved;
   switch (command) {
     case Command::kQuit:
       moved.quit = true;
       break;
     case Command::kStepForward:
-      moved = moveCursor(cursor, std::min(cursor + 1, last));
-      break;
     case Command::kStepBack:
-      moved = moveCursor(cursor, std::max(cursor - 1, 0));
-      break;
     case Command::kToStart:
-      moved = moveCursor(cursor, 0);
-      break;
     case Command::kToEnd:
-      moved = moveCursor(cursor, last);
-      break;
     case Command::kMinuteForward:
-      moved = moveCursor(cursor, minuteForward(runs, cursor));
-      break;
     case Command::kMinuteBack:
-      moved = moveCursor(cursor, minuteBack(runs, cursor));
+      moved.recompute = moves.move(command);
       break;
     case Command::kRowUp:
       moved = scroll(view, limits, view.offset > 0 ? view.offset - 1 : 0);
@@ -141,7 +165,7 @@ Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, Vie
       moved = scroll(view, limits, lastOffset(limits));
       break;
     case Command::kPlay:
-      moved = startPlay(runs, cursor, view, limits);
+      moved = startPlay(moves, view, limits);
       break;
     case Command::kNone:
     case Command::kFaster:
@@ -150,6 +174,12 @@ Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, Vie
   }
   moved.redraw = moved.redraw || reaction.redraw;
   return moved;
+}
+
+Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, ViewState& view,
+                      const ViewLimits& limits) {
+  RunMoves moves(runs, cursor);
+  return applyCommand(command, moves, view, limits);
 }
 
 Reaction playTick(const RunList& runs, int32_t contestDuration, int32_t& cursor, ViewState& view) {

@@ -1,6 +1,7 @@
 // What a key does to the replay: the run cursor, the table's scroll offset and play. Pure
 // functions of the key, the runs and the view, so that every platform's loop shares them and
-// a table of cases tests them.
+// a table of cases tests them. The ceremony's cursor moves over reveal steps by the same
+// keys (CursorMoves).
 #ifndef STANDINGS_APP_CONTROLLER_H_
 #define STANDINGS_APP_CONTROLLER_H_
 
@@ -57,8 +58,27 @@ struct Reaction {
   bool redraw = false;     // only the view changed: draw again
 };
 
-// Applies `command`; `cursor` stays within 0 and the number of runs. Any key but + and -
-// stops play first, and a key that means nothing only stops it.
+// Where the keys that move a cursor take it: over the runs (the replay), over the reveal
+// steps (the ceremony).
+class CursorMoves {
+ public:
+  // A step, a jump to either end or a minute jump. True when the cursor was set, even to
+  // where it was (a step at the end): the board is made and drawn again. False for a move
+  // that means nothing to this cursor.
+  virtual bool move(Command command) = 0;
+  // Makes ready to play from where the cursor is; false when nothing is left to play.
+  virtual bool readyToPlay(ViewState& view) = 0;
+
+ protected:
+  ~CursorMoves() = default;
+};
+
+// Applies `command`. Any key but + and - stops play first, and a key that means nothing only
+// stops it.
+Reaction applyCommand(Command command, CursorMoves& moves, ViewState& view,
+                      const ViewLimits& limits);
+
+// The replay's: `cursor` stays within 0 and the number of runs.
 Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, ViewState& view,
                       const ViewLimits& limits);
 

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "app/ceremony.h"
 #include "app/navigation.h"
 #include "app/message_text.h"
 #include "app/replay.h"
@@ -12,6 +14,7 @@
 #include "input/load_result.h"
 #include "input/memory_budget.h"
 #include "input/runlog_loader.h"
+#include "standings/reveal.h"
 #include "standings/standings_engine.h"
 #include "view/standings_screen.h"
 
@@ -51,10 +54,20 @@ void reportLoadError(const LoadError& error) {
   }
 }
 
-// Shows the contest as the options ask; false when the screen could not be written.
-bool show(const Contest& contest, const Options& options) {
-  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+// Shows the contest as the options ask (a ceremony frozen at `freezeTime`); false when the
+// screen could not be written.
+bool show(const Contest& contest, const Options& options, std::optional<int32_t> freezeTime) {
   auto texts = [&contest] { return contestTextEncoding(contest); };
+  if (freezeTime) {
+    // The frozen board is made before the terminal is touched, as the contest is read.
+    Reveal& reveal =
+        keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime, options.ceremony.medals));
+    const auto console = openConsole(ConsoleUse::kReplay, texts);
+    runCeremony(contest, reveal, *console);
+    console->finish();
+    return !console->failed();
+  }
+  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
     const auto console = openConsole(ConsoleUse::kOneScreen, texts);
     const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
@@ -91,9 +104,17 @@ int runProgram(const Options& options) {
                  shownPath.c_str());
     return 1;
   }
+  std::optional<int32_t> freezeTime;
+  if (options.ceremony.reveal) {
+    freezeTime = ceremonyFreezeTime(options.ceremony, loaded->contest.freezeTime);
+    if (!freezeTime) {
+      std::fprintf(stderr, "standings: --reveal needs a freeze time: give --freeze TIME\n");
+      return 2;
+    }
+  }
   bool failed = false;
   try {
-    failed = !show(loaded->contest, options);
+    failed = !show(loaded->contest, options, freezeTime);
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
     std::fprintf(stderr, "standings: %s: not enough memory to show the contest\n",

@@ -9,12 +9,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The replay's cursor: the leading runs applied, and the engine's standings after them.
+class RunCursor : public BoardCursor {
+ public:
+  RunCursor(const Contest& contest, StandingsEngine& engine)
+      : contest_(contest), engine_(engine), cursor_(engine.standings().cursor) {}
+
+  Reaction apply(Command command, ViewState& view, const ViewLimits& limits) override {
+    return applyCommand(command, contest_.runs, cursor_, view, limits);
+  }
+  Reaction beat(ViewState& view) override {
+    return playTick(contest_.runs, contest_.contestDuration, cursor_, view);
+  }
+  int beatIntervalMs(const ViewState& view) override { return playIntervalMs(view); }
+  void settle() override { engine_.at(cursor_); }
+  const Standings& standings() override { return engine_.standings(); }
+
+ private:
+  const Contest& contest_;
+  StandingsEngine& engine_;
+  int32_t cursor_;  // the runs applied, as the keys left it
+};
+
 class Replay {
  public:
-  Replay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console)
+  Replay(const Contest& contest, BoardCursor& board, ConsoleIo& console)
       : contest_(contest),
-        engine_(engine),
-        cursor_(engine.standings().cursor),
+        board_(board),
         console_(console),
         nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0) {}
 
@@ -29,8 +50,7 @@ class Replay {
   void draw();
 
   const Contest& contest_;
-  StandingsEngine& engine_;
-  int32_t cursor_;  // the runs applied, as the keys left it
+  BoardCursor& board_;
   ConsoleIo& console_;
   const size_t nameColumns_;
   ViewState view_;
@@ -58,10 +78,9 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
     case ConsoleEvent::Kind::kKey: {
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
-      add(applyCommand(commandForKey(event.key), contest_.runs, cursor_, view_, limits()),
-          outcome);
+      add(board_.apply(commandForKey(event.key), view_, limits()), outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
-        nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));
+        nextBeat_ = Clock::now() + std::chrono::milliseconds(board_.beatIntervalMs(view_));
       }
       break;
     }
@@ -84,18 +103,23 @@ int Replay::msUntilBeat() const {
 }
 
 void Replay::draw() {
+  ScreenLayout layout;
+  layout.summaryLines = board_.summaryLines();
   if (!console_.fullScreen()) {
     ScreenStream out(console_.screen());
-    drawStandings(contest_, engine_.standings(), out);
+    drawStandings(contest_, board_.standings(), out, layout);
     return;
   }
   window_ = console_.window();
+  board_.follow(view_, limits());
   clampOffset(view_, limits());
   const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
   RecordedScreen recorded(console_.charset(), frameLineBytes(window_));
   ScreenStream out(recorded);
-  drawStandings(contest_, engine_.standings(), out,
-                ScreenLayout{rows.first, rows.count, nameColumns_});
+  layout.firstRow = rows.first;
+  layout.rowCount = rows.count;
+  layout.nameColumns = nameColumns_;
+  drawStandings(contest_, board_.standings(), out, layout);
   putHint(recorded.lines(), playHint(view_));
   console_.showFrame(cutToWindow(recorded.lines(), window_, console_.charset()), window_);
 }
@@ -114,15 +138,14 @@ void Replay::run() {
         handle(waiting, outcome);
       }
       if (view_.playing && msUntilBeat() == 0) {
-        add(playTick(contest_.runs, contest_.contestDuration, cursor_, view_), outcome);
-        nextBeat_ += std::chrono::milliseconds(playIntervalMs(view_));
+        add(board_.beat(view_), outcome);
+        const std::chrono::milliseconds interval(board_.beatIntervalMs(view_));
+        nextBeat_ += interval;
         // A beat that fell far behind (a slow frame, a stop) is not made up for.
-        if (nextBeat_ < Clock::now()) {
-          nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));
-        }
+        if (nextBeat_ < Clock::now()) nextBeat_ = Clock::now() + interval;
       }
     }
-    if (outcome.recompute) engine_.at(cursor_);
+    if (outcome.recompute) board_.settle();
     // Esc ends at once on whole screens; a frame shows first what the keys before it did.
     if (outcome.quit && !coalesce) return;
     if (outcome.recompute || outcome.redraw) draw();
@@ -132,6 +155,11 @@ void Replay::run() {
 
 }  // namespace
 
+void runKeyLoop(const Contest& contest, BoardCursor& board, ConsoleIo& console) {
+  Replay(contest, board, console).run();
+}
+
 void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console) {
-  Replay(contest, engine, console).run();
+  RunCursor runs(contest, engine);
+  runKeyLoop(contest, runs, console);
 }

@@ -207,8 +207,11 @@ void writeUncolouredCells(const Cell* cells, size_t count, const CellTexts& text
     if (index == CellTexts::kUntabled) {
       const CountText count = untabledCell(cells[p]);
       const std::string_view text = count;
-      std::memcpy(next, text.data(), text.size());
-      next += text.size();
+      // A pending cell's "?N" can be narrower than its column.
+      const size_t fill = CellTexts::kCellColumns - std::min(text.size(), CellTexts::kCellColumns);
+      std::memset(next, ' ', fill);
+      std::memcpy(next + fill, text.data(), text.size());
+      next += fill + text.size();
     } else {
       std::memcpy(next, texts[index].data(), CellTexts::kCellColumns);
       next += CellTexts::kCellColumns;
