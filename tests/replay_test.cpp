@@ -2,71 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "contest_builder.h"
-#include "recording_sink.h"
+#include "fake_console.h"
 
 namespace {
-
-// A console that hands out scripted events and counts what is drawn. `waiting` events are
-// there at once (a poll finds them); `later` ones come one at a time, each after a wait.
-class FakeConsole : public ConsoleIo {
- public:
-  explicit FakeConsole(bool fullScreen) : fullScreen_(fullScreen), sink_(true) {}
-
-  bool fullScreen() const override { return fullScreen_; }
-  bool interactive() const override { return fullScreen_; }
-  ScreenSink& screen() override { return sink_; }
-  const Charset& charset() const override { return charset_; }
-  Window window() const override { return size; }
-  void showFrame(const std::vector<ScreenLine>& frame, Window) override {
-    ++frames;
-    lastFrame = frame;
-  }
-  ConsoleEvent nextEvent(int timeoutMs) override {
-    if (waiting.empty() && timeoutMs != 0 && !later.empty()) {
-      waiting.push_back(later.front());
-      later.pop_front();
-    }
-    if (waiting.empty()) {
-      return timeoutMs == 0 || !later.empty() ? ConsoleEvent{}
-                                              : ConsoleEvent{ConsoleEvent::Kind::kEnd};
-    }
-    ConsoleEvent event = waiting.front();
-    waiting.pop_front();
-    ++eventsTaken;
-    return event;
-  }
-  bool failed() const override { return false; }
-  void finish() override {}
-
-  int screens() const {
-    int count = 0;
-    for (size_t at = sink_.written.find("{clear}"); at != std::string::npos;
-         at = sink_.written.find("{clear}", at + 1)) {
-      ++count;
-    }
-    return count;
-  }
-
-  static ConsoleEvent key(KeyName name) { return {ConsoleEvent::Kind::kKey, Key::named(name)}; }
-  static ConsoleEvent key(char32_t character) {
-    return {ConsoleEvent::Kind::kKey, characterKey(character)};
-  }
-
-  std::deque<ConsoleEvent> waiting;
-  std::deque<ConsoleEvent> later;
-  Window size{24, 80};
-  int frames = 0;
-  int eventsTaken = 0;
-  std::vector<ScreenLine> lastFrame;
-
- private:
-  bool fullScreen_;
-  RecordingSink sink_;
-  Utf8Charset charset_;
-};
 
 using K = FakeConsole;
 

@@ -1,0 +1,277 @@
+#include "app/ceremony.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/ceremony_controller.h"
+#include "contest_builder.h"
+#include "fake_console.h"
+
+namespace {
+
+using C = Command;
+using K = FakeConsole;
+
+constexpr int32_t kFreeze = 4 * 3600;
+
+// Teams "Team 100" to "Team 1NN", team i (from 0) solving A at minute i + 1 before the
+// freeze, so that they stand in that order. After it the last `pending` teams try B: the
+// very last solves it (and climbs to the top), the others are rejected.
+Contest ladder(int32_t teams, int32_t pending) {
+  std::vector<TeamSpec> specs;
+  std::vector<RunSpec> runs;
+  for (int32_t i = 0; i < teams; ++i) {
+    specs.push_back({i + 1, "Team " + std::to_string(100 + i)});
+    runs.push_back({60 * (i + 1), "OK", i + 1, 0});
+  }
+  for (int32_t i = teams - pending; i < teams; ++i) {
+    runs.push_back({kFreeze + i, i == teams - 1 ? "OK" : "WA", i + 1, 1});
+  }
+  return buildContest(specs, 2, runs);
+}
+
+TEST(RevealMoves, TheReplaysKeysOverTheRevealSteps) {
+  struct Case {
+    std::vector<Command> before;  // applied first
+    Command command;
+    size_t step;  // the reveal's step after it
+    bool recompute;
+    bool redraw;
+  };
+  const Case cases[] = {
+      {{}, C::kStepForward, 1, true, false},
+      {{C::kStepForward}, C::kStepBack, 0, true, false},
+      {{}, C::kStepBack, 0, true, false},  // at the start: drawn again, as the replay does
+      {{}, C::kToEnd, 3, true, false},
+      {{C::kToEnd}, C::kStepForward, 3, true, false},  // past the end: the final board again
+      {{C::kToEnd}, C::kToStart, 0, true, false},
+      {{C::kStepForward}, C::kMinuteForward, 1, false, false},  // minute jumps mean nothing
+      {{C::kStepForward}, C::kMinuteBack, 1, false, false},
+      {{}, C::kPlay, 0, false, true},
+      {{C::kToEnd}, C::kPlay, 3, false, false},  // nothing left to play
+  };
+  const Contest contest = ladder(5, 3);
+  for (const Case& c : cases) {
+    Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+    RevealMoves moves(reveal);
+    ViewState view;
+    ViewLimits limits;
+    limits.scrolls = limits.plays = true;
+    for (Command command : c.before) applyCommand(command, moves, view, limits);
+    const Reaction reaction = applyCommand(c.command, moves, view, limits);
+    const std::string what =
+        std::to_string(static_cast<int>(c.command)) + " after " + std::to_string(c.before.size());
+    EXPECT_EQ(reveal.step(), c.step) << what;
+    EXPECT_EQ(reaction.recompute, c.recompute) << what;
+    EXPECT_EQ(reaction.redraw, c.redraw) << what;
+    EXPECT_EQ(view.playing, c.command == C::kPlay && c.redraw) << what;
+  }
+}
+
+TEST(RevealPlay, AStepABeatUntilTheLast) {
+  const Contest contest = ladder(5, 3);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  ViewState view;
+  EXPECT_FALSE(revealBeat(reveal, view).recompute) << "not playing";
+  view.playing = true;
+  for (size_t step = 1; step <= 3; ++step) {
+    const Reaction reaction = revealBeat(reveal, view);
+    EXPECT_TRUE(reaction.recompute);
+    EXPECT_EQ(reveal.step(), step);
+    EXPECT_EQ(view.playing, step < 3);
+    EXPECT_EQ(reaction.redraw, step == 3) << "the hint goes with the end of play";
+  }
+}
+
+TEST(RevealPlay, BeatsAndHolds) {
+  struct Case {
+    int speed;
+    bool hold;
+    int ms;
+  };
+  const Case cases[] = {
+      {0, false, 1000}, {0, true, 3000},   {1, false, 500},   {4, false, 62},
+      {4, true, 186},   {-1, false, 2000}, {-2, false, 4000}, {-2, true, 12000},
+  };
+  for (const Case& c : cases) {
+    ViewState view;
+    view.speed = c.speed;
+    EXPECT_EQ(revealBeatMs(view, c.hold), c.ms) << c.speed << " " << c.hold;
+  }
+}
+
+TEST(RevealView, FollowsUntilAScrollAndAgainFromTheNextStep) {
+  struct Case {
+    Command command;
+    Reaction reaction;
+    bool following;  // before
+    bool after;
+  };
+  Reaction moved;
+  moved.recompute = true;
+  Reaction redrawn;
+  redrawn.redraw = true;
+  const Case cases[] = {
+      {C::kPageUp, redrawn, true, false},
+      {C::kRowDown, redrawn, true, false},
+      {C::kFirstPage, redrawn, true, false},
+      {C::kLastPage, redrawn, true, false},
+      {C::kPageUp, Reaction{}, true, true},  // no scrolling on a pipe
+      {C::kStepForward, moved, false, true},
+      {C::kToStart, moved, false, true},
+      {C::kFaster, redrawn, false, false},
+      {C::kNone, redrawn, true, true},  // play stopped
+      {C::kMinuteForward, Reaction{}, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(followsAfter(c.command, c.reaction, c.following), c.after)
+        << static_cast<int>(c.command) << " " << c.following;
+  }
+}
+
+TEST(RevealView, TheOffsetKeepsTheRevealInSight) {
+  // 60 teams, the last 20 with a result to come; the very last solves and climbs to the top.
+  const Contest contest = ladder(60, 20);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  ViewLimits limits;
+  limits.pageRows = 15;
+  limits.teams = 60;
+  // The frozen board: the last row, in the middle of the page (held within the last page
+  // later).
+  EXPECT_EQ(followOffset(reveal, limits), 52u);
+  reveal.forward();
+  ASSERT_EQ(reveal.lastStep()->rowTo, 0u);
+  EXPECT_EQ(followOffset(reveal, limits), 52u) << "the climb is too far: the next row";
+  reveal.forward();  // row 59, rejected: it and the next row (58) fit together
+  EXPECT_EQ(reveal.focusRow(), 58u);
+  EXPECT_EQ(followOffset(reveal, limits), 51u);
+  reveal.toEnd();
+  EXPECT_EQ(reveal.focusRow(), 41u) << "the last step's row";
+  EXPECT_EQ(followOffset(reveal, limits), 34u);
+}
+
+// As the program starts it: from the frozen board.
+void holdCeremony(Reveal& reveal, const Contest& contest, FakeConsole& console) {
+  runCeremony(contest, reveal, console);
+}
+
+TEST(Ceremony, OnAPipeEveryStepWritesAScreen) {
+  const Contest contest = ladder(5, 3);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+  FakeConsole console(false);
+  console.later = {K::key('M'),
+                   K::key('M'),
+                   K::key('K'),
+                   K::key('x'),
+                   K::key(KeyName::kCtrlRight),
+                   K::key(KeyName::kDown),
+                   K::key(KeyName::kEnd),
+                   K::key('M'),
+                   K::key(KeyName::kHome)};
+  holdCeremony(reveal, contest, console);
+  // The frozen board, then one screen for each of M, M, K, End, M and Home; x, a minute jump
+  // and a scroll draw nothing.
+  EXPECT_EQ(console.screens(), 7);
+  EXPECT_EQ(reveal.step(), 0u);
+  const std::string& written = console.written();
+  for (const char* line :
+       {" Board frozen at 04:00:00: 3 submissions hidden\n",
+        " Revealed: Team 104, B solved at minute 241 (+): rank 5 to 1\n",
+        " Revealed: Team 103, B not solved (-1): stays at rank 5\n",
+        " Revealed: Team 102, B not solved (-1): stays at rank 4\n", " 2 results left to reveal\n",
+        " Bronze medal: Team 101; Silver medal: Team 100; Gold medal: Team 104; "
+        "Winner: Team 104\n"}) {
+    EXPECT_NE(written.find(line), std::string::npos) << line;
+  }
+  EXPECT_NE(written.find("{B}  ?1{-}"), std::string::npos) << "pending cells in blue";
+}
+
+TEST(Ceremony, EscEndsAtOnce) {
+  const Contest contest = ladder(5, 3);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  FakeConsole console(false);
+  console.later = {K::key(KeyName::kEscape), K::key('M')};
+  holdCeremony(reveal, contest, console);
+  EXPECT_EQ(console.screens(), 1);
+  EXPECT_EQ(reveal.step(), 0u);
+}
+
+// The team rows of a frame, by name.
+std::vector<std::string> namesShown(const std::vector<ScreenLine>& frame) {
+  std::vector<std::string> names;
+  for (size_t i = kLinesAboveTable; i + kLinesBelowTable < frame.size(); ++i) {
+    std::string line;
+    for (const Span& span : frame[i].spans) line += span.text;
+    const size_t at = line.find("Team ");
+    if (at != std::string::npos) names.push_back(line.substr(at, 8));
+  }
+  return names;
+}
+
+// Keeps the team rows of every frame.
+class FrameRows : public FakeConsole {
+ public:
+  FrameRows() : FakeConsole(true) {}
+  void showFrame(const std::vector<ScreenLine>& frame, Window window) override {
+    FakeConsole::showFrame(frame, window);
+    shown.push_back(namesShown(frame));
+  }
+  std::vector<std::vector<std::string>> shown;
+};
+
+TEST(Ceremony, TheFullScreenViewFollowsTheReveal) {
+  const Contest contest = ladder(60, 20);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  struct Step {
+    ConsoleEvent event;
+    std::vector<std::string> shown;     // among the rows in sight
+    std::vector<std::string> notShown;  // not
+    const char* what;
+  };
+  const Step steps[] = {
+      {{ConsoleEvent::Kind::kResume},
+       {"Team 159", "Team 145"},
+       {"Team 144"},
+       "the frozen board: the lowest row in sight"},
+      {K::key('M'),
+       {"Team 158", "Team 144"},
+       {"Team 159"},
+       "Team 159 climbed out of sight; the next row to reveal is in it"},
+      {K::key(KeyName::kCtrlHome),
+       {"Team 159", "Team 100"},
+       {"Team 158"},
+       "Ctrl+Home shows the top: Team 159 ranked first"},
+      {{ConsoleEvent::Kind::kResize},
+       {"Team 159", "Team 100"},
+       {},
+       "scrolled: a resize does not take the view back"},
+      {K::key('M'), {"Team 158", "Team 157"}, {"Team 100"}, "the next step follows again"},
+      {K::key(KeyName::kEnd),
+       {"Team 141", "Team 140"},
+       {"Team 100"},
+       "at the end: the last step's row"},
+  };
+  FrameRows console;
+  console.size = Window{24, 80};  // 15 team rows
+  for (const Step& step : steps) console.later.push_back(step.event);
+  holdCeremony(reveal, contest, console);
+  ASSERT_EQ(console.shown.size(), 1 + std::size(steps));
+  EXPECT_EQ(console.shown[0], console.shown[1]) << "the first frame is the frozen board's";
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const std::vector<std::string>& names = console.shown[i + 1];
+    for (const std::string& name : steps[i].shown) {
+      EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+          << steps[i].what << ": " << name << " not in sight";
+    }
+    for (const std::string& name : steps[i].notShown) {
+      EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end())
+          << steps[i].what << ": " << name << " in sight";
+    }
+  }
+}
+
+}  // namespace
