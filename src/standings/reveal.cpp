@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "standings/team_index.h"
+#include "support/prefetch.h"
 
 namespace {
 
@@ -46,55 +47,78 @@ Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals m
   index.rebuild(contest.teams, order_);
 
   // The frozen board: the runs before the freeze, in run order. The hidden ones are put
-  // aside by cell.
-  struct Hidden {
-    uint64_t cell;
-    uint32_t run;
-  };
-  BulkVector<Hidden> hidden;
+  // aside, and counted by team.
+  BulkVector<uint32_t> hidden;
+  BulkVector<uint32_t> teamStart(teams + 1, 0);
   const size_t runCount = std::min(contest.runs.size(), static_cast<size_t>(INT32_MAX));
+  // The runs name teams in no order that tells the processor where the next cell lies: each
+  // one's cell is asked for some runs ahead.
+  constexpr size_t kRunsAhead = 8;
   for (size_t r = 0; r < runCount; ++r) {
+    if (r + kRunsAhead < runCount) {
+      const Run& ahead = contest.runs[r + kRunsAhead];
+      const int32_t team = index.findTeamIndex(ahead.userId);
+      if (team >= 0 && ahead.problem >= 0 && static_cast<size_t>(ahead.problem) < problems_) {
+        prefetch(standings_.cells.data() + static_cast<size_t>(team) * problems_ +
+                 static_cast<size_t>(ahead.problem));
+        prefetch(totals_.data() + team);
+      }
+    }
     const Run& run = contest.runs[r];
     if (run.problem < 0 || static_cast<size_t>(run.problem) >= problems_) continue;
     const int32_t team = index.findTeamIndex(run.userId);
     if (team < 0) continue;
-    const uint64_t cell =
-        static_cast<uint64_t>(team) * problems_ + static_cast<uint64_t>(run.problem);
     if (run.time >= freezeTime) {
-      hidden.push_back({cell, static_cast<uint32_t>(r)});
+      hidden.push_back(static_cast<uint32_t>(r));
+      ++teamStart[static_cast<size_t>(team) + 1];
     } else {
-      applyRun(run, static_cast<uint32_t>(team), standings_.cells[cell]);
+      applyRun(run, static_cast<uint32_t>(team), cellOf(static_cast<uint32_t>(team), run.problem));
     }
   }
   hiddenRuns_ = hidden.size();
 
-  // The pending cells: not solved at the freeze, with hidden runs. Run indexes are unique,
-  // so the sort leaves each cell's runs in run order.
-  std::sort(hidden.begin(), hidden.end(), [](const Hidden& a, const Hidden& b) {
-    return a.cell != b.cell ? a.cell < b.cell : a.run < b.run;
-  });
-  pendingEnd_.assign(teams, 0);
-  pendingLeft_.assign(teams, 0);
-  hiddenRunList_.reserve(hidden.size());
-  for (size_t i = 0; i < hidden.size();) {
-    size_t j = i;
-    while (j < hidden.size() && hidden[j].cell == hidden[i].cell) ++j;
-    Cell& cell = standings_.cells[hidden[i].cell];
-    if (cell.solved == 0) {
-      const auto team = static_cast<size_t>(hidden[i].cell / problems_);
-      pendingProblem_.push_back(static_cast<int32_t>(hidden[i].cell % problems_));
-      hiddenStart_.push_back(static_cast<uint32_t>(hiddenRunList_.size()));
-      for (size_t k = i; k < j; ++k) hiddenRunList_.push_back(hidden[k].run);
-      cell.pending = clampToInt32(int64_t{cell.rejectCount} + static_cast<int64_t>(j - i));
-      frozenCell_.push_back(cell);
-      ++pendingLeft_[team];
-      pendingEnd_[team] = static_cast<uint32_t>(pendingProblem_.size());
+  // The hidden runs by team, then within a team by problem and run: each cell's runs
+  // together, in run order. A sort by counting, then small sorts; a key is the problem above
+  // the run.
+  for (size_t t = 0; t < teams; ++t) teamStart[t + 1] += teamStart[t];
+  BulkVector<uint64_t> byTeam(hidden.size());
+  {
+    BulkVector<uint32_t> next(teamStart.begin(), teamStart.end() - 1);
+    for (const uint32_t r : hidden) {
+      const Run& run = contest.runs[r];
+      const auto team = static_cast<size_t>(index.findTeamIndex(run.userId));
+      byTeam[next[team]++] = uint64_t{static_cast<uint32_t>(run.problem)} << 32 | r;
     }
-    i = j;
   }
-  hiddenStart_.push_back(static_cast<uint32_t>(hiddenRunList_.size()));
   hidden.clear();
   hidden.shrink_to_fit();
+
+  // The pending cells: not solved at the freeze, with hidden runs.
+  pendingEnd_.assign(teams, 0);
+  pendingLeft_.assign(teams, 0);
+  hiddenRunList_.reserve(byTeam.size());
+  for (size_t team = 0; team < teams; ++team) {
+    const auto begin = byTeam.begin() + teamStart[team];
+    const auto end = byTeam.begin() + teamStart[team + 1];
+    std::sort(begin, end);
+    for (auto i = begin; i != end;) {
+      const auto problem = static_cast<int32_t>(*i >> 32);
+      auto j = i;
+      while (j != end && static_cast<int32_t>(*j >> 32) == problem) ++j;
+      Cell& cell = cellOf(static_cast<uint32_t>(team), problem);
+      if (cell.solved == 0) {
+        pendingProblem_.push_back(problem);
+        hiddenStart_.push_back(static_cast<uint32_t>(hiddenRunList_.size()));
+        for (auto k = i; k != j; ++k) hiddenRunList_.push_back(static_cast<uint32_t>(*k));
+        cell.pending = clampToInt32(int64_t{cell.rejectCount} + (j - i));
+        frozenCell_.push_back(cell);
+        ++pendingLeft_[team];
+        pendingEnd_[team] = static_cast<uint32_t>(pendingProblem_.size());
+      }
+      i = j;
+    }
+  }
+  hiddenStart_.push_back(static_cast<uint32_t>(hiddenRunList_.size()));
   done_.reserve(stepCount());
 
   BulkVector<TeamTotals> totals(teams);
