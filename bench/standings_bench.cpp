@@ -153,8 +153,8 @@ StepFigures measureContest(const std::string& path, int repetitions) {
     // Sorting sorted teams again is what the engine ends every step with: the recomputation
     // includes this cheap pass.
     const Standings& standings = engine.standings();
-    std::vector<uint32_t> order;
-    std::vector<TeamTotals> totals(contest.teams.size());
+    TeamOrder order;
+    BulkVector<TeamTotals> totals(contest.teams.size());
     for (const StandingsRow& row : standings.rows) {
       order.push_back(row.team);
       totals[row.team] = TeamTotals{row.solvedCount, row.penalty, row.lastAccept};
