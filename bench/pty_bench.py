@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The full-screen view as a person at a terminal meets it on a large contest.
 
-    pty_bench.py STANDINGS_BINARY CONTEST_DIR [KEYS [KEYS_PER_SECOND]]
+    pty_bench.py STANDINGS_BINARY CONTEST_DIR [KEYS [KEYS_PER_SECOND [ARGUMENT...]]]
 
-Starts the program in a pseudo-terminal of 200 x 50 in the contest's directory, waits for
-its first frame, sends KEYS right-arrow presses (default 30) at KEYS_PER_SECOND (default
-30), and prints the bytes written per frame and the time from the last key to the last
-byte of output: how long the table goes on moving after the key is let go. Then Esc.
+Starts the program (with the ARGUMENTs, e.g. --reveal --freeze 4:00 for a ceremony) in a
+pseudo-terminal of 200 x 50 in the contest's directory, waits for its first frame, sends
+KEYS right-arrow presses (default 30) at KEYS_PER_SECOND (default 30), and prints the bytes
+written per frame and the time from the last key to the last byte of output: how long the
+table goes on moving after the key is let go. Then Esc.
 """
 import fcntl
 import os
@@ -45,6 +46,7 @@ def main():
     directory = sys.argv[2]
     keys = int(sys.argv[3]) if len(sys.argv) > 3 else 30
     rate = float(sys.argv[4]) if len(sys.argv) > 4 else 30.0
+    arguments = sys.argv[5:]
 
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
@@ -58,7 +60,7 @@ def main():
         os.chdir(directory)
         env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
         env.pop("NO_COLOR", None)
-        os.execve(program, [program], env)
+        os.execve(program, [program] + arguments, env)
     os.close(slave)
 
     started = time.monotonic()
@@ -90,10 +92,10 @@ def main():
     _, status = os.waitpid(pid, 0)
     os.close(master)
 
-    print("full-screen view (%d x %d, %d keys at %g a second): first frame after %.0f ms; "
+    print("full-screen view%s (%d x %d, %d keys at %g a second): first frame after %.0f ms; "
           "%d frames for %d keys, %.1f KB a frame (target < 20); last byte %.0f ms after "
           "the last key (target < 100)%s"
-          % (COLUMNS, ROWS, keys, rate, first_frame * 1e3, frames, keys,
+          % (" " + " ".join(arguments) if arguments else "", COLUMNS, ROWS, keys, rate, first_frame * 1e3, frames, keys,
              len(stepped) / max(frames, 1) / 1e3, (last_byte - sent_last) * 1e3,
              "" if os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0
              else "; the program did not end cleanly"))
