@@ -1,6 +1,6 @@
 # Reads a pane captured with its colour escapes (tmux capture-pane -p -e) and prints, for
-# every line, one letter per character naming the foreground it is shown in: r, g and y for
-# bright red, green and yellow, "." for the terminal's own colour, "?" for any other. The
+# every line, one letter per character naming the foreground it is shown in: r, g, y and b for
+# bright red, green, yellow and blue, "." for the terminal's own colour, "?" for any other. The
 # colour in force carries over from line to line, as it does in the capture.
 BEGIN { colour = "." }
 
@@ -33,6 +33,7 @@ function apply(parameters,    count, p, k) {
     else if (code == 91) colour = "r"
     else if (code == 92) colour = "g"
     else if (code == 93) colour = "y"
+    else if (code == 94) colour = "b"
     else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) colour = "?"
     else if (code == 38 || code == 48) {
       # An indexed or direct colour: its arguments are not codes of their own.
