@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to everything that a damaged or hostile runlog.txt reaches: the
 // loader, the standings engine as loaded and at the first, a middle and the last cursor, the screen
-// on a plain output and on a terminal, the key decoder and the replay loop. The sanitizers
+// on a plain output and on a terminal, the key decoder, the replay loop and the awards
+// ceremony (frozen at a time the input's last bytes choose, steps, undo). The sanitizers
 // catch memory and integer faults; the checks below catch states that should be impossible.
 //
 // The first byte picks the stream's chunk size, so small chunks cross buffer boundaries at
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ceremony.h"
 #include "app/replay.h"
 #include "console/key.h"
 #include "console/key_decoder.h"
@@ -24,8 +26,10 @@
 #include "console/posix/screen.h"
 #include "input/runlog_loader.h"
 #include "standings/ranking.h"
+#include "standings/reveal.h"
 #include "standings/rules.h"
 #include "standings/standings_engine.h"
+#include "view/ceremony_lines.h"
 #include "view/frame.h"
 #include "view/standings_screen.h"
 #include "view/utf8_columns.h"
@@ -232,7 +236,8 @@ void checkStandings(const Contest& contest, const Standings& standings, const Ru
 // sequences, and nothing but well-formed UTF-8 that it prints: a team name must not be able
 // to move the cursor, change the colours or hide a character from the column count.
 void checkTerminalText(std::string_view text, size_t teamCount) {
-  static constexpr std::string_view kSequences[] = {"\x1b[91m", "\x1b[92m", "\x1b[93m", "\x1b[0m"};
+  static constexpr std::string_view kSequences[] = {"\x1b[91m", "\x1b[92m", "\x1b[93m",
+                                                    "\x1b[94m", "\x1b[0m"};
   size_t i = 0;
   while (i < text.size()) {
     auto c = static_cast<unsigned char>(text[i]);
@@ -367,6 +372,69 @@ void replayKeys(const Contest& contest, StandingsEngine& engine, std::deque<Key>
   }
 }
 
+// The ceremony's board as it stands: it hangs together as the standings do, and its two lines
+// reach a terminal as harmless as the names in the table.
+void checkReveal(const Contest& contest, Reveal& reveal, const Rules& rules) {
+  const Standings& standings = reveal.standings();
+  checkStandings(contest, standings, rules);
+  check(reveal.finalFrom() <= standings.rows.size());
+  check(reveal.focusRow() < std::max<size_t>(standings.rows.size(), 1));
+  size_t pending = 0;
+  for (const Cell& cell : standings.cells) {
+    check(cell.pending >= 0 && (cell.pending == 0 || cell.solved == 0));
+    check(cell.pending == 0 || cell.pending >= cell.rejectCount);
+    pending += cell.pending != 0;
+  }
+  check(pending == reveal.stepCount() - reveal.step());
+  const std::array<SummaryLine, 2> lines = ceremonyLines(contest, reveal, standings);
+  ScreenLayout layout;
+  layout.summaryLines = lines.data();
+  TerminalSink terminal;
+  ScreenStream terminalOut(terminal);
+  drawStandings(contest, standings, terminalOut, layout);
+  checkTerminalText(terminal.text(), contest.teams.size());
+}
+
+// A ceremony frozen at a time and with medals made from the input: each step and the end hang
+// together; the steps taken back give the frozen board again, cell for cell and row for
+// row; and keys drive it as they drive the replay.
+void holdCeremony(const Contest& contest, const Rules& rules, const uint8_t* data, size_t size,
+                  std::deque<Key> keys) {
+  const uint32_t seed = size < 2 ? 0 : uint32_t{data[size - 1]} << 8 | data[size - 2];
+  const int64_t length = std::max(contest.contestDuration, 0);
+  const auto freeze = static_cast<int32_t>(seed % (length + 2) - 1);  // -1 to the length
+  const Medals medals{static_cast<int32_t>(seed & 3), static_cast<int32_t>((seed >> 2) & 3),
+                      static_cast<int32_t>((seed >> 4) & 3)};
+  Reveal reveal(contest, rules, freeze, medals);
+  checkReveal(contest, reveal, rules);
+  const Standings frozen = reveal.standings();
+  constexpr size_t kMaxSteps = 64;
+  for (size_t i = 0; i < kMaxSteps && reveal.forward(); ++i) checkReveal(contest, reveal, rules);
+  reveal.toStart();
+  const Standings& again = reveal.standings();
+  check(again.rows.size() == frozen.rows.size());
+  for (size_t i = 0; i < again.rows.size(); ++i) {
+    check(again.rows[i].team == frozen.rows[i].team && again.rows[i].rank == frozen.rows[i].rank);
+  }
+  for (size_t i = 0; i < again.cells.size(); ++i) {
+    const Cell& a = again.cells[i];
+    const Cell& b = frozen.cells[i];
+    check(a.acceptMinute == b.acceptMinute && a.rejectCount == b.rejectCount &&
+          a.solved == b.solved && a.pending == b.pending);
+  }
+  reveal.toEnd();
+  check(reveal.atEnd() && reveal.step() == reveal.stepCount());
+  checkReveal(contest, reveal, rules);
+
+  reveal.toStart();
+  if (keys.size() > kMaxReplayedKeys) keys.resize(kMaxReplayedKeys);
+  for (bool fullScreen : {false, true}) {
+    FuzzConsole console(keys, fullScreen);
+    runCeremony(contest, reveal, console);
+    checkReveal(contest, reveal, rules);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -414,7 +482,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     drawEverywhere(contest, standings);
   }
 
-  replayKeys(contest, engine,
-             decodeKeys(std::string_view(reinterpret_cast<const char*>(data), size)));
+  const std::deque<Key> keys =
+      decodeKeys(std::string_view(reinterpret_cast<const char*>(data), size));
+  replayKeys(contest, engine, keys);
+  holdCeremony(contest, rules, data, size, keys);
   return 0;
 }
