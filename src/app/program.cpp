@@ -13,6 +13,7 @@
 #include "input/memory_budget.h"
 #include "input/runlog_loader.h"
 #include "standings/standings_engine.h"
+#include "support/native_text.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -45,10 +46,17 @@ T& keptToTheEnd(T&& value) {
 
 void reportLoadError(const LoadError& error) {
   if (error.kind() == LoadError::Kind::kCannotRead) {
-    std::fprintf(stderr, "standings: cannot read '%s': %s\n", messageText(error.path()).c_str(), error.what());
+    writeErrorLine("standings: cannot read '" + messageText(error.path()) + "': " + error.what());
   } else {
-    std::fprintf(stderr, "standings: %s: %s\n", messageText(error.path()).c_str(), error.what());
+    writeErrorLine("standings: " + messageText(error.path()) + ": " + error.what());
   }
+}
+
+// Says why the screen could not be written, where there is something to say.
+bool succeeded(const ConsoleIo& console) {
+  const std::string failure = console.failure();
+  if (!failure.empty()) writeErrorLine("standings: cannot write the screen: " + failure);
+  return !console.failed();
 }
 
 // Shows the contest as the options ask; false when the screen could not be written.
@@ -61,14 +69,14 @@ bool show(const Contest& contest, const Options& options) {
     ScreenStream out(console->screen());
     drawStandings(contest, standings, out);
     console->finish();
-    return !console->failed();
+    return succeeded(*console);
   }
   const auto console = openConsole(ConsoleUse::kReplay, texts);
   // The first screen shows the contest exactly as loaded: nothing is replayed before it.
   engine.loaded();
   runReplay(contest, engine, *console);
   console->finish();
-  return !console->failed();
+  return succeeded(*console);
 }
 
 }  // namespace
@@ -83,12 +91,11 @@ int runProgram(const Options& options) {
     reportLoadError(error);
     return error.exitStatus();
   } catch (const MemoryBudgetExceeded& error) {
-    std::fprintf(stderr, "standings: %s: %s\n", shownPath.c_str(), error.what());
+    writeErrorLine("standings: " + shownPath + ": " + error.what());
     return 1;
   } catch (const std::bad_alloc&) {
     // An allocation that failed all the same (a limit the budget could not see).
-    std::fprintf(stderr, "standings: %s: not enough memory to read the contest\n",
-                 shownPath.c_str());
+    writeErrorLine("standings: " + shownPath + ": not enough memory to read the contest");
     return 1;
   }
   bool failed = false;
@@ -96,25 +103,21 @@ int runProgram(const Options& options) {
     failed = !show(loaded->contest, options);
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
-    std::fprintf(stderr, "standings: %s: not enough memory to show the contest\n",
-                 shownPath.c_str());
+    writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");
     return 1;
   }
   const Contest& contest = loaded->contest;
   // After the terminal is given back and the last view written, so that it stays in sight.
   const LoadReport& report = loaded->report;
   if (!report.complete) {
-    std::fprintf(stderr,
-                 "standings: warning: %s: reading stopped at line %llu; read %llu teams, %d "
-                 "problems, %llu runs\n",
-                 shownPath.c_str(), static_cast<unsigned long long>(report.stopLine),
-                 static_cast<unsigned long long>(contest.teams.size()),
-                 static_cast<int>(contest.problemCount),
-                 static_cast<unsigned long long>(contest.runs.size()));
+    writeErrorLine("standings: warning: " + shownPath + ": reading stopped at line " +
+                   std::to_string(report.stopLine) + "; read " +
+                   std::to_string(contest.teams.size()) + " teams, " +
+                   std::to_string(contest.problemCount) + " problems, " +
+                   std::to_string(contest.runs.size()) + " runs");
   }
   for (const std::string& warning : report.warnings) {
-    std::fprintf(stderr, "standings: warning: %s: %s\n", shownPath.c_str(),
-                 warning.c_str());
+    writeErrorLine("standings: warning: " + shownPath + ": " + warning);
   }
   return failed ? 1 : 0;
 }
