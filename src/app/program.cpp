@@ -60,7 +60,7 @@ bool succeeded(const ConsoleIo& console) {
 }
 
 // Shows the contest as the options ask; false when the screen could not be written.
-bool show(const Contest& contest, const Options& options) {
+bool show(const Contest& contest, const LoadReport& report, const Options& options) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
   auto texts = [&contest] { return contestTextEncoding(contest); };
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
@@ -74,7 +74,10 @@ bool show(const Contest& contest, const Options& options) {
   const auto console = openConsole(ConsoleUse::kReplay, texts);
   // The first screen shows the contest exactly as loaded: nothing is replayed before it.
   engine.loaded();
-  runReplay(contest, engine, *console);
+  // The warning of a run log cut short comes after exit; the view says so at once too.
+  const std::string notice =
+      report.complete ? std::string() : "run log cut short at line " + std::to_string(report.stopLine);
+  runReplay(contest, engine, *console, notice);
   console->finish();
   return succeeded(*console);
 }
@@ -100,7 +103,7 @@ int runProgram(const Options& options) {
   }
   bool failed = false;
   try {
-    failed = !show(loaded->contest, options);
+    failed = !show(loaded->contest, loaded->report, options);
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
     writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");

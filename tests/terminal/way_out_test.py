@@ -152,6 +152,24 @@ def typed_ahead(program, work):
     os.close(master)
 
 
+def cut_short(program, work):
+    with open(os.path.join(work, "runlog.txt")) as f:
+        text = f.read()
+    with open(os.path.join(work, "cut.txt"), "w") as f:
+        f.write(text[: len(text) // 2])
+    pid, master = spawn([program, "cut.txt"], work)
+    shown, got = read_until(master, b"run log cut short at line", 20)
+    check("cut short: the view says at once that the run log was cut short", shown)
+    os.write(master, b"M")
+    _, later = read_until(master, b"\x00", 1.0)
+    check("cut short: the note goes with the first key", b"cut short" not in later)
+    os.write(master, b"\x1b")
+    ended, _ = ended_within(pid, 5)
+    if not ended:
+        finish(pid)
+    os.close(master)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: way_out_test.py path/to/standings")
@@ -162,6 +180,7 @@ def main():
         stalled_terminal(program, work)
         continue_to_a_file(program, work)
         typed_ahead(program, work)
+        cut_short(program, work)
     print("way_out_test: %d failed" % failures)
     sys.exit(1 if failures else 0)
 
