@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/exports.h"
 #include "app/navigation.h"
 #include "app/replay.h"
 #include "console/console.h"
@@ -68,14 +69,22 @@ int runProgram(const Options& options) {
 
   bool failed = false;
   auto texts = [&contest] { return contestTextEncoding(contest); };
-  if (options.snapshot.kind != Snapshot::Kind::kNone) {
+  // The chart is written first: it stands alone, and a file that cannot be written should
+  // be told before a long output to a terminal.
+  if (!options.historyPath.empty()) {
+    failed = !writeHistoryFile(options.historyPath, contest, options.historyTop);
+  }
+  if (options.format != OutputFormat::kScreen) {
+    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
+    failed = !writeStandingsExport(options.format, contest, standings) || failed;
+  } else if (options.snapshot.kind != Snapshot::Kind::kNone) {
     Console console(ConsoleUse::kOneScreen, texts);
     const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
     ScreenStream out(console.screen());
     drawStandings(contest, standings, out);
     console.finish();
-    failed = console.failed();
-  } else {
+    failed = console.failed() || failed;
+  } else if (options.historyPath.empty()) {
     Console console(ConsoleUse::kReplay, texts);
     // The first screen shows the contest exactly as loaded: nothing is replayed before it.
     engine.loaded();

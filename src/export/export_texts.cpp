@@ -1,0 +1,76 @@
+#include "export/export_texts.h"
+
+#include <charconv>
+
+#include "view/utf8_columns.h"
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+}  // namespace
+
+std::string problemLabel(const Contest& contest, int32_t problem) {
+  const std::vector<std::string>& labels = contest.problemLabels;
+  if (problem >= 0 && static_cast<size_t>(problem) < labels.size()) {
+    return labels[static_cast<size_t>(problem)];
+  }
+  return std::string(1, static_cast<char>(static_cast<unsigned char>(
+                            65u + static_cast<uint32_t>(problem))));
+}
+
+void appendNumber(std::string& out, int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
+}
+
+void appendCellText(std::string& out, const Cell& cell) {
+  if (cell.acceptMinute == -1) return;
+  if (cell.solved == 1) {
+    out.push_back('+');
+    if (cell.rejectCount != 0) appendNumber(out, cell.rejectCount);
+    return;
+  }
+  out.push_back('-');
+  appendNumber(out, cell.rejectCount);
+}
+
+bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem) {
+  if (problem < 0 || static_cast<size_t>(problem) >= standings.firstSolves.size()) return false;
+  const FirstSolve& first = standings.firstSolves[static_cast<size_t>(problem)];
+  return first.present && first.team == team;
+}
+
+void appendValidUtf8(std::string& out, std::string_view text) {
+  while (!text.empty()) {
+    // ASCII runs are copied whole: names are mostly ASCII.
+    size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    out.append(text.data(), ascii);
+    text.remove_prefix(ascii);
+    if (text.empty()) return;
+    char32_t code = 0;
+    const size_t length = decodeUtf8(text, code);
+    if (length == 0) {
+      out.append(kReplacement);
+      text.remove_prefix(1);
+    } else {
+      out.append(text.data(), length);
+      text.remove_prefix(length);
+    }
+  }
+}
+
+int32_t lengthMinutes(const Contest& contest) { return contest.contestDuration / 60; }
+
+std::string momentText(const Contest& contest, const Standings& standings) {
+  std::string text = "minute ";
+  appendNumber(text, standings.shownMinute);
+  text.append(" of ");
+  appendNumber(text, lengthMinutes(contest));
+  text.append(", ");
+  appendNumber(text, standings.cursor);
+  text.append(standings.cursor == 1 ? " run" : " runs");
+  return text;
+}
