@@ -25,15 +25,25 @@ void appendNumber(std::string& out, int64_t value) {
   out.append(digits, static_cast<size_t>(end - digits));
 }
 
-void appendCellText(std::string& out, const Cell& cell) {
-  if (cell.acceptMinute == -1) return;
-  if (cell.solved == 1) {
-    out.push_back('+');
-    if (cell.rejectCount != 0) appendNumber(out, cell.rejectCount);
-    return;
+size_t decimalLength(int64_t value) {
+  size_t length = value < 0 ? 2 : 1;
+  // Negative values count down, so that the smallest one needs no negation.
+  if (value > 0) value = -value;
+  while (value <= -10) {
+    value /= 10;
+    ++length;
   }
-  out.push_back('-');
-  appendNumber(out, cell.rejectCount);
+  return length;
+}
+
+CellText::CellText(const Cell& cell) {
+  if (cell.acceptMinute == -1) return;
+  const bool solved = cell.solved == 1;
+  text_[0] = solved ? '+' : '-';
+  length_ = 1;
+  if (solved && cell.rejectCount == 0) return;
+  length_ = static_cast<size_t>(
+      std::to_chars(text_ + 1, text_ + sizeof text_, cell.rejectCount).ptr - text_);
 }
 
 bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem) {

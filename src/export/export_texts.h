@@ -17,13 +17,27 @@
 std::string problemLabel(const Contest& contest, int32_t problem);
 
 // A cell as the screen shows it, without the "." of an untouched one: "" untouched, "+" or
-// "+N" solved after N rejections, "-N" rejected N times so far.
-void appendCellText(std::string& out, const Cell& cell);
+// "+N" solved after N rejections, "-N" rejected N times so far. Built in place, as a large
+// contest has millions of cells.
+class CellText {
+ public:
+  explicit CellText(const Cell& cell);
+  std::string_view view() const { return std::string_view(text_, length_); }
+
+ private:
+  char text_[12];  // a sign and -2147483648
+  size_t length_ = 0;
+};
+
+inline void appendCellText(std::string& out, const Cell& cell) { out.append(CellText(cell).view()); }
 
 // True when `team` made the first counted acceptance of `problem` in these standings.
 bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem);
 
 void appendNumber(std::string& out, int64_t value);
+
+// The characters of `value` in decimal, a minus sign included.
+size_t decimalLength(int64_t value);
 
 // `text` with every byte that does not begin a well-formed UTF-8 character replaced by
 // U+FFFD, so that the output is UTF-8 whatever the run log held.

@@ -1,6 +1,8 @@
 #include "export/html_export.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "export/export_texts.h"
@@ -29,22 +31,42 @@ constexpr std::string_view kStyle =
     ".legend span:first-child{margin-left:0}\n"
     "@media (max-width:600px){body{margin:.5rem}th,td{padding:.25rem .3rem}}\n";
 
-void appendCell(std::string& out, const Cell& cell, bool first) {
-  if (cell.acceptMinute == -1) {
-    out.append("<td></td>");
-    return;
+// A cell of the table, built in place: a large contest has millions of them.
+class HtmlCell {
+ public:
+  HtmlCell(const Cell& cell, bool first) {
+    if (cell.acceptMinute == -1) {
+      put("<td></td>");
+      return;
+    }
+    if (cell.solved != 1) {
+      put("<td class=\"no\">");
+    } else {
+      if (first) {
+        put("<td class=\"ok first\" title=\"first to solve, minute ");
+      } else {
+        put("<td class=\"ok\" title=\"minute ");
+      }
+      length_ = static_cast<size_t>(
+          std::to_chars(text_ + length_, text_ + sizeof text_, cell.acceptMinute).ptr - text_);
+      put("\">");
+    }
+    const CellText shown(cell);
+    std::memcpy(text_ + length_, shown.view().data(), shown.view().size());
+    length_ += shown.view().size();
+    put("</td>");
   }
-  if (cell.solved == 1) {
-    out.append(first ? "<td class=\"ok first\" title=\"first to solve, minute "
-                     : "<td class=\"ok\" title=\"minute ");
-    appendNumber(out, cell.acceptMinute);
-    out.append("\">");
-  } else {
-    out.append("<td class=\"no\">");
+  std::string_view view() const { return std::string_view(text_, length_); }
+
+ private:
+  template <size_t N>
+  void put(const char (&literal)[N]) {
+    std::memcpy(text_ + length_, literal, N - 1);
+    length_ += N - 1;
   }
-  appendCellText(out, cell);
-  out.append("</td>");
-}
+  char text_[96];  // the longest cell, with a minute and a count of eleven characters, is 81
+  size_t length_ = 0;
+};
 
 }  // namespace
 
@@ -81,7 +103,8 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
     text.append("</td>");
     const Cell* cells = standings.cellsOf(row.team);
     for (size_t p = 0; p < problems; ++p) {
-      appendCell(text, cells[p], firstToSolve(standings, row.team, static_cast<int32_t>(p)));
+      text.append(
+          HtmlCell(cells[p], firstToSolve(standings, row.team, static_cast<int32_t>(p))).view());
     }
     text.append("<td class=\"num\">");
     appendNumber(text, row.solvedCount);

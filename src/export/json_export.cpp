@@ -1,6 +1,8 @@
 #include "export/json_export.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "export/export_texts.h"
 #include "export/output_chunks.h"
@@ -46,24 +48,41 @@ void appendEscaped(std::string& out, std::string_view valid) {
   }
 }
 
-void appendBool(std::string& out, bool value) { out.append(value ? "true" : "false"); }
-
-void appendProblem(std::string& out, const Cell& cell, bool first) {
-  const bool solved = cell.solved == 1;
-  out.append("{\"solved\":");
-  appendBool(out, solved);
-  out.append(",\"minute\":");
-  if (solved) {
-    appendNumber(out, cell.acceptMinute);
-  } else {
-    out.append("null");
+// A problem's entry, built in place: a large contest has millions of them, and an append
+// per piece would be most of the writing time.
+class ProblemEntry {
+ public:
+  ProblemEntry(const Cell& cell, bool first) {
+    const bool solved = cell.solved == 1;
+    if (solved) {
+      put("{\"solved\":true,\"minute\":");
+      number(cell.acceptMinute);
+    } else {
+      put("{\"solved\":false,\"minute\":null");
+    }
+    put(",\"rejections\":");
+    number(cell.rejectCount);
+    if (first) {
+      put(",\"firstToSolve\":true}");
+    } else {
+      put(",\"firstToSolve\":false}");
+    }
   }
-  out.append(",\"rejections\":");
-  appendNumber(out, cell.rejectCount);
-  out.append(",\"firstToSolve\":");
-  appendBool(out, first);
-  out.push_back('}');
-}
+  std::string_view text() const { return std::string_view(text_, length_); }
+
+ private:
+  template <size_t N>
+  void put(const char (&literal)[N]) {
+    std::memcpy(text_ + length_, literal, N - 1);
+    length_ += N - 1;
+  }
+  void number(int32_t value) {
+    length_ = static_cast<size_t>(std::to_chars(text_ + length_, text_ + sizeof text_, value).ptr -
+                                  text_);
+  }
+  char text_[96];  // the longest entry, with two numbers of eleven characters, is 82
+  size_t length_ = 0;
+};
 
 }  // namespace
 
@@ -125,7 +144,9 @@ void writeJson(const Contest& contest, const Standings& standings, std::ostream&
     const Cell* cells = standings.cellsOf(row.team);
     for (size_t p = 0; p < problems; ++p) {
       if (p != 0) text.push_back(',');
-      appendProblem(text, cells[p], firstToSolve(standings, row.team, static_cast<int32_t>(p)));
+      text.append(
+          ProblemEntry(cells[p], firstToSolve(standings, row.team, static_cast<int32_t>(p)))
+              .text());
     }
     text.append("]}");
     chunks.lineDone();

@@ -16,16 +16,10 @@ constexpr std::string_view kPenaltyHeading = "Penalty";
 constexpr std::string_view kUntouched = ".";
 constexpr std::string_view kGap = "  ";  // between the columns after the name
 
-size_t digitCount(int64_t value) {
-  std::string text;
-  appendNumber(text, value);
-  return text.size();
-}
-
 size_t cellColumns(const Cell& cell) {
   if (cell.acceptMinute == -1) return kUntouched.size();
   if (cell.solved == 1 && cell.rejectCount == 0) return 1;
-  return 1 + digitCount(cell.rejectCount);
+  return 1 + decimalLength(cell.rejectCount);
 }
 
 void pad(std::string& line, size_t columns) { line.append(columns, ' '); }
@@ -53,10 +47,10 @@ Widths measure(const Contest& contest, const Standings& standings, const Charset
     widths.problems[p] = std::max(widths.problems[p], shownColumns(charset, labels[p]));
   }
   for (const StandingsRow& row : standings.rows) {
-    widths.rank = std::max(widths.rank, digitCount(row.rank));
+    widths.rank = std::max(widths.rank, decimalLength(row.rank));
     widths.name = std::max(widths.name, shownColumns(charset, contest.teams[row.team].name));
-    widths.solved = std::max(widths.solved, digitCount(row.solvedCount));
-    widths.penalty = std::max(widths.penalty, digitCount(row.penalty));
+    widths.solved = std::max(widths.solved, decimalLength(row.solvedCount));
+    widths.penalty = std::max(widths.penalty, decimalLength(row.penalty));
     const Cell* cells = standings.cellsOf(row.team);
     for (size_t p = 0; p < problems; ++p) {
       widths.problems[p] = std::max(widths.problems[p], cellColumns(cells[p]));
@@ -112,10 +106,9 @@ void writeTable(const Contest& contest, const Standings& standings, std::ostream
     const Cell* cells = standings.cellsOf(row.team);
     for (size_t p = 0; p < problems; ++p) {
       line.append(kGap);
-      number.clear();
-      appendCellText(number, cells[p]);
-      if (number.empty()) number.assign(kUntouched);
-      appendRight(line, number, number.size(), widths.problems[p]);
+      const CellText cell(cells[p]);
+      const std::string_view text = cell.view().empty() ? kUntouched : cell.view();
+      appendRight(line, text, text.size(), widths.problems[p]);
     }
     line.append(kGap);
     number.clear();

@@ -5,8 +5,12 @@
 // time of the latest run before it on (runs need not be in time order). A run of a user id
 // that two teams share goes to the one listed first, as in standings made from scratch.
 // Ranks are competition ranks by the totals alone: one more than the teams strictly ahead.
-// Those counts come from a Fenwick tree over the totals that ever occur, so the cost is a
-// logarithm per acceptance and per top team and minute, never a ranking of every team.
+//
+// Nothing is ranked as a whole. The replay notes each acceptance's new totals; the totals
+// that the followed teams ever have are then few (at most a team's problems each), and for
+// each of them a Fenwick tree keeps the count of teams strictly ahead of it: an acceptance
+// that moves a team from behind such totals to ahead of them adds one to a range of them.
+// So the cost is the replay, then a logarithm of that small set per acceptance.
 #ifndef STANDINGS_STANDINGS_RANK_HISTORY_H_
 #define STANDINGS_STANDINGS_RANK_HISTORY_H_
 
