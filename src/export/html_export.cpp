@@ -75,8 +75,8 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   OutputChunks chunks(out);
   std::string& text = chunks.text();
   text.append(
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>");
   if (contest.contestName.empty()) {
     text.append("Standings");
   } else {
