@@ -5,7 +5,7 @@ modules, xmllint and ElementTree for the HTML page and the SVG chart), and the f
 against each other and against the screen. Then a run log with hostile names, and files
 that cannot be written.
 
-    export_test.py PROGRAM EXAMPLE_RUNLOG [--xmllint PATH] [--emulator COMMAND]
+    export_test.py PROGRAM EXAMPLE_RUNLOG [--xmllint PATH] [--emulator COMMAND...]
 """
 import argparse
 import csv
@@ -32,7 +32,8 @@ def check(condition, message):
 
 class Program:
     def __init__(self, path, emulator):
-        self.command = ([emulator] if emulator else []) + [path]
+        self.emulated = bool(emulator)
+        self.command = (emulator or []) + [path]
 
     def run(self, *args, cwd=None):
         done = subprocess.run(self.command + list(args), stdin=subprocess.DEVNULL,
@@ -135,7 +136,9 @@ def check_table(raw, data, moment):
 def check_screen(raw, data, moment):
     """The screen's rows: rank, then the name, the cells, the solved count and the penalty."""
     rows = []
-    for line in raw.decode("utf-8").split("\n"):
+    # The Windows console's screens end their lines in CR LF; the exports' bytes are the same
+    # everywhere.
+    for line in raw.decode("utf-8").replace("\r\n", "\n").split("\n"):
         match = re.match(r"^ *(\d+) .* (\d+) +(\d+)$", line)
         if match and len(line) > 40:
             rows.append((int(match.group(1)), int(match.group(2)), int(match.group(3))))
@@ -295,7 +298,7 @@ def check_failures(program, runlog, work):
         check(status == 2 and err.startswith("standings: " + message) and out == b"",
               "%s: status %d, %r" % (" ".join(args), status, err))
 
-    if os.path.exists("/dev/full") and not program.command[0].endswith("wine"):
+    if os.path.exists("/dev/full") and not program.emulated:
         with open("/dev/full", "wb") as full:
             done = subprocess.run(program.command + ["--format", "html", runlog],
                                   stdout=full, stderr=subprocess.PIPE, timeout=120)
@@ -308,7 +311,7 @@ def main():
     parser.add_argument("program")
     parser.add_argument("runlog")
     parser.add_argument("--xmllint")
-    parser.add_argument("--emulator")
+    parser.add_argument("--emulator", nargs="+")
     options = parser.parse_args()
     program = Program(options.program, options.emulator)
     runlog = os.path.abspath(options.runlog)
