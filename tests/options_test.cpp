@@ -143,7 +143,8 @@ TEST(Options, ExportErrors) {
       {{"--history"}, "option '--history' needs a value"},
       {{"--history="}, "option '--history' needs a file name"},
       {{"--history", "--top", "5"}, "option '--history' needs a file name"},
-      {{"--history", "c.svg", "--top", "0"}, "bad count '0' for '--top': give a whole number from 1 to 100"},
+      {{"--history", "c.svg", "--top", "0"},
+       "bad count '0' for '--top': give a whole number from 1 to 100"},
       {{"--history", "c.svg", "--top", "101"}, "bad count '101' for '--top'"},
       {{"--history", "c.svg", "--top", "-3"}, "bad count '-3' for '--top'"},
       {{"--history", "c.svg", "--top", "ten"}, "bad count 'ten' for '--top'"},
@@ -158,8 +159,8 @@ TEST(Options, ExportErrors) {
 
 TEST(Options, HelpNamesTheExports) {
   const std::string help = usageText("");
-  for (const char* wanted : {"--format FORMAT", "--history FILE", "--top N", "csv", "json",
-                             "html", "table"}) {
+  for (const char* wanted :
+       {"--format FORMAT", "--history FILE", "--top N", "csv", "json", "html", "table"}) {
     EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
   }
 }

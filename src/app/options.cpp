@@ -57,8 +57,10 @@ bool parseFormat(std::string_view text, OutputFormat& format) {
   static constexpr struct {
     std::string_view name;
     OutputFormat format;
-  } kFormats[] = {{"screen", OutputFormat::kScreen}, {"table", OutputFormat::kTable},
-                  {"csv", OutputFormat::kCsv},       {"json", OutputFormat::kJson},
+  } kFormats[] = {{"screen", OutputFormat::kScreen},
+                  {"table", OutputFormat::kTable},
+                  {"csv", OutputFormat::kCsv},
+                  {"json", OutputFormat::kJson},
                   {"html", OutputFormat::kHtml}};
   for (const auto& known : kFormats) {
     if (text == known.name) {

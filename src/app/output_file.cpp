@@ -1,5 +1,7 @@
 #include "app/output_file.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -7,8 +9,6 @@
 #include <filesystem>
 #include <streambuf>
 #include <system_error>
-
-#include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
 #include <sys/stat.h>
@@ -65,7 +65,8 @@ int writeThrough(std::FILE* file, const StreamWriter& write) {
 // A new file that nothing else has opened: its name is free when it is made.
 std::FILE* createNew(const std::string& path) {
 #ifdef _WIN32
-  const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  const int fd =
+      _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;
   std::FILE* file = _fdopen(fd, "wb");
   if (file == nullptr) _close(fd);

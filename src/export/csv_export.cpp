@@ -1,6 +1,7 @@
 #include "export/csv_export.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "export/export_texts.h"
 #include "export/output_chunks.h"
@@ -36,7 +37,11 @@ void writeCsv(const Contest& contest, const Standings& standings, std::ostream& 
     appendCsvField(text, problemLabel(contest, static_cast<int32_t>(p)));
   }
   text.append(kLineEnd);
-  for (const StandingsRow& row : standings.rows) {
+  constexpr size_t kLongestCell = 1 + 12;  // the comma, a sign and -2147483648
+  std::string scratch(problems * kLongestCell, '\0');
+  for (size_t i = 0; i < standings.rows.size(); ++i) {
+    prefetchRowAhead(contest, standings, i);
+    const StandingsRow& row = standings.rows[i];
     if (!chunks.good()) return;
     appendNumber(text, row.rank);
     text.push_back(',');
@@ -45,11 +50,16 @@ void writeCsv(const Contest& contest, const Standings& standings, std::ostream& 
     appendNumber(text, row.solvedCount);
     text.push_back(',');
     appendNumber(text, row.penalty);
+    // The cells in place, and then in one append: a large contest has millions of them.
     const Cell* cells = standings.cellsOf(row.team);
+    char* next = scratch.data();
     for (size_t p = 0; p < problems; ++p) {
-      text.push_back(',');
-      appendCellText(text, cells[p]);
+      *next++ = ',';
+      const CellText cell(cells[p]);
+      std::memcpy(next, cell.view().data(), cell.view().size());
+      next += cell.view().size();
     }
+    text.append(scratch.data(), static_cast<size_t>(next - scratch.data()));
     text.append(kLineEnd);
     chunks.lineDone();
   }

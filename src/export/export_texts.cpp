@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "support/prefetch.h"
 #include "view/utf8_columns.h"
 
 namespace {
@@ -15,8 +16,8 @@ std::string problemLabel(const Contest& contest, int32_t problem) {
   if (problem >= 0 && static_cast<size_t>(problem) < labels.size()) {
     return labels[static_cast<size_t>(problem)];
   }
-  return std::string(1, static_cast<char>(static_cast<unsigned char>(
-                            65u + static_cast<uint32_t>(problem))));
+  return std::string(
+      1, static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(problem))));
 }
 
 void appendNumber(std::string& out, int64_t value) {
@@ -42,8 +43,22 @@ CellText::CellText(const Cell& cell) {
   text_[0] = solved ? '+' : '-';
   length_ = 1;
   if (solved && cell.rejectCount == 0) return;
+  // Most counts are a digit.
+  if (cell.rejectCount >= 0 && cell.rejectCount < 10) {
+    text_[1] = static_cast<char>('0' + cell.rejectCount);
+    length_ = 2;
+    return;
+  }
   length_ = static_cast<size_t>(
       std::to_chars(text_ + 1, text_ + sizeof text_, cell.rejectCount).ptr - text_);
+}
+
+void prefetchRowAhead(const Contest& contest, const Standings& standings, size_t row) {
+  constexpr size_t kRowsAhead = 4;
+  if (row + kRowsAhead >= standings.rows.size()) return;
+  const uint32_t team = standings.rows[row + kRowsAhead].team;
+  prefetch(&contest.teams[team]);
+  prefetchTwoLines(standings.cellsOf(team));
 }
 
 bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem) {

@@ -29,7 +29,14 @@ class CellText {
   size_t length_ = 0;
 };
 
-inline void appendCellText(std::string& out, const Cell& cell) { out.append(CellText(cell).view()); }
+inline void appendCellText(std::string& out, const Cell& cell) {
+  out.append(CellText(cell).view());
+}
+
+// Asks for the team record and the cells of the row `ahead` rows after `row` (if any): rows
+// are in board order, and their teams' records and cells lie anywhere in memory, so without
+// it nearly every row of a large contest waits for memory twice.
+void prefetchRowAhead(const Contest& contest, const Standings& standings, size_t row);
 
 // True when `team` made the first counted acceptance of `problem` in these standings.
 bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem);

@@ -12,24 +12,24 @@
 namespace {
 
 // Geometry, in pixels.
-constexpr double kLeft = 64;        // the rank labels and the axis title
-constexpr double kTop = 72;         // the title and the line under it
-constexpr double kBottom = 56;      // the time labels and the axis title
+constexpr double kLeft = 64;    // the rank labels and the axis title
+constexpr double kTop = 72;     // the title and the line under it
+constexpr double kBottom = 56;  // the time labels and the axis title
 constexpr double kPlotWidth = 720;
-constexpr double kRowHeight = 26;   // per rank shown, within the limits below
+constexpr double kRowHeight = 26;  // per rank shown, within the limits below
 constexpr double kMinPlotHeight = 260;
 constexpr double kMaxPlotHeight = 560;
-constexpr double kLabelGap = 10;    // from the plot to the names
-constexpr double kLabelLine = 15;   // between two names' baselines
-constexpr double kCharWidth = 7.2;  // a column of 12 px text, roughly
-constexpr size_t kNameColumns = 34; // a longer name is cut, with a mark
+constexpr double kLabelGap = 10;     // from the plot to the names
+constexpr double kLabelLine = 15;    // between two names' baselines
+constexpr double kCharWidth = 7.2;   // a column of 12 px text, roughly
+constexpr size_t kNameColumns = 34;  // a longer name is cut, with a mark
 constexpr size_t kTitleColumns = 80;
 constexpr int kMaxTicks = 10;
 
-constexpr const char* kColours[] = {
-    "#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd", "#8c564b", "#e377c2",
-    "#17becf", "#bcbd22", "#7f7f7f", "#393b79", "#ad494a", "#637939", "#8c6d31",
-    "#7b4173", "#3182bd", "#e6550d", "#31a354", "#756bb1", "#636363"};
+constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
+                                    "#8c564b", "#e377c2", "#17becf", "#bcbd22", "#7f7f7f",
+                                    "#393b79", "#ad494a", "#637939", "#8c6d31", "#7b4173",
+                                    "#3182bd", "#e6550d", "#31a354", "#756bb1", "#636363"};
 constexpr size_t kColourCount = sizeof kColours / sizeof kColours[0];
 // Past as many teams as colours, the lines tell themselves apart by dashes too.
 constexpr const char* kDashes[] = {"", "7 3", "2 3", "7 3 2 3"};
@@ -95,8 +95,7 @@ size_t appendShownText(std::string& out, std::string_view text, size_t columns) 
 
 class Chart {
  public:
-  Chart(const Contest& contest, const RankHistory& history)
-      : contest_(contest), history_(history) {
+  Chart(const Contest& contest, const RankHistory& history) : contest_(contest), history_(history) {
     const auto followed = static_cast<int32_t>(history.teams.size());
     // Ranks down to about twice the teams followed, and at least every final rank.
     shownRanks_ = std::min(history.worstRank, std::max(2 * followed, followed + 10));
@@ -117,7 +116,8 @@ class Chart {
 
   std::string svg() const {
     std::string out;
-    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"");
+    out.append(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"");
     appendAttributes(out, {{"width", width_}, {"height", height_}});
     out.append(" viewBox=\"0 0 ");
     appendCoordinate(out, width_);
@@ -129,7 +129,8 @@ class Chart {
     appendShownText(out, contest_.contestName, kTitleColumns);
     out.append("</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
     out.append("<defs><clipPath id=\"plot\"><rect");
-    appendAttributes(out, {{"x", kLeft}, {"y", kTop}, {"width", kPlotWidth}, {"height", plotHeight_}});
+    appendAttributes(out,
+                     {{"x", kLeft}, {"y", kTop}, {"width", kPlotWidth}, {"height", plotHeight_}});
     out.append("/></clipPath></defs>\n");
     writeTitle(out);
     writeAxes(out);
@@ -161,8 +162,8 @@ class Chart {
     appendNumber(text, team.steps.back().rank);
     text.append(". ");
     const size_t columns = text.size();
-    labelColumns_.push_back(
-        columns + appendShownText(text, contest_.teams[team.team].name, kNameColumns));
+    labelColumns_.push_back(columns +
+                            appendShownText(text, contest_.teams[team.team].name, kNameColumns));
     return text;
   }
 
@@ -217,8 +218,7 @@ class Chart {
       appendAttributes(out, {{"x1", x(minute)}, {"y1", kTop}, {"x2", x(minute)}, {"y2", bottom}});
       out.append("/>\n");
     }
-    const int64_t rankStep =
-        tickStep(shownRanks_ - 1, {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000});
+    const int64_t rankStep = tickStep(shownRanks_ - 1, {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000});
     std::vector<int64_t> ranks{1};
     for (int64_t rank = rankStep; rank <= shownRanks_; rank += rankStep) {
       if (rank != 1) ranks.push_back(rank);
@@ -230,7 +230,8 @@ class Chart {
       out.append("/>\n");
     }
     out.append("</g>\n<rect");
-    appendAttributes(out, {{"x", kLeft}, {"y", kTop}, {"width", kPlotWidth}, {"height", plotHeight_}});
+    appendAttributes(out,
+                     {{"x", kLeft}, {"y", kTop}, {"width", kPlotWidth}, {"height", plotHeight_}});
     out.append(" fill=\"none\" stroke=\"#888\"/>\n");
 
     out.append("<g fill=\"#444\" text-anchor=\"middle\">\n");
@@ -258,7 +259,9 @@ class Chart {
 
   void writeLines(std::string& out) const {
     const double right = kLeft + kPlotWidth;
-    out.append("<g fill=\"none\" stroke-width=\"2.5\" stroke-linejoin=\"round\" clip-path=\"url(#plot)\">\n");
+    out.append(
+        "<g fill=\"none\" stroke-width=\"2.5\" stroke-linejoin=\"round\" "
+        "clip-path=\"url(#plot)\">\n");
     // The last in board order first, so that the leaders' lines lie on top.
     for (size_t i = history_.teams.size(); i-- > 0;) {
       const std::vector<RankStep>& steps = history_.teams[i].steps;

@@ -86,15 +86,18 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   appendMarkupText(text, contest.contestName.empty() ? "Standings" : contest.contestName);
   text.append("</h1>\n<p class=\"moment\">Standings at ");
   appendMarkupText(text, momentText(contest, standings));
-  text.append("</p>\n<div class=\"scroll\">\n<table>\n<thead><tr><th>Rank</th>"
-              "<th class=\"team\">Team</th>");
+  text.append(
+      "</p>\n<div class=\"scroll\">\n<table>\n<thead><tr><th>Rank</th>"
+      "<th class=\"team\">Team</th>");
   for (size_t p = 0; p < problems; ++p) {
     text.append("<th>");
     appendMarkupText(text, problemLabel(contest, static_cast<int32_t>(p)));
     text.append("</th>");
   }
   text.append("<th>Solved</th><th>Penalty</th></tr></thead>\n<tbody>\n");
-  for (const StandingsRow& row : standings.rows) {
+  for (size_t i = 0; i < standings.rows.size(); ++i) {
+    prefetchRowAhead(contest, standings, i);
+    const StandingsRow& row = standings.rows[i];
     if (!chunks.good()) return;
     text.append("<tr><td class=\"rank\">");
     appendNumber(text, row.rank);

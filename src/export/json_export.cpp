@@ -128,7 +128,9 @@ void writeJson(const Contest& contest, const Standings& standings, std::ostream&
   }
   text.append("],\n\"rows\":[");
   bool firstRow = true;
-  for (const StandingsRow& row : standings.rows) {
+  for (size_t i = 0; i < standings.rows.size(); ++i) {
+    prefetchRowAhead(contest, standings, i);
+    const StandingsRow& row = standings.rows[i];
     if (!chunks.good()) return;
     text.append(firstRow ? "\n" : ",\n");
     firstRow = false;
@@ -144,9 +146,8 @@ void writeJson(const Contest& contest, const Standings& standings, std::ostream&
     const Cell* cells = standings.cellsOf(row.team);
     for (size_t p = 0; p < problems; ++p) {
       if (p != 0) text.push_back(',');
-      text.append(
-          ProblemEntry(cells[p], firstToSolve(standings, row.team, static_cast<int32_t>(p)))
-              .text());
+      text.append(ProblemEntry(cells[p], firstToSolve(standings, row.team, static_cast<int32_t>(p)))
+                      .text());
     }
     text.append("]}");
     chunks.lineDone();

@@ -32,7 +32,8 @@ class OutputChunks {
 
  private:
   void handOver() {
-    if (out_.good() && !text_.empty()) out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    if (out_.good() && !text_.empty())
+      out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
     text_.clear();
   }
 

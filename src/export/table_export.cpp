@@ -1,6 +1,7 @@
 #include "export/table_export.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ Widths measure(const Contest& contest, const Standings& standings, const Charset
   for (size_t p = 0; p < problems; ++p) {
     widths.problems[p] = std::max(widths.problems[p], shownColumns(charset, labels[p]));
   }
-  for (const StandingsRow& row : standings.rows) {
+  for (size_t i = 0; i < standings.rows.size(); ++i) {
+    prefetchRowAhead(contest, standings, i);
+    const StandingsRow& row = standings.rows[i];
     widths.rank = std::max(widths.rank, decimalLength(row.rank));
     widths.name = std::max(widths.name, shownColumns(charset, contest.teams[row.team].name));
     widths.solved = std::max(widths.solved, decimalLength(row.solvedCount));
@@ -95,20 +98,32 @@ void writeTable(const Contest& contest, const Standings& standings, std::ostream
   appendRight(line, kPenaltyHeading, kPenaltyHeading.size(), widths.penalty);
   line.push_back('\n');
 
+  // Where each problem's text ends in the part of a row after the name: the cells are
+  // right-aligned in a run of spaces laid down at once, each then one copy.
+  std::vector<size_t> cellEnds(problems);
+  size_t cellsBytes = 0;
+  for (size_t p = 0; p < problems; ++p) {
+    cellsBytes += kGap.size() + widths.problems[p];
+    cellEnds[p] = cellsBytes;
+  }
   std::string number;
-  for (const StandingsRow& row : standings.rows) {
+  for (size_t i = 0; i < standings.rows.size(); ++i) {
+    prefetchRowAhead(contest, standings, i);
+    const StandingsRow& row = standings.rows[i];
     if (!chunks.good()) return;
     number.clear();
     appendNumber(number, row.rank);
     appendRight(line, number, number.size(), widths.rank);
     line.push_back(' ');
     pad(line, widths.name - appendShown(charset, contest.teams[row.team].name, line));
+    const size_t cellsAt = line.size();
+    line.resize(cellsAt + cellsBytes, ' ');
+    char* const cellsStart = &line[cellsAt];
     const Cell* cells = standings.cellsOf(row.team);
     for (size_t p = 0; p < problems; ++p) {
-      line.append(kGap);
       const CellText cell(cells[p]);
       const std::string_view text = cell.view().empty() ? kUntouched : cell.view();
-      appendRight(line, text, text.size(), widths.problems[p]);
+      std::memcpy(cellsStart + cellEnds[p] - text.size(), text.data(), text.size());
     }
     line.append(kGap);
     number.clear();

@@ -145,8 +145,8 @@ std::vector<uint32_t> topTeams(const Contest& contest, const Rules& rules,
   std::vector<uint32_t> board(teams);
   for (size_t i = 0; i < teams; ++i) board[i] = static_cast<uint32_t>(i);
   const size_t count = std::min(top, teams);
-  std::partial_sort(board.begin(), board.begin() + static_cast<std::ptrdiff_t>(count),
-                    board.end(), [&](uint32_t a, uint32_t b) {
+  std::partial_sort(board.begin(), board.begin() + static_cast<std::ptrdiff_t>(count), board.end(),
+                    [&](uint32_t a, uint32_t b) {
                       const std::string& nameA = contest.teams[a].name;
                       const std::string& nameB = contest.teams[b].name;
                       if (teamPrecedes(totals[a], nameA, totals[b], nameB, rules)) return true;
@@ -228,7 +228,8 @@ RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_
     // key's first one behind (ahead of those already). Keys only improve.
     ahead.addOne(firstBehind(event.key), firstBehind(current[event.team]));
     current[event.team] = event.key;
-    if (place[event.team] >= 0) followedAt[static_cast<size_t>(place[event.team])] = positionOf(event.key);
+    if (place[event.team] >= 0)
+      followedAt[static_cast<size_t>(place[event.team])] = positionOf(event.key);
   }
   record(step);
   return history;

@@ -27,8 +27,8 @@ struct RankStep {
 };
 
 struct TeamRankHistory {
-  uint32_t team = 0;             // index into Contest::teams
-  std::vector<RankStep> steps;   // by minute; the first at minute 0; ranks differ step to step
+  uint32_t team = 0;            // index into Contest::teams
+  std::vector<RankStep> steps;  // by minute; the first at minute 0; ranks differ step to step
 };
 
 struct RankHistory {

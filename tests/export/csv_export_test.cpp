@@ -104,8 +104,14 @@ TEST(CsvExport, FieldsQuotedWhereNeeded) {
 }
 
 TEST(CsvExport, AwkwardNamesSurviveARoundTrip) {
-  const std::vector<std::string> names = {"Commas, Inc.", "The \"Quoted\" Ones", "Two\r\nLines",
-                                          "Line\nFeed", "東京大学, Ω", "\"", ",", ""};
+  const std::vector<std::string> names = {"Commas, Inc.",
+                                          "The \"Quoted\" Ones",
+                                          "Two\r\nLines",
+                                          "Line\nFeed",
+                                          "東京大学, Ω",
+                                          "\"",
+                                          ",",
+                                          ""};
   std::vector<TestRun> runs;
   for (int32_t i = 0; i < static_cast<int32_t>(names.size()); ++i) {
     runs.push_back({60 * (i + 1), i + 1, 0, "OK"});

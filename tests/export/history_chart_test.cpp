@@ -37,7 +37,11 @@ Contest fourTeams(std::vector<std::string> names, std::string title = "Cup") {
 
 TEST(HistoryChart, ALineAndANamePerTeamEachInItsOwnColour) {
   const std::string svg = chartOf(fourTeams({"Alpha", "Beta", "Gamma", "Delta"}), 3);
-  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+  EXPECT_EQ(
+      svg.rfind(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"",
+          0),
+      0u);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   // The lines, then a short leader to each name.
   EXPECT_EQ(count(svg, "<path stroke=\""), 3u);

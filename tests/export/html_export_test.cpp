@@ -76,11 +76,9 @@ TEST(HtmlExport, SelfContainedPageForPhones) {
 }
 
 TEST(HtmlExport, CellsCarryTheScreensColoursAndTheFirstSolve) {
-  const ContestAt at(makeContest({"Alpha", "Beta"}, 3,
-                                 {{60, 1, 0, "OK"},
-                                  {100, 2, 0, "WA"},
-                                  {200, 2, 0, "OK"},
-                                  {300, 2, 1, "WA"}}));
+  const ContestAt at(
+      makeContest({"Alpha", "Beta"}, 3,
+                  {{60, 1, 0, "OK"}, {100, 2, 0, "WA"}, {200, 2, 0, "OK"}, {300, 2, 1, "WA"}}));
   const std::string html = htmlOf(at);
   EXPECT_EQ(count(html, "<td class=\"ok first\" title=\"first to solve, minute 1\">+</td>"), 1u);
   EXPECT_EQ(count(html, "<td class=\"ok\" title=\"minute 4\">+1</td>"), 1u);

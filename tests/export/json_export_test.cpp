@@ -15,12 +15,9 @@ std::string jsonOf(const ContestAt& at) {
 }
 
 TEST(JsonExport, TheWholeObject) {
-  const ContestAt at(makeContest({"Alpha", "Beta"}, 2,
-                                 {{60, 1, 0, "OK"},
-                                  {100, 2, 0, "WA"},
-                                  {200, 2, 0, "OK"},
-                                  {300, 2, 1, "WA"}},
-                                 7200, "Cup"));
+  const ContestAt at(makeContest(
+      {"Alpha", "Beta"}, 2,
+      {{60, 1, 0, "OK"}, {100, 2, 0, "WA"}, {200, 2, 0, "OK"}, {300, 2, 1, "WA"}}, 7200, "Cup"));
   EXPECT_EQ(jsonOf(at),
             "{\"title\":\"Cup\",\"lengthMinutes\":120,\n"
             "\"moment\":{\"minute\":120,\"runs\":4},\n"
@@ -48,10 +45,10 @@ TEST(JsonExport, StringsEscapedAndMadeUtf8) {
       {"\x7f", "\"\x7f\""},
       {"Ω東", "\"Ω東\""},
       {"\xff", "\"\xEF\xBF\xBD\""},
-      {"a\xc3", "\"a\xEF\xBF\xBD\""},               // cut short
-      {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},  // overlong
+      {"a\xc3", "\"a\xEF\xBF\xBD\""},                                // cut short
+      {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong
       {"\xed\xa0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-      {"\xe2\x80\xae", "\"\xe2\x80\xae\""},  // data, not a display: kept
+      {"\xe2\x80\xae", "\"\xe2\x80\xae\""},                          // data, not a display: kept
   };
   for (const Case& c : cases) {
     std::string out;

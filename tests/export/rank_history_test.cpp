@@ -106,8 +106,7 @@ TEST(RankHistory, StepsAtTheMinutesRanksChange) {
   ASSERT_EQ(history.teams.size(), 3u);
   // A: behind B at minute 5, level on one problem behind B's penalty at 10, first at 20.
   EXPECT_EQ(history.teams[0].team, 0u);
-  EXPECT_EQ(history.teams[0].steps,
-            (std::vector<RankStep>{{0, 1}, {5, 2}, {20, 1}}));
+  EXPECT_EQ(history.teams[0].steps, (std::vector<RankStep>{{0, 1}, {5, 2}, {20, 1}}));
   EXPECT_EQ(history.teams[1].steps, (std::vector<RankStep>{{0, 1}, {20, 2}}));
   EXPECT_EQ(history.teams[2].steps, (std::vector<RankStep>{{0, 1}, {5, 2}, {10, 3}}));
   EXPECT_EQ(history.worstRank, 3);
@@ -144,12 +143,10 @@ TEST(RankHistory, LongContestsCountInCoarserSteps) {
 
 TEST(RankHistory, ChangesWithinAMinuteShowOnlyWhereTheyEnd) {
   // Within minute 5 B passes A and A passes B back.
-  const Contest contest = makeContest({"A", "B"}, 2,
-                                      {{60, 1, 0, "OK"},
-                                       {5 * 60, 2, 0, "OK"},
-                                       {5 * 60 + 1, 2, 1, "OK"},
-                                       {5 * 60 + 2, 1, 1, "OK"}},
-                                      600);
+  const Contest contest = makeContest(
+      {"A", "B"}, 2,
+      {{60, 1, 0, "OK"}, {5 * 60, 2, 0, "OK"}, {5 * 60 + 1, 2, 1, "OK"}, {5 * 60 + 2, 1, 1, "OK"}},
+      600);
   const RankHistory history = computeRankHistory(contest, rulesFor(contest), 2);
   EXPECT_EQ(history.teams[0].team, 0u);
   EXPECT_EQ(history.teams[0].steps, (std::vector<RankStep>{{0, 1}}));

@@ -38,7 +38,8 @@ TEST(TableExport, NamesOfEveryScriptLineUpByDisplayColumns) {
   // Every name whole, and the problem columns start where the heading's do.
   for (const std::string& name : names) {
     bool found = false;
-    for (size_t i = 3; i < lines.size(); ++i) found = found || lines[i].find(name) != std::string::npos;
+    for (size_t i = 3; i < lines.size(); ++i)
+      found = found || lines[i].find(name) != std::string::npos;
     EXPECT_TRUE(found) << name;
   }
   const size_t teamColumn = lines[2].find("Team");
@@ -89,8 +90,8 @@ TEST(TableExport, RanksRightAlignedToTheWidest) {
 }
 
 TEST(TableExport, ControlCharactersShowAsQuestionMarks) {
-  const ContestAt at(makeContest({"Bad\x1b[2JName", "Tab\there", "Fine"}, 1, {}, 18000,
-                                 "Title\r\nInjected"));
+  const ContestAt at(
+      makeContest({"Bad\x1b[2JName", "Tab\there", "Fine"}, 1, {}, 18000, "Title\r\nInjected"));
   const std::string table = tableOf(at);
   EXPECT_EQ(table.find('\x1b'), std::string::npos);
   EXPECT_EQ(table.find('\t'), std::string::npos);
@@ -103,8 +104,7 @@ TEST(TableExport, ControlCharactersShowAsQuestionMarks) {
 }
 
 TEST(TableExport, TheMomentOfPartStandings) {
-  const ContestAt at(makeContest({"A", "B"}, 1, {{600, 1, 0, "OK"}, {1300, 2, 0, "OK"}}, 18000,
-                                 ""),
+  const ContestAt at(makeContest({"A", "B"}, 1, {{600, 1, 0, "OK"}, {1300, 2, 0, "OK"}}, 18000, ""),
                      1);
   EXPECT_EQ(splitLines(tableOf(at))[0], "minute 10 of 300, 1 run");
 }
