@@ -1,5 +1,5 @@
 // Times the program's hot paths at contest scale and prints one figure per line: loading the
-// large run log against `wc -l` over the same file, one full replay step (recompute with all
+// large run log against `wc -l` over the same file, one full replay step (the standings with all
 // runs applied, then the whole screen drawn to a pipe-like sink) against the load, the
 // recomputation per applied run; then the real program as a user starts it: the whole
 // process against `wc -l`, its peak memory, and a step with its screen to a pipe.
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@
 
 #include "input/runlog_loader.h"
 #include "standings/ranking.h"
-#include "standings/standings_computation.h"
+#include "standings/rules.h"
+#include "standings/standings_engine.h"
 #include "view/screen_sink.h"
 #include "view/screen_stream.h"
 #include "view/standings_screen.h"
@@ -96,11 +98,9 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& di
   return ChildResult{WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss};
 }
 
-std::unique_ptr<ContestState> loadContest(const std::string& path) {
-  std::string reason;
-  auto state = std::make_unique<ContestState>(RunlogStream::openFile(path, reason));
-  loadRunlog(*state);
-  return state;
+std::unique_ptr<LoadedContest> loadContest(const std::string& path) {
+  return std::make_unique<LoadedContest>(
+      loadRunlogFile(path, MemoryBudget(std::numeric_limits<uint64_t>::max())));
 }
 
 double fileMegabytes(const std::string& path) {
@@ -121,44 +121,46 @@ struct StepFigures {
 };
 
 // Loads `path` `repetitions` times, then times full steps (five times as many) on the last
-// contest loaded. The
-// first step is left out: it meets the teams in name order, every later one in ranking order,
-// as a held arrow key does.
+// contest loaded. The first step is left out: it meets the teams in the order of the file,
+// every later one in ranking order, as a held arrow key does.
 StepFigures measureContest(const std::string& path, int repetitions) {
   StepFigures figures;
   std::vector<double> loads;
-  std::unique_ptr<ContestState> state;
+  std::unique_ptr<LoadedContest> loaded;
   for (int i = 0; i < repetitions; ++i) {
-    state.reset();
-    loads.push_back(secondsOf([&] { state = loadContest(path); }));
+    loaded.reset();
+    loads.push_back(secondsOf([&] { loaded = loadContest(path); }));
   }
   figures.load = summarise(loads);
-  figures.runs = state->runs.size();
-  figures.teams = state->teams.size();
+  const Contest& contest = loaded->contest;
+  figures.runs = contest.runs.size();
+  figures.teams = contest.teams.size();
 
-  const auto all = static_cast<int32_t>(state->runs.size());
+  StandingsEngine engine(contest, rulesFor(contest));
+  const auto all = static_cast<int32_t>(contest.runs.size());
   CountingSink sink;
   ScreenStream out(sink);
-  figures.firstStep = secondsOf([&] {
-    recomputeStandings(*state, all);
-    drawStandings(*state, out);
-  });
+  figures.firstStep = secondsOf([&] { drawStandings(contest, engine.at(all), out); });
   // A step takes milliseconds, where other work on a shared machine comes in bursts of tens
   // of them: steps are timed five times as often as loads, so that the best of them is as
   // likely to be undisturbed as the best load.
   std::vector<double> steps, recomputes, sorts, draws;
   for (int i = 0; i < 5 * repetitions; ++i) {
     uint64_t before = sink.bytes();
-    steps.push_back(secondsOf([&] {
-      recomputeStandings(*state, all);
-      drawStandings(*state, out);
-    }));
+    steps.push_back(secondsOf([&] { drawStandings(contest, engine.at(all), out); }));
     figures.screenBytes = sink.bytes() - before;
-    recomputes.push_back(secondsOf([&] { recomputeStandings(*state, all); }));
-    sorts.push_back(secondsOf([&] { sortTeams(*state); }));
-    // Sorting sorted teams again is what drawStandings starts with, so this is the drawing
-    // with that cheap pass included.
-    draws.push_back(secondsOf([&] { drawStandings(*state, out); }));
+    recomputes.push_back(secondsOf([&] { engine.at(all); }));
+    // Sorting sorted teams again is what the engine ends every step with: the recomputation
+    // includes this cheap pass.
+    const Standings& standings = engine.standings();
+    std::vector<uint32_t> order;
+    std::vector<TeamTotals> totals(contest.teams.size());
+    for (const StandingsRow& row : standings.rows) {
+      order.push_back(row.team);
+      totals[row.team] = TeamTotals{row.solvedCount, row.penalty, row.lastAccept};
+    }
+    sorts.push_back(secondsOf([&] { sortTeams(order, contest.teams, totals, engine.rules()); }));
+    draws.push_back(secondsOf([&] { drawStandings(contest, standings, out); }));
   }
   figures.step = summarise(steps);
   figures.recompute = summarise(recomputes);
@@ -198,8 +200,8 @@ int main(int argc, char** argv) {
   std::vector<double> wcTimes, loadTimes;
   for (int i = 0; i < repetitions; ++i) {
     wcTimes.push_back(secondsOf([&] { runChild({"wc", "-l", largeLog}, ""); }));
-    std::unique_ptr<ContestState> state;  // freed after the timing: the program never frees it
-    loadTimes.push_back(secondsOf([&] { state = loadContest(largeLog); }));
+    std::unique_ptr<LoadedContest> loaded;  // freed after the timing: the program never frees it
+    loadTimes.push_back(secondsOf([&] { loaded = loadContest(largeLog); }));
   }
   Timing wc = summarise(wcTimes);
   Timing load = summarise(loadTimes);

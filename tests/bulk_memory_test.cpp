@@ -6,8 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "state/team.h"
-
 namespace {
 
 // Sizes on both sides of where large pages start, and ones that are not whole large pages:
@@ -33,29 +31,6 @@ TEST(BulkMemoryTest, VectorKeepsItsElementsAcrossGrowth) {
   for (uint64_t i = 0; i < 3'000'000; ++i) values.push_back(i * 7);
   for (uint64_t i = 0; i < values.size(); i += 99'991) ASSERT_EQ(values[i], i * 7);
   EXPECT_EQ(values.back(), 2'999'999u * 7);
-}
-
-// The names and cells of a contest's teams come from its own blocks: each piece whole,
-// aligned and apart from the others, however many blocks it takes, and a team copied out of
-// them holds copies of its own.
-TEST(TeamMemoryTest, PiecesAreAlignedAndApartAcrossBlocks) {
-  TeamMemory memory;
-  std::vector<std::pmr::vector<int32_t>> cells;
-  for (int i = 0; i < 3000; ++i) {
-    cells.emplace_back(static_cast<size_t>(1 + i % 900), i, &memory);  // 7 MB in all
-  }
-  for (size_t i = 0; i < cells.size(); ++i) {
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(cells[i].data()) % alignof(int32_t), 0u);
-    ASSERT_EQ(cells[i].front(), static_cast<int32_t>(i));
-    ASSERT_EQ(cells[i].back(), static_cast<int32_t>(i));
-  }
-  Team team(&memory);
-  team.name = std::string(100, 'n');
-  team.acceptMinute.assign(26, -1);
-  const Team copy = team;
-  EXPECT_EQ(copy.acceptMinute.get_allocator().resource(), std::pmr::get_default_resource());
-  EXPECT_EQ(copy.name, team.name);
-  EXPECT_NE(copy.acceptMinute.data(), team.acceptMinute.data());
 }
 
 }  // namespace

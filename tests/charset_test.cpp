@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "view/utf8_columns.h"
 
 namespace {
 
@@ -61,6 +64,26 @@ TEST(Utf8Charset, ShowsPrintableCharactersAndMasksTheRestByteByByte) {
       {"surrogate", "\xed\xa0\x80", "???", 3},                      // U+D800
       {"past the last code point", "\xf4\x90\x80\x80", "????", 4},  // U+110000
       {"bytes never in utf-8", "\xff\xfe", "??", 2},
+      // The bidirectional controls, each a "?" a byte: a terminal that reorders text would
+      // turn the rest of the row around at one.
+      {"arabic letter mark", "Team\xd8\x9c", "Team??", 6},               // U+061C
+      {"left-to-right mark", "Team\xe2\x80\x8e", "Team???", 7},          // U+200E
+      {"right-to-left mark", "Team\xe2\x80\x8f", "Team???", 7},          // U+200F
+      {"left-to-right embedding", "Team\xe2\x80\xaa", "Team???", 7},     // U+202A
+      {"right-to-left embedding", "Team\xe2\x80\xab", "Team???", 7},     // U+202B
+      {"pop directional formatting", "Team\xe2\x80\xac", "Team???", 7},  // U+202C
+      {"left-to-right override", "Team\xe2\x80\xad", "Team???", 7},      // U+202D
+      {"right-to-left override", "Team\xe2\x80\xae", "Team???", 7},      // U+202E
+      {"left-to-right isolate", "Team\xe2\x81\xa6", "Team???", 7},       // U+2066
+      {"right-to-left isolate", "Team\xe2\x81\xa7", "Team???", 7},       // U+2067
+      {"first strong isolate", "Team\xe2\x81\xa8", "Team???", 7},        // U+2068
+      {"pop directional isolate", "Team\xe2\x81\xa9", "Team???", 7},     // U+2069
+      // Their neighbours stay what they are.
+      {"arabic letter before the mark", "\xd8\x9b", "\xd8\x9b", 1},      // U+061B
+      {"zero width non-joiner", "x\xe2\x80\x8cy", "x\xe2\x80\x8cy", 2},  // U+200C
+      {"after the overrides", "x\xe2\x80\xafy", "x\xe2\x80\xafy", 3},    // U+202F
+      {"before the isolates", "x\xe2\x81\xa5y", "x\xe2\x81\xa5y", 3},    // U+2065
+      {"after the isolates", "x\xe2\x81\xaay", "x\xe2\x81\xaay", 3},     // U+206A
   };
   const Utf8Charset charset;
   for (const ShownCase& c : cases) {
@@ -76,6 +99,47 @@ TEST(SingleByteCharset, MasksOnlyTheC0ControlsAndDel) {
   std::string shown;
   EXPECT_EQ(appendShown(charset, std::string("a\x1b\x7f\x80\x9b\xe9\0", 7), shown), 7u);
   EXPECT_EQ(shown, "a??\x80\x9b\xe9?");
+  // In a code page these bytes are three letters, not U+202E.
+  shown.clear();
+  EXPECT_EQ(appendShown(charset, "\xe2\x80\xae", shown), 3u);
+  EXPECT_EQ(shown, "\xe2\x80\xae");
+}
+
+// A UTF-8 character set that, like the C library, calls every character that decodes
+// printable, here with no width.
+class TrustingUtf8Charset : public Charset {
+ public:
+  Glyph next(std::string_view text) const override {
+    char32_t code = 0;
+    const size_t length = decodeUtf8(text, code);
+    return length == 0 ? Glyph{1, kUnprintable} : Glyph{length, 0};
+  }
+  bool utf8() const override { return true; }
+};
+
+TEST(BidiControls, AreMaskedWhateverTheCharacterSetSays) {
+  const TrustingUtf8Charset charset;
+  const char* const controls[] = {
+      "\xd8\x9c",     "\xe2\x80\x8e", "\xe2\x80\x8f", "\xe2\x80\xaa",
+      "\xe2\x80\xab", "\xe2\x80\xac", "\xe2\x80\xad", "\xe2\x80\xae",
+      "\xe2\x81\xa6", "\xe2\x81\xa7", "\xe2\x81\xa8", "\xe2\x81\xa9",
+  };
+  for (const char* control : controls) {
+    const std::string text = std::string("Team") + control;
+    const std::string masked = "Team" + std::string(std::string_view(control).size(), '?');
+    std::string shown;
+    EXPECT_EQ(appendShown(charset, text, shown), masked.size()) << masked;
+    EXPECT_EQ(shown, masked);
+    EXPECT_EQ(shownColumns(charset, text), masked.size()) << masked;
+    // A cut counts the masks as shown, so the row keeps its width.
+    shown.clear();
+    EXPECT_EQ(appendShownFitted(charset, text, masked.size(), shown), masked.size()) << masked;
+    EXPECT_EQ(shown, masked);
+  }
+  // A zero-width character that is no control is left to the character set.
+  std::string shown;
+  EXPECT_EQ(appendShown(charset, "a\xe2\x80\x8d", shown), 1u);  // U+200D
+  EXPECT_EQ(shown, "a\xe2\x80\x8d");
 }
 
 struct FittedCase {

@@ -87,6 +87,16 @@ else
   echo "skip: an unreadable run log (root reads every file, and there is no setpriv)"
 fi
 
+# An argument is echoed escaped: a line feed in it leaves the message one line, and neither a
+# bidirectional control nor a byte that is no UTF-8 reaches the terminal as it is.
+run --runs $'1\n2' </dev/null
+expect "a line feed in a bad value" 2 "^standings: bad count '1\\\\n2' for '--runs': give a whole number"
+run runlog.txt $'x\n\xe2\x80\xae\xff.txt' </dev/null
+expect "a line feed, U+202E and a stray byte in a second file name" 2 \
+  "^standings: unexpected argument 'x\\\\n\\\\u202e\\\\xff\\.txt': only one run log can be read"
+run $'--at=\r\n' </dev/null
+expect "a carriage return and a line feed in an option's value" 2 "^standings: bad time '\\\\r\\\\n' for '--at'"
+
 # With standard input closed, the run log must not be opened in its place and read as keys:
 # the replay sees the end of its input at once and shows one screen.
 run <&-
@@ -113,6 +123,22 @@ if [ -s rss.txt ] && [ "$(tail -n 1 rss.txt)" -gt 100000 ]; then
   fail "a contest too large for memory: it took $(tail -n 1 rss.txt) KiB before refusing"
 fi
 [ -s out.txt ] && fail "a contest too large for memory: something was drawn"
+
+# What is drawn counts too: a title of 64 MiB is held in a few copies on its way to the
+# screen. Under a limit on the address space the budget refuses it before anything is drawn,
+# with one line and status 1, never a crash (prlimit; not under a sanitizer, whose shadow
+# memory needs more address space than any such limit).
+awk 'BEGIN { printf "x\nc \"d\" \"600\" t\nt>"; for (i = 0; i < 65536; ++i) printf "%01024d", 0;
+             printf "<t\nx\nu \"1\" \"Alpha\"\n</users>\nx\np\n</problems>\n</languages>\nx\n</runs>\n" }' >title.txt
+limit=$((700 << 20))
+if command -v prlimit >/dev/null && prlimit --as=$limit "$program" --version >/dev/null 2>&1; then
+  prlimit --as=$limit timeout 60 "$program" --at end title.txt </dev/null >out.txt 2>err.txt
+  ran_status=$?
+  expect "a huge title under a memory limit" 1 \
+    '^standings: title.txt: the contest would need more memory than the 350 MiB allowed \(the screen\)$'
+else
+  echo "skip: a huge title under a memory limit (no prlimit, or a sanitizer build)"
+fi
 
 # A read that fails is no end of the file: the run log cannot be read, whatever came before.
 # strace fails a read of the run log after the first (it cannot trace under a sanitizer).

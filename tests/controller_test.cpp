@@ -5,69 +5,63 @@
 #include <vector>
 
 #include "app/navigation.h"
-#include "console/key_codes.h"
 
 namespace {
 
-std::vector<Command> commandsOf(const std::vector<int>& codes) {
-  KeyCommands keys;
-  std::vector<Command> commands;
-  for (int code : codes) commands.push_back(keys.take(code));
-  return commands;
-}
-
 using C = Command;
 
-TEST(KeyCommands, CodesAfterAPrefixAreKeysWithoutACharacter) {
+TEST(CommandForKey, Table) {
   struct Case {
-    int code;
+    Key key;
     Command command;
   };
   const Case cases[] = {
-      {kKeyRight, C::kStepForward},
-      {kKeyLeft, C::kStepBack},
-      {kKeyHome, C::kToStart},
-      {kKeyEnd, C::kToEnd},
-      {kKeyCtrlRight, C::kMinuteForward},
-      {kKeyCtrlLeft, C::kMinuteBack},
-      {kKeyUp, C::kRowUp},
-      {kKeyDown, C::kRowDown},
-      {kKeyPageUp, C::kPageUp},
-      {kKeyPageDown, C::kPageDown},
-      {kKeyCtrlHome, C::kFirstPage},
-      {kKeyCtrlEnd, C::kLastPage},
-      {82, C::kNone},  // Insert
-      {' ', C::kNone},
+      {Key::named(KeyName::kRight), C::kStepForward},
+      {Key::named(KeyName::kLeft), C::kStepBack},
+      {Key::named(KeyName::kHome), C::kToStart},
+      {Key::named(KeyName::kEnd), C::kToEnd},
+      {Key::named(KeyName::kCtrlRight), C::kMinuteForward},
+      {Key::named(KeyName::kCtrlLeft), C::kMinuteBack},
+      {Key::named(KeyName::kUp), C::kRowUp},
+      {Key::named(KeyName::kDown), C::kRowDown},
+      {Key::named(KeyName::kPageUp), C::kPageUp},
+      {Key::named(KeyName::kPageDown), C::kPageDown},
+      {Key::named(KeyName::kShiftPageUp), C::kPageUp},
+      {Key::named(KeyName::kShiftPageDown), C::kPageDown},
+      {Key::named(KeyName::kCtrlHome), C::kFirstPage},
+      {Key::named(KeyName::kCtrlEnd), C::kLastPage},
+      {Key::named(KeyName::kEscape), C::kQuit},
+      {Key::named(KeyName::kEnter), C::kNone},
+      {Key::named(KeyName::kBackspace), C::kNone},
+      {Key::named(KeyName::kF1), C::kNone},
+      {Key::named(KeyName::kUnknown), C::kNone},
+      {Key::typed('M'), C::kStepForward},
+      {Key::typed('K'), C::kStepBack},
+      {Key::typed(' '), C::kPlay},
+      {Key::typed('+'), C::kFaster},
+      {Key::typed('-'), C::kSlower},
+      {Key::typed('m'), C::kNone},
+      {Key::typed('k'), C::kNone},
+      // The codes of the Windows console's key read, as letters, are only letters.
+      {Key::typed('G'), C::kNone},
+      {Key::typed('O'), C::kNone},
+      {Key::typed('H'), C::kNone},
+      {Key::typed('P'), C::kNone},
+      {Key::typed('I'), C::kNone},
+      {Key::typed('Q'), C::kNone},
+      {Key::typed('t'), C::kNone},
+      {Key::typed('s'), C::kNone},
+      {Key::typed('w'), C::kNone},
+      {Key::typed('u'), C::kNone},
+      {Key::typed(0x1B), C::kNone},         // only the named Esc ends
+      {Key::typed(0x41C), C::kNone},        // Cyrillic capital M
+      {Key::typed(0x100 + 'M'), C::kNone},  // a character is itself, not its low byte
+      {Key::typed(0xE0), C::kNone},         // the prefix's code is a character too
   };
   for (const Case& c : cases) {
-    for (int prefix : {kKeyPrefix, kKeyPadPrefix}) {
-      EXPECT_EQ(commandsOf({prefix, c.code}), (std::vector<Command>{C::kPending, c.command}))
-          << "prefix " << prefix << ", code " << c.code;
-    }
+    EXPECT_EQ(commandForKey(c.key), c.command)
+        << static_cast<int>(c.key.name) << " " << static_cast<unsigned long>(c.key.character);
   }
-}
-
-TEST(KeyCommands, TheSameCodesWithoutAPrefixAreCharacters) {
-  struct Case {
-    int code;
-    Command command;
-  };
-  const Case cases[] = {
-      {'M', C::kStepForward}, {'K', C::kStepBack},
-      {'m', C::kNone},        {'k', C::kNone},
-      {'G', C::kNone},  // Home's code is the letter G
-      {'O', C::kNone},        {'t', C::kNone},
-      {'s', C::kNone},        {'H', C::kNone},
-      {'P', C::kNone},        {'I', C::kNone},
-      {'Q', C::kNone},        {'w', C::kNone},
-      {'u', C::kNone},        {' ', C::kPlay},
-      {'+', C::kFaster},      {'-', C::kSlower},
-      {kKeyEscape, C::kQuit}, {0x100 + 'M', C::kStepForward},  // only the low byte counts
-  };
-  for (const Case& c : cases) EXPECT_EQ(commandsOf({c.code}).back(), c.command) << c.code;
-  // A prefix only changes the code right after it.
-  EXPECT_EQ(commandsOf({kKeyPrefix, 'G', 'G'}),
-            (std::vector<Command>{C::kPending, C::kToStart, C::kNone}));
 }
 
 // Runs at the given times, in seconds.
@@ -163,7 +157,6 @@ TEST(ApplyCommand, CursorMovesRecomputeEvenWhenTheyCannotMove) {
                   {C::kMinuteBack, 1, true, false},
                   {C::kToStart, 0, true, false},
                   {C::kMinuteBack, 0, true, false},
-                  {C::kPending, 0, false, false},
                   {C::kNone, 0, false, false},
               });
 }

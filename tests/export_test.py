@@ -245,7 +245,7 @@ def check_hostile(program, example, work, xmllint):
     records = list(csv.reader(io.StringIO(raw.decode("utf-8"), newline="")))
     check(names <= {record[1] for record in records[1:]}, "hostile: CSV names")
     table = program.output("--format", "table", runlog).decode("utf-8")
-    check("\x1b" not in table and "\x01" not in table and "\x07" not in table,
+    check("\x1b" not in table and "\x01" not in table and "\x07" not in table and "\u202e" not in table,
           "hostile: control characters in the table")
     lines = table.split("\n")[2:-1]
     check(len({columns(line) for line in lines}) == 1, "hostile: the table's lines differ in width")

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "view/standings_screen.h"
 #include "contest_builder.h"
 #include "recording_sink.h"
-#include "standings/standings_computation.h"
+#include "view/standings_screen.h"
 
 namespace {
 
-std::vector<std::string> drawLines(ContestState& state, bool terminal = false) {
+std::vector<std::string> drawLines(const Contest& contest, const Standings& standings,
+                                   bool terminal = false) {
   RecordingSink sink(false, terminal);
   ScreenStream out(sink);
-  drawStandings(state, out);
+  drawStandings(contest, standings, out);
   std::vector<std::string> lines;
   std::istringstream in(sink.written);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -52,13 +52,13 @@ TEST(ExtremeValues, PenaltyIsExactWhereItFitsAndStaysAtTheEndOfTheRangeWhereNot)
       {"61 at the smallest time do not", 61, INT32_MIN, 0, INT32_MIN},
   };
   for (const PenaltyCase& c : cases) {
-    auto state =
+    const Contest contest =
         buildContest({{1, "T"}}, c.problems, solveAll(c.problems, c.time, c.firstRejections));
-    recomputeStandings(*state, static_cast<int32_t>(state->runs.size()));
-    EXPECT_EQ(state->teams[0].solvedCount, c.problems) << c.name;
-    EXPECT_EQ(state->teams[0].penalty, c.penalty) << c.name;
+    const Standings standings = standingsAt(contest, static_cast<int32_t>(contest.runs.size()));
+    EXPECT_EQ(standings.rows[0].solvedCount, c.problems) << c.name;
+    EXPECT_EQ(standings.rows[0].penalty, c.penalty) << c.name;
 
-    std::string row = drawLines(*state)[6];
+    std::string row = drawLines(contest, standings)[6];
     std::string totals = std::to_string(c.problems) + std::to_string(c.penalty);
     EXPECT_EQ(row.substr(row.size() - totals.size()), totals) << c.name;
   }
@@ -71,23 +71,22 @@ TEST(ExtremeValues, PenaltiesAtBothEndsOfTheRangeStillRank) {
     run.userId = 2;
     runs.push_back(run);
   }
-  auto state = buildContest({{1, "Late"}, {2, "Early"}}, 61, runs);
-  recomputeStandings(*state, static_cast<int32_t>(state->runs.size()));
-  std::vector<std::string> lines = drawLines(*state);
+  const Contest contest = buildContest({{1, "Late"}, {2, "Early"}}, 61, runs);
+  std::vector<std::string> lines =
+      drawLines(contest, standingsAt(contest, static_cast<int32_t>(contest.runs.size())));
   EXPECT_EQ(lines[6].substr(0, 9), "  1 Early");
   EXPECT_EQ(lines[7].substr(0, 8), "  2 Late");
 }
 
 TEST(ExtremeValues, TimesAndDurationAtTheEndsReachTheScreen) {
-  auto state = buildContest(
-      {{1, "T"}}, 1, {{INT32_MAX, "WA", 1, 0, INT32_MIN}, {INT32_MIN, "OK", 1, 0}}, INT32_MIN);
-  recomputeStandings(*state, 1);
-  std::vector<std::string> lines = drawLines(*state);
+  ReplayedContest replayed(buildContest(
+      {{1, "T"}}, 1, {{INT32_MAX, "WA", 1, 0, INT32_MIN}, {INT32_MIN, "OK", 1, 0}}, INT32_MIN));
+  const Contest& contest = replayed.contest;
+  std::vector<std::string> lines = drawLines(contest, replayed.engine.at(1));
   EXPECT_EQ(lines[3], " Last submit  : 596523:14:07 T, A WA On Test -2147483648");
   EXPECT_EQ(lines[8], std::string(68, ' ') + "35791394 of -35791394");
 
-  recomputeStandings(*state, 2);
-  lines = drawLines(*state);
+  lines = drawLines(contest, replayed.engine.at(2));
   EXPECT_EQ(lines[2], " Last success : -596523:-14:-8 T, A OK");
   EXPECT_EQ(lines[3], " Last submit  : -596523:-14:-8 T, A OK");
   // Minute -35791393 plus 20 for the rejection.
@@ -115,11 +114,12 @@ TEST(ExtremeValues, UserIdsAtBothEndsOfTheRangeFindTheirTeamsOnly) {
     for (int32_t id : c.teamIds) teams.push_back({id, "team " + std::to_string(id)});
     std::vector<RunSpec> runs;
     for (int32_t p = 0; p < problems; ++p) runs.push_back({60, "OK", submitters[p], p});
-    auto state = buildContest(teams, problems, runs);
-    recomputeStandings(*state, problems);
-    for (const Team& team : state->teams) {
-      for (size_t p = 0; p < submitters.size(); ++p) {
-        EXPECT_EQ(team.solved[p], submitters[p] == team.userId ? 1 : 0)
+    const Contest contest = buildContest(teams, problems, runs);
+    const Standings standings = standingsAt(contest, problems);
+    for (uint32_t t = 0; t < contest.teams.size(); ++t) {
+      const Team& team = contest.teams[t];
+      for (int32_t p = 0; p < problems; ++p) {
+        EXPECT_EQ(standings.cell(t, p).solved, submitters[p] == team.userId ? 1 : 0)
             << c.name << ": " << team.name << ", problem " << p;
       }
     }
@@ -129,13 +129,14 @@ TEST(ExtremeValues, UserIdsAtBothEndsOfTheRangeFindTheirTeamsOnly) {
 TEST(ExtremeValues, ProblemLettersWrapPastTheLastByteValue) {
   // Problem 190 has the letter of code 255, problem 191 the code 256, which as a byte is 0:
   // written as it is to a file, masked on a terminal.
-  auto state = buildContest({}, 192, {});
+  const Contest contest = buildContest({}, 192, {});
+  const Standings standings = loadedStandings(contest);
   const size_t letter190 = 15 + 12 + 4 * 190 + 3;
   const size_t letter191 = letter190 + 4;
-  std::string header = drawLines(*state)[5];
+  std::string header = drawLines(contest, standings)[5];
   EXPECT_EQ(header[letter190], '\xff');
   EXPECT_EQ(header[letter191], '\0');
-  EXPECT_EQ(drawLines(*state, true)[5][letter191], '?');
+  EXPECT_EQ(drawLines(contest, standings, true)[5][letter191], '?');
 }
 
 }  // namespace

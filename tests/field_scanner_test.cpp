@@ -135,8 +135,10 @@ TEST_P(ScannerTest, SkipLineOfEveryLengthUpToTheLimit) {
 }
 
 TEST_P(ScannerTest, EveryReadOfAFailedStreamIsEmpty) {
-  std::string reason;
-  RunlogStream stream = RunlogStream::openFile("no such directory/runlog.txt", reason);
+  // A file that cannot be opened is an error before there is a stream; a stream fails on a
+  // read error, with text left unread.
+  RunlogStream stream = streamOf("\"quoted\" token\nline\n");
+  stream.setFail();
   std::string token;
   skipPast(stream, '"');
   EXPECT_EQ(readUntil(stream, '"'), "");

@@ -15,10 +15,22 @@ namespace {
 
 const Utf8Charset kUtf8;
 
-std::vector<ScreenLine> drawRecorded(ContestState& state, const ScreenLayout& layout = {}) {
+// A contest and the standings drawn of it.
+struct Board {
+  Contest contest;
+  Standings standings;
+};
+
+// The first screen of `contest`: the board as loaded.
+Board loadedBoard(Contest contest) {
+  Standings standings = loadedStandings(contest);
+  return Board{std::move(contest), std::move(standings)};
+}
+
+std::vector<ScreenLine> drawRecorded(const Board& board, const ScreenLayout& layout = {}) {
   RecordedScreen recorded(kUtf8);
   ScreenStream out(recorded);
-  drawStandings(state, out, layout);
+  drawStandings(board.contest, board.standings, out, layout);
   return recorded.lines();
 }
 
@@ -35,18 +47,18 @@ std::vector<std::string> textsOf(const std::vector<ScreenLine>& lines) {
 }
 
 // The frame as the full-screen view draws it: only the rows that show.
-std::vector<ScreenLine> frameOf(ContestState& state, Window window, size_t offset,
+std::vector<ScreenLine> frameOf(const Board& board, Window window, size_t offset,
                                 size_t nameColumns = 0) {
-  const RowRange rows = frameRows(window, state.teams.size(), offset);
-  return cutToWindow(drawRecorded(state, ScreenLayout{rows.first, rows.count, nameColumns}), window,
+  const RowRange rows = frameRows(window, board.contest.teams.size(), offset);
+  return cutToWindow(drawRecorded(board, ScreenLayout{rows.first, rows.count, nameColumns}), window,
                      kUtf8);
 }
 
 // The same frame taken from the whole screen: its first 6 lines, the rows from the offset,
 // its last 3 lines, each cut to the window's columns by hand.
-std::vector<std::string> cutByHand(ContestState& state, Window window, size_t offset) {
-  std::vector<std::string> whole = textsOf(drawRecorded(state));
-  const size_t teams = state.teams.size();
+std::vector<std::string> cutByHand(const Board& board, Window window, size_t offset) {
+  std::vector<std::string> whole = textsOf(drawRecorded(board));
+  const size_t teams = board.contest.teams.size();
   std::vector<std::string> lines;
   if (whole.size() <= window.rows) {
     lines = whole;
@@ -63,36 +75,39 @@ std::vector<std::string> cutByHand(ContestState& state, Window window, size_t of
 }
 
 // Teams "Team 01".. with falling solved counts in pairs, so that ranks tie: 1 1 3 3 5 5 ...
-std::unique_ptr<ContestState> tiedContest(size_t teams) {
+Board tiedBoard(size_t teams) {
   std::vector<TeamSpec> specs;
   for (size_t i = 0; i < teams; ++i) {
     specs.push_back({static_cast<int32_t>(i + 1),
                      "Team " + std::string(i < 9 ? "0" : "") + std::to_string(i + 1)});
   }
-  auto state = buildContest(specs, 2, {}, 600, "Cup");
+  Board board{buildContest(specs, 2, {}, 600, "Cup"), {}};
+  board.standings = standingsByHand(board.contest);
   for (size_t i = 0; i < teams; ++i) {
-    state->teams[i].solvedCount = static_cast<int32_t>(teams - i / 2);
-    state->teams[i].penalty = 10;
+    StandingsRow& row = board.standings.rows[i];
+    row.rank = static_cast<int32_t>(i / 2 * 2 + 1);
+    row.solvedCount = static_cast<int32_t>(teams - i / 2);
+    row.penalty = 10;
   }
-  return state;
+  return board;
 }
 
 TEST(Frame, TheWholeScreenAsOnAPipeWhenItFits) {
-  auto state = tiedContest(5);
+  const Board board = tiedBoard(5);
   RecordingSink pipe;
   ScreenStream out(pipe);
-  drawStandings(*state, out);
+  drawStandings(board.contest, board.standings, out);
   std::vector<std::string> pipeLines;
   std::istringstream in(pipe.written);
   for (std::string line; std::getline(in, line);) pipeLines.push_back(line);
 
   const Window exactly{14, 80};  // 6 + 5 + 3 lines
-  EXPECT_EQ(textsOf(frameOf(*state, exactly, 0)), pipeLines);
-  EXPECT_EQ(textsOf(frameOf(*state, Window{50, 200}, 7)), pipeLines) << "no offset when it fits";
+  EXPECT_EQ(textsOf(frameOf(board, exactly, 0)), pipeLines);
+  EXPECT_EQ(textsOf(frameOf(board, Window{50, 200}, 7)), pipeLines) << "no offset when it fits";
 }
 
 TEST(Frame, WindowsOfEverySizeAndOffsetCutTheSameScreen) {
-  auto state = tiedContest(12);
+  const Board board = tiedBoard(12);
   struct Case {
     Window window;
     size_t offset;
@@ -112,32 +127,30 @@ TEST(Frame, WindowsOfEverySizeAndOffsetCutTheSameScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.window.rows) + "x" + std::to_string(c.window.columns) + " at " +
                  std::to_string(c.offset));
-    const std::vector<ScreenLine> frame = frameOf(*state, c.window, c.offset);
-    EXPECT_EQ(textsOf(frame), cutByHand(*state, c.window, c.offset));
+    const std::vector<ScreenLine> frame = frameOf(board, c.window, c.offset);
+    EXPECT_EQ(textsOf(frame), cutByHand(board, c.window, c.offset));
     EXPECT_LE(frame.size(), c.window.rows);
     for (const ScreenLine& line : frame) EXPECT_LE(line.columns, c.window.columns);
   }
 }
 
 TEST(Frame, RowsKeepTheirCompetitionRanks) {
-  auto state = tiedContest(12);
+  const Board board = tiedBoard(12);
   // Offset 3 starts inside the tie of rows 2 and 3, which share rank 3.
-  const std::vector<std::string> lines = textsOf(frameOf(*state, Window{12, 80}, 3));
+  const std::vector<std::string> lines = textsOf(frameOf(board, Window{12, 80}, 3));
   EXPECT_EQ(lines[6].substr(0, 12), "  3 Team 04 ");
   EXPECT_EQ(lines[7].substr(0, 12), "  5 Team 05 ");
   EXPECT_EQ(lines[8].substr(0, 12), "  5 Team 06 ");
 }
 
 TEST(Frame, ACutKeepsTheColoursOfWhatIsShown) {
-  auto state = buildContest({{1, "Alpha"}}, 2, {}, 600);
-  Team& alpha = state->teams[0];
-  alpha.acceptMinute[0] = 5;
-  alpha.rejectCount[0] = 12;
-  alpha.solved[0] = 1;
-  alpha.solvedCount = 1;
-  alpha.penalty = 245;
+  Board board{buildContest({{1, "Alpha"}}, 2, {}, 600), {}};
+  board.standings = standingsByHand(board.contest);
+  setCell(board.standings, 0, 0, 5, 12, 1);
+  board.standings.rows[0].solvedCount = 1;
+  board.standings.rows[0].penalty = 245;
   // The cell " +12" stands in columns 28 to 31; cut after its "+1".
-  const std::vector<ScreenLine> frame = frameOf(*state, Window{24, 30}, 0);
+  const std::vector<ScreenLine> frame = frameOf(board, Window{24, 30}, 0);
   const ScreenLine& row = frame[6];
   EXPECT_EQ(textOf(row), "  1 Alpha                   +1");
   EXPECT_EQ(row.columns, 30u);
@@ -148,18 +161,19 @@ TEST(Frame, ACutKeepsTheColoursOfWhatIsShown) {
 }
 
 TEST(Frame, ACutInAWideNameLeavesOutTheCharacterItWouldSplit) {
-  auto state = buildContest({{1, "\xe6\x9d\xb1\xe4\xba\xac\xe5\xa4\xa7\xe5\xad\xa6"}}, 1, {});
+  const Board board =
+      loadedBoard(buildContest({{1, "\xe6\x9d\xb1\xe4\xba\xac\xe5\xa4\xa7\xe5\xad\xa6"}}, 1, {}));
   // "  1 " and then 東 in columns 5-6, 京 in 7-8, 大 in 9-10.
-  const std::vector<ScreenLine> frame = frameOf(*state, Window{24, 9}, 0);
+  const std::vector<ScreenLine> frame = frameOf(board, Window{24, 9}, 0);
   EXPECT_EQ(textOf(frame[6]), "  1 \xe6\x9d\xb1\xe4\xba\xac");
   EXPECT_EQ(frame[6].columns, 8u);
 }
 
 TEST(Frame, TheHintStandsInTheCreditLinesFreeSpace) {
-  auto state = tiedContest(2);
-  std::vector<ScreenLine> lines = drawRecorded(*state);
+  const Board board = tiedBoard(2);
+  std::vector<ScreenLine> lines = drawRecorded(board);
   putHint(lines, "playing x4");
-  EXPECT_EQ(textOf(lines.back()), textOf(drawRecorded(*state).back()).replace(1, 10, "playing x4"));
+  EXPECT_EQ(textOf(lines.back()), textOf(drawRecorded(board).back()).replace(1, 10, "playing x4"));
   EXPECT_EQ(lines.back().spans[1].colour, Colour::kYellow);
 }
 
@@ -217,11 +231,11 @@ TEST(AlignedNames, RowsLineUpWhateverTheNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto state = buildContest(c.teams, 2, {}, 600);
-    state->teams[0].acceptMinute[1] = 0;
-    state->teams[0].rejectCount[1] = 3;  // a red cell
-    EXPECT_EQ(alignedNameColumns(state->teams, kUtf8), c.columns);
-    const std::vector<std::string> lines = textsOf(frameOf(*state, Window{50, 200}, 0, c.columns));
+    // Alpha, first by name, with a red cell.
+    Board board = loadedBoard(buildContest(c.teams, 2, {}, 600));
+    setCell(board.standings, board.standings.rows[0].team, 1, 0, 3, 0);
+    EXPECT_EQ(alignedNameColumns(board.contest, kUtf8), c.columns);
+    const std::vector<std::string> lines = textsOf(frameOf(board, Window{50, 200}, 0, c.columns));
     // The header's first letter stands above the last column of the first cell.
     const size_t shift = c.columns - 22;
     EXPECT_EQ(lines[5], std::string(11, ' ') + "Team" + std::string(12 + shift, ' ') +
@@ -237,22 +251,23 @@ TEST(AlignedNames, RowsLineUpWhateverTheNames) {
     }
   }
   // With every name short, a row is the row of files and pipes.
-  auto state = buildContest({{1, "Alpha"}, {2, std::string(22, 'n')}}, 1, {}, 600);
+  const Board board =
+      loadedBoard(buildContest({{1, "Alpha"}, {2, std::string(22, 'n')}}, 1, {}, 600));
   RecordingSink pipe;
   ScreenStream out(pipe);
-  drawStandings(*state, out);
+  drawStandings(board.contest, board.standings, out);
   std::istringstream in(pipe.written);
   std::vector<std::string> pipeLines;
   for (std::string line; std::getline(in, line);) pipeLines.push_back(line);
-  EXPECT_EQ(textsOf(frameOf(*state, Window{50, 200}, 0, 22)), pipeLines);
+  EXPECT_EQ(textsOf(frameOf(board, Window{50, 200}, 0, 22)), pipeLines);
 }
 
 TEST(AlignedNames, ANameCutForItsRoomEndsInAMark) {
-  auto state = buildContest({{1, std::string(40, 'd') + "xyz"}}, 1, {}, 600);
-  const std::vector<std::string> lines = textsOf(frameOf(*state, Window{50, 200}, 0, 40));
+  const Board board = loadedBoard(buildContest({{1, std::string(40, 'd') + "xyz"}}, 1, {}, 600));
+  const std::vector<std::string> lines = textsOf(frameOf(board, Window{50, 200}, 0, 40));
   EXPECT_EQ(lines[6].substr(0, 4 + 39 + 3 + 1), "  1 " + std::string(39, 'd') + "\xe2\x80\xa6 ");
   const SingleByteCharset bytes;
-  EXPECT_EQ(alignedNameColumns(state->teams, bytes), 40u);
+  EXPECT_EQ(alignedNameColumns(board.contest, bytes), 40u);
 }
 
 }  // namespace

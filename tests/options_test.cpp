@@ -88,6 +88,31 @@ TEST(Options, Errors) {
   }
 }
 
+// A file name or value with escape sequences, a line feed or bytes that are no UTF-8 goes
+// into the message escaped, wherever the message quotes an argument.
+TEST(Options, ErrorsQuoteArgumentsEscaped) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--\x1b]0;pwned\x07"}, "unknown option '--\\033]0;pwned\\007'"},
+      {{"-\n"}, "unknown option '-\\n'"},
+      {{"--at=\x1b[2J"}, "bad time '\\033[2J' for '--at'"},
+      {{"--at", "1\n2"}, "bad time '1\\n2' for '--at'"},
+      {{"--runs", "\xff\xe2\x80\xae"}, "bad count '\\xff\\u202e' for '--runs'"},
+      {{"a.txt", "b\r\n.txt"}, "unexpected argument 'b\\r\\n.txt': only one run log can be read"},
+      {{"--x\x1b[2J=1"}, "unknown option '--x\\033[2J'"},
+      {{"--help=\x1b"}, "option '--help' takes no value"},
+      {{"--runs=\x1b"}, "bad count '\\033' for '--runs'"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    EXPECT_EQ(parsed.error.substr(0, c.error.size()), c.error) << parsed.error;
+    EXPECT_EQ(parsed.error.find_first_of("\x1b\n\r\x07\xff"), std::string::npos) << parsed.error;
+  }
+}
+
 TEST(Options, HelpNamesEveryOptionAndThePlatformNote) {
   const std::string help = usageText("On the console: a note.\n");
   for (const char* wanted : {"--at TIME", "--runs N", "--help", "--version", "Esc", "Space",

@@ -28,6 +28,9 @@ class RecordingSink : public ScreenSink {
       case Colour::kYellow:
         pending += "{Y}";
         break;
+      case Colour::kBlue:
+        pending += "{B}";
+        break;
       case Colour::kGrey:
         pending += "{-}";
         break;

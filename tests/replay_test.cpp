@@ -4,7 +4,6 @@
 
 #include <deque>
 
-#include "console/key_codes.h"
 #include "contest_builder.h"
 #include "recording_sink.h"
 
@@ -40,6 +39,7 @@ class FakeConsole : public ConsoleIo {
     return event;
   }
   bool failed() const override { return false; }
+  void finish() override {}
 
   int screens() const {
     int count = 0;
@@ -50,7 +50,10 @@ class FakeConsole : public ConsoleIo {
     return count;
   }
 
-  static ConsoleEvent key(int code) { return {ConsoleEvent::Kind::kKey, code}; }
+  static ConsoleEvent key(KeyName name) { return {ConsoleEvent::Kind::kKey, Key::named(name)}; }
+  static ConsoleEvent key(char32_t character) {
+    return {ConsoleEvent::Kind::kKey, characterKey(character)};
+  }
 
   std::deque<ConsoleEvent> waiting;
   std::deque<ConsoleEvent> later;
@@ -67,67 +70,79 @@ class FakeConsole : public ConsoleIo {
 
 using K = FakeConsole;
 
+// As the program starts it: from the board as loaded. Gives the standings it ended on.
+const Standings& replay(ReplayedContest& replayed, FakeConsole& console) {
+  replayed.engine.loaded();
+  runReplay(replayed.contest, replayed.engine, console);
+  return replayed.engine.standings();
+}
+
 TEST(Replay, OnAPipeEveryStepWritesAScreen) {
-  auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}, {120, "OK", 1, 0}}, 600);
+  ReplayedContest replayed(buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}, {120, "OK", 1, 0}}, 600));
   FakeConsole console(false);
-  console.later = {K::key(kKeyLeft), K::key('M'),        K::key('M'),
-                   K::key('M'),      K::key(kKeyPrefix), K::key(kKeyLeft),
-                   K::key('x'),      K::key(kKeyPrefix), K::key(kKeyDown)};
-  runReplay(*state, console);
-  // The first screen, then one for each of K, M, M, M and the left arrow; the prefixes, x
-  // and the down arrow (nothing to scroll in whole screens) draw nothing.
+  console.later = {K::key('K'),
+                   K::key('M'),
+                   K::key('M'),
+                   K::key('M'),
+                   K::key(KeyName::kLeft),
+                   K::key('x'),
+                   K::key(KeyName::kUnknown),
+                   K::key(KeyName::kDown)};
+  const Standings& standings = replay(replayed, console);
+  // The first screen, then one for each of K, M, M, M and the left arrow; x, a key of no
+  // meaning and the down arrow (nothing to scroll in whole screens) draw nothing.
   EXPECT_EQ(console.screens(), 6);
-  EXPECT_EQ(state->cursor, 1);
-  EXPECT_EQ(state->shownMinute, 1);
+  EXPECT_EQ(standings.cursor, 1);
+  EXPECT_EQ(standings.shownMinute, 1);
 }
 
 TEST(Replay, EscEndsAtOnce) {
-  auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}});
+  ReplayedContest replayed(buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}}));
   FakeConsole console(false);
-  console.later = {K::key(kKeyEscape), K::key('M'), K::key('M')};
-  runReplay(*state, console);
+  console.later = {K::key(KeyName::kEscape), K::key('M'), K::key('M')};
+  replay(replayed, console);
   EXPECT_EQ(console.screens(), 1);
   EXPECT_EQ(console.eventsTaken, 1);
 }
 
 TEST(Replay, AResumedProgramDrawsAgainWithoutStepping) {
-  auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}});
+  ReplayedContest replayed(buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}}));
   FakeConsole console(false);
   console.later = {{ConsoleEvent::Kind::kResume}};
-  runReplay(*state, console);
+  const Standings& standings = replay(replayed, console);
   EXPECT_EQ(console.screens(), 2);
-  EXPECT_EQ(state->cursor, 0);
+  EXPECT_EQ(standings.cursor, 0);
 }
 
 TEST(Replay, FullScreenAppliesEveryWaitingKeyBeforeOneFrame) {
-  auto state =
-      buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}, {120, "WA", 1, 0}, {180, "OK", 1, 0}}, 600);
+  ReplayedContest replayed(
+      buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}, {120, "WA", 1, 0}, {180, "OK", 1, 0}}, 600));
   FakeConsole console(true);
   console.waiting = {K::key('M'), K::key('M'), K::key('M'), K::key('K')};
   console.later = {K::key('M')};
-  runReplay(*state, console);
+  const Standings& standings = replay(replayed, console);
   // The first frame, one for the four keys waiting together, one for the last.
   EXPECT_EQ(console.frames, 3);
-  EXPECT_EQ(state->cursor, 3);
+  EXPECT_EQ(standings.cursor, 3);
 }
 
 TEST(Replay, FullScreenShowsWhatTheKeysBeforeEscDid) {
-  auto state = buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}}, 600);
+  ReplayedContest replayed(buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}}, 600));
   FakeConsole console(true);
-  console.waiting = {K::key('M'), K::key(kKeyEscape), K::key('M')};
-  runReplay(*state, console);
+  console.waiting = {K::key('M'), K::key(KeyName::kEscape), K::key('M')};
+  const Standings& standings = replay(replayed, console);
   EXPECT_EQ(console.frames, 2);
-  EXPECT_EQ(state->cursor, 1);
+  EXPECT_EQ(standings.cursor, 1);
 }
 
 TEST(Replay, FullScreenScrollsAndRedrawsOnAResize) {
   std::vector<TeamSpec> teams;
   for (int32_t i = 1; i <= 40; ++i) teams.push_back({i, "Team " + std::to_string(100 + i)});
-  auto state = buildContest(teams, 1, {}, 600);
+  ReplayedContest replayed(buildContest(teams, 1, {}, 600));
   FakeConsole console(true);
   console.size = Window{19, 80};  // ten team rows
-  console.later = {K::key(kKeyPrefix), K::key(kKeyCtrlEnd), {ConsoleEvent::Kind::kResize}};
-  runReplay(*state, console);
+  console.later = {K::key(KeyName::kCtrlEnd), {ConsoleEvent::Kind::kResize}};
+  replay(replayed, console);
   EXPECT_EQ(console.frames, 3);
   ASSERT_EQ(console.lastFrame.size(), 19u);
   std::string lastRow;

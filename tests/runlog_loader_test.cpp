@@ -10,12 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "contest_builder.h"
+
 namespace {
 
-std::unique_ptr<ContestState> loadText(std::string text, size_t chunkSize = 4096) {
-  auto state = std::make_unique<ContestState>(RunlogStream::fromText(std::move(text), chunkSize));
-  loadRunlog(*state);
-  return state;
+// The contest and the report of loading `text`, read `chunkSize` raw bytes at a time.
+LoadedContest loadWithReport(std::string text, size_t chunkSize = 4096) {
+  RunlogStream stream = RunlogStream::fromText(std::move(text), chunkSize);
+  return loadRunlog(stream);
+}
+
+Contest loadText(std::string text, size_t chunkSize = 4096) {
+  return loadWithReport(std::move(text), chunkSize).contest;
+}
+
+const std::string& verdictOf(const Contest& contest, size_t run) {
+  return contest.verdicts[contest.runs[run].verdict].text;
 }
 
 const std::string kHead =
@@ -43,75 +53,77 @@ std::string contestWith(const std::string& users, const std::string& runs) {
   return kHead + users + "</users>\n<problems>\nA\nB\n</problems>\n</languages>\n<runs>\n" + runs;
 }
 
-std::vector<std::string> namesOf(const ContestState& state) {
+std::vector<std::string> namesOf(const Contest& contest) {
   std::vector<std::string> names;
-  for (const Team& team : state.teams) names.emplace_back(team.name);
+  for (const Team& team : contest.teams) names.emplace_back(team.name);
   return names;
 }
 
-void expectMinimalContest(const ContestState& state) {
-  EXPECT_EQ(state.contestDuration, 600);
-  EXPECT_EQ(state.contestName, "Spring Cup");
-  ASSERT_EQ(state.teamCount, 2);
-  ASSERT_EQ(state.teams.size(), 2u);
-  EXPECT_EQ(state.teams[0].userId, 1);
-  EXPECT_EQ(state.teams[0].name, "Team One");
-  EXPECT_EQ(state.teams[1].userId, 2);
-  EXPECT_EQ(state.teams[1].name, "Team Two");
-  EXPECT_EQ(state.problemCount, 2);
-  for (const Team& team : state.teams) {
-    EXPECT_EQ(team.acceptMinute, (std::pmr::vector<int32_t>{-1, -1}));
-    EXPECT_EQ(team.rejectCount, (std::pmr::vector<int32_t>{0, 0}));
-    EXPECT_EQ(team.solved, (std::pmr::vector<uint8_t>{0, 0}));
-    EXPECT_EQ(team.solvedCount, 0);
-    EXPECT_EQ(team.penalty, 0);
-  }
-  ASSERT_EQ(state.runs.size(), 2u);
-  const Run& first = state.runs[0];
+void expectMinimalContest(const Contest& contest) {
+  EXPECT_EQ(contest.contestDuration, 600);
+  EXPECT_EQ(contest.contestName, "Spring Cup");
+  ASSERT_EQ(contest.teams.size(), 2u);
+  EXPECT_EQ(contest.teams[0].userId, 1);
+  EXPECT_EQ(contest.teams[0].name, "Team One");
+  EXPECT_EQ(contest.teams[1].userId, 2);
+  EXPECT_EQ(contest.teams[1].name, "Team Two");
+  EXPECT_EQ(contest.problemCount, 2);
+  ASSERT_EQ(contest.runs.size(), 2u);
+  const ::Run& first = contest.runs[0];
   EXPECT_EQ(first.time, 75);
-  EXPECT_EQ(first.verdict, "CE");
+  EXPECT_EQ(verdictOf(contest, 0), "CE");
   EXPECT_EQ(first.userId, 1);
   EXPECT_EQ(first.problem, 1);
-  EXPECT_EQ(first.seventhValue, 0);
   EXPECT_EQ(first.testNumber, 3);
-  const Run& second = state.runs[1];
+  const ::Run& second = contest.runs[1];
   EXPECT_EQ(second.time, 130);
-  EXPECT_EQ(second.verdict, "OK");
+  EXPECT_EQ(verdictOf(contest, 1), "OK");
   EXPECT_EQ(second.userId, 2);
   EXPECT_EQ(second.problem, 0);
   EXPECT_EQ(second.testNumber, 0);
-  EXPECT_EQ(state.lastSubmitTeam, "-1");
-  EXPECT_EQ(state.lastSuccessTeam, "-1");
-  EXPECT_EQ(state.shownMinute, 0);
-  EXPECT_EQ(state.cursor, 0);
+  EXPECT_EQ(contest.verdicts.size(), 2u) << "each text once";
+
+  // As loaded, the board has nothing applied: every cell untouched, nothing to report.
+  const Standings loaded = loadedStandings(contest);
+  for (const Cell& cell : loaded.cells) {
+    EXPECT_EQ(cell.acceptMinute, -1);
+    EXPECT_EQ(cell.rejectCount, 0);
+    EXPECT_EQ(cell.solved, 0);
+  }
+  EXPECT_EQ(loaded.cells.size(), 4u);
+  for (const StandingsRow& row : loaded.rows) {
+    EXPECT_EQ(row.solvedCount, 0);
+    EXPECT_EQ(row.penalty, 0);
+  }
+  EXPECT_FALSE(loaded.lastSubmit.present);
+  EXPECT_FALSE(loaded.lastSuccess.present);
+  EXPECT_EQ(loaded.shownMinute, 0);
+  EXPECT_EQ(loaded.cursor, 0);
 }
 
-TEST(LoadRunlog, MinimalFileLoadsAsDescribed) { expectMinimalContest(*loadText(kMinimal)); }
+TEST(LoadRunlog, MinimalFileLoadsAsDescribed) { expectMinimalContest(loadText(kMinimal)); }
 
 TEST(LoadRunlog, CrLfLineEndsLoadTheSame) {
   std::string crlf = std::regex_replace(kMinimal, std::regex("\n"), "\r\n");
-  for (size_t chunk : {1, 2, 4096}) expectMinimalContest(*loadText(crlf, chunk));
+  for (size_t chunk : {1, 2, 4096}) expectMinimalContest(loadText(crlf, chunk));
 }
 
 TEST(LoadRunlog, ByteTwentySixEndsTheFile) {
   std::string text = kMinimal;
   text.insert(text.find("run \"2\""), 1, '\x1a');
-  auto state = loadText(text);
-  EXPECT_EQ(state->runs.size(), 1u);
+  const Contest contest = loadText(text);
+  EXPECT_EQ(contest.runs.size(), 1u);
 }
 
-TEST(LoadRunlog, MissingFileGivesAnEmptyContest) {
-  std::string reason;
-  ContestState state(RunlogStream::openFile("no such directory/runlog.txt", reason));
-  loadRunlog(state);
-  EXPECT_EQ(state.contestName, "");
-  EXPECT_EQ(state.contestDuration, 0);
-  EXPECT_EQ(state.teamCount, 0);
-  EXPECT_EQ(state.problemCount, 0);
-  EXPECT_TRUE(state.teams.empty());
-  EXPECT_TRUE(state.runs.empty());
-  EXPECT_EQ(state.lastSubmitTeam, "-1");
-  EXPECT_EQ(state.lastSuccessTeam, "-1");
+TEST(LoadRunlog, AMissingFileGivesNoContest) {
+  try {
+    loadRunlogFile("no such directory/runlog.txt", MemoryBudget(uint64_t{1} << 30));
+    ADD_FAILURE() << "loaded";
+  } catch (const LoadError& error) {
+    EXPECT_EQ(error.kind(), LoadError::Kind::kCannotRead);
+    EXPECT_EQ(error.path(), "no such directory/runlog.txt");
+    EXPECT_EQ(error.exitStatus(), 2);
+  }
 }
 
 TEST(LoadRunlog, BlankLinesAmongRecordsAreSkipped) {
@@ -120,16 +132,16 @@ TEST(LoadRunlog, BlankLinesAmongRecordsAreSkipped) {
                      "\nA\n\nB\n\n</problems>\n\nlang\n\n</languages>\nline\n"
                      "\nrun \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"\n\n"
                      "run \"2\" \"6\" \"OK\" \"2\" \"2\" \"\" \"0\" \"\" \"0\"\n\n</runs>\n";
-  auto state = loadText(text);
-  EXPECT_EQ(state->teamCount, 2);
-  EXPECT_EQ(state->problemCount, 2);
-  EXPECT_EQ(state->runs.size(), 2u);
+  const Contest contest = loadText(text);
+  EXPECT_EQ(contest.teams.size(), 2u);
+  EXPECT_EQ(contest.problemCount, 2);
+  EXPECT_EQ(contest.runs.size(), 2u);
 }
 
 TEST(LoadRunlog, BlankLineAfterUsersTagTakesThePlaceOfThePassedLine) {
   // The line "<problems>" now counts as a problem.
   std::string text = kHead + "user \"1\" \"One\"\n</users>\n\n<problems>\nA\n</problems>\n";
-  EXPECT_EQ(loadText(text)->problemCount, 2);
+  EXPECT_EQ(loadText(text).problemCount, 2);
 }
 
 TEST(LoadRunlog, BlankLineAfterLanguagesTagMakesTheRunsTagARecord) {
@@ -139,139 +151,137 @@ TEST(LoadRunlog, BlankLineAfterLanguagesTagMakesTheRunsTagARecord) {
                      "<runs count=\"2\">\n"
                      "run \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"\n"
                      "run \"2\" \"6\" \"WA\" \"1\" \"1\" \"\" \"0\" \"\" \"4\"\n</runs>\n";
-  auto state = loadText(text);
-  ASSERT_EQ(state->runs.size(), 2u);
-  EXPECT_EQ(state->runs[0].time, 1);
-  EXPECT_EQ(state->runs[0].verdict, "5");
-  EXPECT_EQ(state->runs[1].verdict, "WA");
+  const Contest contest = loadText(text);
+  ASSERT_EQ(contest.runs.size(), 2u);
+  EXPECT_EQ(contest.runs[0].time, 1);
+  EXPECT_EQ(verdictOf(contest, 0), "5");
+  EXPECT_EQ(verdictOf(contest, 1), "WA");
 }
 
 TEST(LoadRunlog, RunsWithoutClosingTagLoadToTheEnd) {
   const std::string run = "run \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"";
   for (const std::string& tail : {run + "\n" + run + "\n", run + "\n" + run}) {
-    EXPECT_EQ(loadText(contestWith("user \"1\" \"One\"\n", tail))->runs.size(), 2u);
+    EXPECT_EQ(loadText(contestWith("user \"1\" \"One\"\n", tail)).runs.size(), 2u);
   }
 }
 
 TEST(LoadRunlog, ClosingTagNeedsWhiteSpaceAfterIt) {
   std::string closed = kHead + "user \"1\" \"One\"\n</users> trailing text\nl\nA\n</problems>\n";
-  EXPECT_EQ(loadText(closed)->teamCount, 1);
-  EXPECT_EQ(loadText(closed)->problemCount, 1);
+  EXPECT_EQ(loadText(closed).teams.size(), 1u);
+  EXPECT_EQ(loadText(closed).problemCount, 1);
 
   // Glued text hides the tag: the users section runs on to the end of the file.
   std::string glued = kHead + "user \"1\" \"One\"\n</users>x\nl\nA\n</problems>\n";
-  auto state = loadText(glued);
-  EXPECT_EQ(state->problemCount, 0);
-  EXPECT_EQ(state->teamCount, 2);  // the glued line starts a record of its own
+  const Contest contest = loadText(glued);
+  EXPECT_EQ(contest.problemCount, 0);
+  EXPECT_EQ(contest.teams.size(), 2u);  // the glued line starts a record of its own
 }
 
 TEST(LoadRunlog, ExtraQuotedValuesArePassedOver) {
-  auto state = loadText(contestWith(
+  const Contest contest = loadText(contestWith(
       "user \"1\" \"One\" \"extra\" \"more\"\n",
       "run \"1\" \"5\" \"WA\" \"1\" \"2\" \"x\" \"7\" \"y\" \"9\" \"10\" \"11\"\n</runs>\n"));
-  EXPECT_EQ(namesOf(*state), std::vector<std::string>{"One"});
-  ASSERT_EQ(state->runs.size(), 1u);
-  EXPECT_EQ(state->runs[0].seventhValue, 7);
-  EXPECT_EQ(state->runs[0].testNumber, 9);
+  EXPECT_EQ(namesOf(contest), std::vector<std::string>{"One"});
+  ASSERT_EQ(contest.runs.size(), 1u);
+  EXPECT_EQ(contest.runs[0].testNumber, 9);
 }
 
 TEST(LoadRunlog, MissingQuotesAreTakenFromTheFollowingLines) {
   // The first user has one value: its name is the first value of the next line, which is
   // lost as a record of its own; the third line is a record again.
-  auto state =
+  const Contest contest =
       loadText(contestWith("user \"1\"\nuser \"Stolen\" \"x\"\nuser \"3\" \"Three\"\n", ""));
-  EXPECT_EQ(namesOf(*state), (std::vector<std::string>{"Stolen", "Three"}));
+  EXPECT_EQ(namesOf(contest), (std::vector<std::string>{"Stolen", "Three"}));
 }
 
 TEST(LoadRunlog, NamesAreStoredByteForByte) {
   const std::string name = " A <b> &amp; \xd0\x9a\t ";
-  auto state = loadText(contestWith("user \"1\" \"" + name + "\"\n", ""));
-  EXPECT_EQ(namesOf(*state), std::vector<std::string>{name});
+  const Contest contest = loadText(contestWith("user \"1\" \"" + name + "\"\n", ""));
+  EXPECT_EQ(namesOf(contest), std::vector<std::string>{name});
 }
 
 TEST(LoadRunlog, QuoteInsideTheFirstTokenIsNotCounted) {
   // The quote glued to the first word is part of the token: the fields shift by one value.
-  auto state = loadText(contestWith("user=\"1\" \"Name\" \"3\"\n", ""));
-  ASSERT_EQ(state->teams.size(), 1u);
-  EXPECT_EQ(state->teams[0].userId, 0);  // " \"" does not convert
-  EXPECT_EQ(state->teams[0].name, "3");
+  const Contest contest = loadText(contestWith("user=\"1\" \"Name\" \"3\"\n", ""));
+  ASSERT_EQ(contest.teams.size(), 1u);
+  EXPECT_EQ(contest.teams[0].userId, 0);  // " \"" does not convert
+  EXPECT_EQ(contest.teams[0].name, "3");
 }
 
 TEST(LoadRunlog, DuplicateUserIdsGiveTwoTeams) {
-  auto state = loadText(contestWith("user \"5\" \"A\"\nuser \"5\" \"B\"\n", ""));
-  ASSERT_EQ(state->teams.size(), 2u);
-  EXPECT_EQ(state->teams[0].userId, 5);
-  EXPECT_EQ(state->teams[1].userId, 5);
+  const Contest contest = loadText(contestWith("user \"5\" \"A\"\nuser \"5\" \"B\"\n", ""));
+  ASSERT_EQ(contest.teams.size(), 2u);
+  EXPECT_EQ(contest.teams[0].userId, 5);
+  EXPECT_EQ(contest.teams[1].userId, 5);
 }
 
 TEST(LoadRunlog, ThirdLineWithoutAngleTakesTheNameFurtherDown) {
   std::string text =
       "l1\nh \"a\" \"60\"\nno angle here\nx>Name\nacross<rest\nskipped\n"
       "user \"1\" \"One\"\n</users>\n";
-  auto state = loadText(text);
-  EXPECT_EQ(state->contestName, "Name\nacross");
-  EXPECT_EQ(namesOf(*state), std::vector<std::string>{"One"});
+  const Contest contest = loadText(text);
+  EXPECT_EQ(contest.contestName, "Name\nacross");
+  EXPECT_EQ(namesOf(contest), std::vector<std::string>{"One"});
 }
 
 TEST(LoadRunlog, ProblemNumbersAreStoredMinusOneWithoutCheck) {
-  auto state =
+  const Contest contest =
       loadText(contestWith("user \"1\" \"One\"\n",
                            "r \"1\" \"5\" \"OK\" \"1\" \"0\" \"\" \"0\" \"\" \"0\"\n"
                            "r \"2\" \"5\" \"OK\" \"1\" \"9\" \"\" \"0\" \"\" \"0\"\n"
                            "r \"3\" \"5\" \"OK\" \"1\" \"-2147483648\" \"\" \"0\" \"\" \"0\"\n"
                            "r \"4\" \"5\" \"OK\" \"1\" \"2147483647\" \"\" \"0\" \"\" \"0\"\n"));
-  ASSERT_EQ(state->runs.size(), 4u);
-  EXPECT_EQ(state->runs[0].problem, -1);
-  EXPECT_EQ(state->runs[1].problem, 8);
-  EXPECT_LT(state->runs[2].problem, 0);  // no predecessor in the int range: stays outside
-  EXPECT_EQ(state->runs[3].problem, 2147483646);
+  ASSERT_EQ(contest.runs.size(), 4u);
+  EXPECT_EQ(contest.runs[0].problem, -1);
+  EXPECT_EQ(contest.runs[1].problem, 8);
+  EXPECT_LT(contest.runs[2].problem, 0);  // no predecessor in the int range: stays outside
+  EXPECT_EQ(contest.runs[3].problem, 2147483646);
 }
 
 TEST(LoadRunlog, NumberFieldsConvertLikeToInteger) {
-  auto state = loadText(contestWith(
+  const Contest contest = loadText(contestWith(
       "user \" 7\" \"One\"\n", "r \"1\" \" 120\" \"OK\" \"+7\" \"1\" \"\" \"0\" \"\" \"3s\"\n"));
-  EXPECT_EQ(state->teams[0].userId, 7);
-  EXPECT_EQ(state->runs[0].time, 120);
-  EXPECT_EQ(state->runs[0].userId, 7);
-  EXPECT_EQ(state->runs[0].testNumber, 3);
+  EXPECT_EQ(contest.teams[0].userId, 7);
+  EXPECT_EQ(contest.runs[0].time, 120);
+  EXPECT_EQ(contest.runs[0].userId, 7);
+  EXPECT_EQ(contest.runs[0].testNumber, 3);
 }
 
 TEST(LoadRunlog, NoProblemsGivesEmptyCells) {
-  auto state = loadText(kHead + "user \"1\" \"One\"\n</users>\nl\n</problems>\n");
-  EXPECT_EQ(state->problemCount, 0);
-  ASSERT_EQ(state->teams.size(), 1u);
-  EXPECT_TRUE(state->teams[0].acceptMinute.empty());
-  EXPECT_TRUE(state->teams[0].solved.empty());
+  const Contest contest = loadText(kHead + "user \"1\" \"One\"\n</users>\nl\n</problems>\n");
+  EXPECT_EQ(contest.problemCount, 0);
+  ASSERT_EQ(contest.teams.size(), 1u);
+  EXPECT_TRUE(loadedStandings(contest).cells.empty());
 }
 
 TEST(LoadRunlog, OverlongPassedLineStopsTheLoadButItsRecordCounts) {
   std::string text =
       kHead + "user \"1\" \"One\"" + std::string(10000, 'x') + "\nuser \"2\" \"Two\"\n</users>\n";
-  auto state = loadText(text);
-  EXPECT_EQ(namesOf(*state), std::vector<std::string>{"One"});
-  EXPECT_EQ(state->problemCount, 0);
+  const Contest contest = loadText(text);
+  EXPECT_EQ(namesOf(contest), std::vector<std::string>{"One"});
+  EXPECT_EQ(contest.problemCount, 0);
 
   std::string fits = kHead + "user \"1\" \"One\"" + std::string(9999 - 15, 'x') +
                      "\nuser \"2\" \"Two\"\n</users>\n";
-  EXPECT_EQ(loadText(fits)->teamCount, 2);
+  EXPECT_EQ(loadText(fits).teams.size(), 2u);
 }
 
 TEST(LoadRunlog, RecordCutOffByTheEndIsStillAppended) {
-  auto state = loadText(contestWith("user \"1\" \"One\"\n", "run \"1\" \"75\" \"W"));
-  ASSERT_EQ(state->runs.size(), 1u);
-  EXPECT_EQ(state->runs[0].time, 75);
-  EXPECT_EQ(state->runs[0].verdict, "W");
-  EXPECT_EQ(state->runs[0].userId, 0);
+  const Contest contest = loadText(contestWith("user \"1\" \"One\"\n", "run \"1\" \"75\" \"W"));
+  ASSERT_EQ(contest.runs.size(), 1u);
+  EXPECT_EQ(contest.runs[0].time, 75);
+  EXPECT_EQ(verdictOf(contest, 0), "W");
+  EXPECT_EQ(contest.runs[0].userId, 0);
 }
 
 TEST(LoadRunlog, MissingUsersTagLeavesNoProblemsOrRuns) {
   std::string text = kHead +
                      "user \"1\" \"One\"\n<problems>\nA\n</problems>\n</languages>\n"
                      "<runs>\nrun \"1\" \"5\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"0\"\n";
-  auto state = loadText(text);
-  EXPECT_EQ(state->problemCount, 0);
-  EXPECT_TRUE(state->runs.empty());
-  EXPECT_GE(state->teamCount, 1);
+  const Contest contest = loadText(text);
+  EXPECT_EQ(contest.problemCount, 0);
+  EXPECT_TRUE(contest.runs.empty());
+  EXPECT_GE(contest.teams.size(), 1u);
 }
 
 // Whole runs lines are read from the buffered characters in one scan when they stand there
@@ -342,23 +352,25 @@ TEST(LoadRunlog, EveryChunkingLoadsTheSameRuns) {
           "\nrun \"1\" \"67\" \"OK\" \"1\" \"1\" \"\" \"0\" \"\" \"11\"\n";
   const std::string text = contestWith("user \"1\" \"One\"\n", runs);
 
-  const auto expected = loadText(text, 1);
-  ASSERT_GT(expected->runs.size(), 80u);
+  RunlogStream expectedStream = RunlogStream::fromText(text, 1);
+  const Contest expected = loadRunlog(expectedStream).contest;
+  ASSERT_GT(expected.runs.size(), 80u);
   for (size_t chunk :
        {size_t{7}, size_t{64}, size_t{100}, size_t{4096}, RunlogStream::kDefaultChunkSize}) {
-    const auto state = loadText(text, chunk);
-    ASSERT_EQ(state->runs.size(), expected->runs.size()) << "chunk " << chunk;
-    for (size_t i = 0; i < state->runs.size(); ++i) {
-      const ::Run& got = state->runs[i];
-      const ::Run& want = expected->runs[i];
-      EXPECT_TRUE(got.time == want.time && got.verdict == want.verdict &&
+    RunlogStream stream = RunlogStream::fromText(text, chunk);
+    const Contest contest = loadRunlog(stream).contest;
+    ASSERT_EQ(contest.runs.size(), expected.runs.size()) << "chunk " << chunk;
+    for (size_t i = 0; i < contest.runs.size(); ++i) {
+      const ::Run& got = contest.runs[i];
+      const ::Run& want = expected.runs[i];
+      EXPECT_TRUE(got.time == want.time && verdictOf(contest, i) == verdictOf(expected, i) &&
                   got.userId == want.userId && got.problem == want.problem &&
-                  got.seventhValue == want.seventhValue && got.testNumber == want.testNumber)
+                  got.testNumber == want.testNumber)
           << "chunk " << chunk << ", run " << i;
     }
-    EXPECT_STREQ(state->lineBuffer.data(), expected->lineBuffer.data()) << "chunk " << chunk;
-    EXPECT_EQ(state->runlogStream.eof(), expected->runlogStream.eof()) << "chunk " << chunk;
-    EXPECT_EQ(state->runlogStream.fail(), expected->runlogStream.fail()) << "chunk " << chunk;
+    EXPECT_EQ(contest.verdicts.size(), expected.verdicts.size()) << "chunk " << chunk;
+    EXPECT_EQ(stream.eof(), expectedStream.eof()) << "chunk " << chunk;
+    EXPECT_EQ(stream.fail(), expectedStream.fail()) << "chunk " << chunk;
   }
 }
 
@@ -383,16 +395,17 @@ TEST(LoadRunlog, AFileReadAheadLoadsAsTheSameText) {
       std::ofstream out(file, std::ios::binary);
       out << text;
     }
-    std::string reason;
-    ContestState fromFile(RunlogStream::openFile(file.string(), reason));
-    const LoadReport fileReport = loadRunlog(fromFile);
-    ContestState fromText(RunlogStream::fromText(text, text.size()));
-    const LoadReport textReport = loadRunlog(fromText);
+    const LoadedContest loadedFile = loadRunlogFile(file.string(), MemoryBudget(uint64_t{1} << 32));
+    const LoadReport& fileReport = loadedFile.report;
+    const Contest& fromFile = loadedFile.contest;
+    const LoadedContest loadedText = loadWithReport(text, text.size());
+    const LoadReport& textReport = loadedText.report;
+    const Contest& fromText = loadedText.contest;
     ASSERT_EQ(fromFile.runs.size(), fromText.runs.size());
     EXPECT_GT(fromFile.runs.size(), 50000u);
     for (size_t r = 0; r < fromFile.runs.size(); ++r) {
       ASSERT_TRUE(fromFile.runs[r].time == fromText.runs[r].time &&
-                  fromFile.runs[r].verdict == fromText.runs[r].verdict &&
+                  verdictOf(fromFile, r) == verdictOf(fromText, r) &&
                   fromFile.runs[r].testNumber == fromText.runs[r].testNumber)
           << "run " << r;
     }
@@ -409,9 +422,9 @@ uint64_t smallestBudgetFor(const std::string& text) {
   uint64_t high = 1u << 30;  // loads
   while (high - low > 1) {
     const uint64_t middle = low + (high - low) / 2;
-    ContestState state(RunlogStream::fromText(text));
+    RunlogStream stream = RunlogStream::fromText(text);
     try {
-      loadRunlog(state, MemoryBudget(middle));
+      loadRunlog(stream, MemoryBudget(middle));
       high = middle;
     } catch (const MemoryBudgetExceeded&) {
       low = middle;
@@ -426,10 +439,11 @@ std::string usersText(int users, const std::string& name) {
   return text;
 }
 
-std::string runsText(int runs, const std::string& verdict) {
+std::string runsText(int runs, const std::string& verdict, bool numbered = false) {
   std::string text;
   for (int i = 0; i < runs; ++i) {
-    text += "r \"1\" \"60\" \"" + verdict + "\" \"1\" \"1\" \"\" \"0\" \"\" \"1\"\n";
+    text += "r \"1\" \"60\" \"" + verdict + (numbered ? std::to_string(i) : "") +
+            "\" \"1\" \"1\" \"\" \"0\" \"\" \"1\"\n";
   }
   return text;
 }
@@ -443,20 +457,30 @@ TEST(LoadRunlog, TheMemoryBudgetCountsWhatGrowsWithTheFile) {
   };
   std::string problems1000 = "</users>\nl\n";
   for (int i = 0; i < 1000; ++i) problems1000 += "p\n";
+  std::string problems100000 = "</users>\nl\n";
+  for (int i = 0; i < 100000; ++i) problems100000 += "p\n";
   // Longer than the stream's window, so that it is gathered as it is read.
   const std::string hugeWord(RunlogStream::kDefaultChunkSize * 2, 'w');
   const Case cases[] = {
+      // The screen holds its longest line in six copies on its way out: here the title.
       {"a long contest name", "l\nh \"a\" \"600\"\nh>" + std::string(100000, 'n') + "<\nl\n",
-       "a text", 100000, 101000},
+       "the screen", 700000, 710000},
+      // No team, so no cells: only the header line grows, four columns a problem.
+      {"problems only", kHead + problems100000 + "</problems>\n", "the screen", 2400000,
+       2500000},
       {"many teams", kHead + usersText(10000, "T"), "teams", 10000 * sizeof(Team), 10000 * 1000},
-      {"long names", kHead + usersText(10, std::string(50000, 'x')), "a text", 500000, 520000},
-      // 1000 teams and 1000 problem lines: a million cells of nine bytes.
-      {"cells", kHead + usersText(1000, "T") + problems1000 + "</problems>\n", "cells", 9000000,
-       9900000},
+      {"long names", kHead + usersText(10, std::string(50000, 'x')), "a text", 800000, 820000},
+      // 1000 teams and 1000 problem lines: a million cells of sixteen bytes.
+      {"cells", kHead + usersText(1000, "T") + problems1000 + "</problems>\n", "cells", 16000000,
+       17200000},
       {"runs", contestWith("u \"1\" \"T\"\n", runsText(10000, "WA")), "runs", 10000 * sizeof(::Run),
        10000 * 200},
-      {"long verdicts", contestWith("u \"1\" \"T\"\n", runsText(100, std::string(10000, 'V'))),
-       "a text", 1000000, 1100000},
+      // The verdicts are a table that holds each text once, and its index once more.
+      {"a long verdict", contestWith("u \"1\" \"T\"\n", runsText(100, std::string(10000, 'V'))),
+       "verdicts", 20000, 40000},
+      {"a new long verdict in every run",
+       contestWith("u \"1\" \"T\"\n", runsText(100, std::string(10000, 'V'), true)), "verdicts",
+       2000000, 2100000},
       {"a huge word where a record starts", kHead + hugeWord + "\n", "a word", hugeWord.size(),
        hugeWord.size() + 100},
   };
@@ -464,7 +488,7 @@ TEST(LoadRunlog, TheMemoryBudgetCountsWhatGrowsWithTheFile) {
     const uint64_t smallest = smallestBudgetFor(c.text);
     EXPECT_GE(smallest, c.fewest) << c.name;
     EXPECT_LE(smallest, c.most) << c.name;
-    ContestState half(RunlogStream::fromText(c.text));
+    RunlogStream half = RunlogStream::fromText(c.text);
     try {
       loadRunlog(half, MemoryBudget(smallest / 2));
       ADD_FAILURE() << c.name << ": half the budget loads it";
@@ -472,9 +496,9 @@ TEST(LoadRunlog, TheMemoryBudgetCountsWhatGrowsWithTheFile) {
       EXPECT_NE(std::string(error.what()).find(c.what), std::string::npos) << error.what();
     }
     // Just over: loads; just under: refused.
-    ContestState fits(RunlogStream::fromText(c.text));
+    RunlogStream fits = RunlogStream::fromText(c.text);
     EXPECT_NO_THROW(loadRunlog(fits, MemoryBudget(smallest))) << c.name;
-    ContestState over(RunlogStream::fromText(c.text));
+    RunlogStream over = RunlogStream::fromText(c.text);
     EXPECT_THROW(loadRunlog(over, MemoryBudget(smallest - 1)), MemoryBudgetExceeded) << c.name;
   }
 }
@@ -486,9 +510,8 @@ TEST(LoadRunlog, CellsAreRefusedBeforeTheyAreMade) {
   for (int i = 0; i < 20000; ++i) text += "u \"" + std::to_string(i) + "\" \"T\"\n";
   text += "</users>\nl\n";
   for (int i = 0; i < 20000; ++i) text += "p\n";
-  ContestState state(RunlogStream::fromText(text));
-  EXPECT_THROW(loadRunlog(state, MemoryBudget(uint64_t{1} << 30)), MemoryBudgetExceeded);
-  EXPECT_TRUE(state.teams[0].acceptMinute.empty());
+  RunlogStream stream = RunlogStream::fromText(text);
+  EXPECT_THROW(loadRunlog(stream, MemoryBudget(uint64_t{1} << 30)), MemoryBudgetExceeded);
 }
 
 TEST(LoadRunlog, TheReportSaysWhereReadingStopped) {
@@ -516,8 +539,7 @@ TEST(LoadRunlog, TheReportSaysWhereReadingStopped) {
   };
   for (const Case& c : cases) {
     for (size_t chunk : {size_t{1}, size_t{7}, size_t{4096}}) {
-      ContestState state(RunlogStream::fromText(c.text, chunk));
-      const LoadReport report = loadRunlog(state);
+      const LoadReport report = loadWithReport(c.text, chunk).report;
       EXPECT_EQ(report.complete, c.complete) << c.name << ", chunk " << chunk;
       EXPECT_EQ(report.stopLine, c.line) << c.name << ", chunk " << chunk;
     }

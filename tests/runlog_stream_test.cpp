@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "input/load_result.h"
+
 namespace {
 
 std::string deliverAll(RunlogStream& stream) {
@@ -60,12 +62,23 @@ TEST_P(TextModeTest, DeliversBytesAsTextModeDoes) {
 
 INSTANTIATE_TEST_SUITE_P(ChunkSizes, TextModeTest, testing::Values(1, 2, 3, 7, 4096));
 
-TEST(RunlogStream, MissingFileHasFailedFromTheStart) {
-  std::string reason;
-  RunlogStream stream = RunlogStream::openFile("no such directory/runlog.txt", reason);
-  EXPECT_TRUE(stream.fail());
-  EXPECT_FALSE(stream.eof());
-  EXPECT_NE(reason, "");
+// What openFile throws for `path`; a LoadError that is not thrown fails the test.
+LoadError openingError(const std::string& path) {
+  try {
+    RunlogStream::openFile(path);
+  } catch (const LoadError& error) {
+    return error;
+  }
+  ADD_FAILURE() << path << " opened";
+  return LoadError(LoadError::Kind::kNotAContest, path, "");
+}
+
+TEST(RunlogStream, AMissingFileCannotBeRead) {
+  const LoadError error = openingError("no such directory/runlog.txt");
+  EXPECT_EQ(error.kind(), LoadError::Kind::kCannotRead);
+  EXPECT_EQ(error.path(), "no such directory/runlog.txt");
+  EXPECT_NE(std::string(error.what()), "");
+  EXPECT_EQ(error.exitStatus(), 2);
 }
 
 TEST(RunlogStream, OnlyARegularFileIsOpened) {
@@ -79,14 +92,14 @@ TEST(RunlogStream, OnlyARegularFileIsOpened) {
   std::fclose(plain);
 
   {
-    std::string reason;
-    RunlogStream directory = RunlogStream::openFile((folder / "runlog.txt").string(), reason);
-    EXPECT_TRUE(directory.fail());
-    EXPECT_EQ(reason, std::make_error_code(std::errc::is_a_directory).message());
+    const LoadError directory = openingError((folder / "runlog.txt").string());
+    EXPECT_EQ(directory.kind(), LoadError::Kind::kCannotRead);
+    EXPECT_EQ(std::string(directory.what()),
+              std::make_error_code(std::errc::is_a_directory).message());
 
-    RunlogStream regular = RunlogStream::openFile(file, reason);
+    RunlogStream regular = RunlogStream::openFile(file);
     EXPECT_FALSE(regular.fail());
-    EXPECT_EQ(reason, "");
+    EXPECT_EQ(deliverAll(regular), "x\n");
   }  // closed: Windows removes no open file
   std::filesystem::remove_all(folder);
 }

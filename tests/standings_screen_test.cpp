@@ -11,11 +11,17 @@
 namespace {
 
 // Everything drawStandings writes, with colour markers when `markers` is set.
-std::string draw(ContestState& state, bool markers = false, bool terminal = false) {
+std::string draw(const Contest& contest, const Standings& standings, bool markers = false,
+                 bool terminal = false) {
   RecordingSink sink(markers, terminal);
   ScreenStream out(sink);
-  drawStandings(state, out);
+  drawStandings(contest, standings, out);
   return sink.written;
+}
+
+// The first screen: the contest as loaded.
+std::string drawLoaded(const Contest& contest, bool terminal = false) {
+  return draw(contest, loadedStandings(contest), false, terminal);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -25,43 +31,22 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-void setCell(Team& team, size_t problem, int32_t acceptMinute, int32_t rejectCount,
-             uint8_t solved) {
-  team.acceptMinute[problem] = acceptMinute;
-  team.rejectCount[problem] = rejectCount;
-  team.solved[problem] = solved;
-}
-
-// Practice Contest after ten of its runs, as the standings computation leaves it.
-std::unique_ptr<ContestState> practiceContest() {
-  auto state =
-      buildContest({{3, "Gamma"}, {1, "Alpha"}, {2, "Beta"}}, 2, {}, 18000, "Practice Contest");
-  Team& gamma = state->teams[0];
-  Team& alpha = state->teams[1];
-  Team& beta = state->teams[2];
-  setCell(alpha, 0, 45, 0, 1);
-  setCell(alpha, 1, 60, 2, 1);
-  alpha.solvedCount = 2;
-  alpha.penalty = 145;
-  setCell(beta, 0, 0, 2, 0);
-  setCell(beta, 1, 10, 1, 1);
-  beta.solvedCount = 1;
-  beta.penalty = 30;
-  setCell(gamma, 0, 30, 0, 1);
-  setCell(gamma, 1, 0, 1, 0);
-  gamma.solvedCount = 1;
-  gamma.penalty = 30;
-  state->lastSuccessTeam = "Alpha";
-  state->lastSuccessProblem = 1;
-  state->lastSuccessTime = 3590;
-  state->lastSuccessVerdict = "OK";
-  state->lastSubmitTeam = "Gamma";
-  state->lastSubmitProblem = 1;
-  state->lastSubmitTime = 3700;
-  state->lastSubmitVerdict = "WA";
-  state->lastSubmitTest = 3;
-  state->shownMinute = 61;
-  return state;
+// Practice Contest, teams listed Gamma, Alpha, Beta, with its eleven runs; the screens below
+// show it after ten of them.
+Contest practiceContest() {
+  return buildContest({{3, "Gamma"}, {1, "Alpha"}, {2, "Beta"}}, 2,
+                      {{300, "WA", 2, 1, 2},
+                       {570, "OK", 2, 1},
+                       {900, "WA", 2, 0, 1},
+                       {1200, "TL", 2, 0, 5},
+                       {1800, "OK", 3, 0},
+                       {2700, "OK", 1, 0},
+                       {3000, "WA", 1, 1, 4},
+                       {3300, "RE", 1, 1, 7},
+                       {3590, "OK", 1, 1},
+                       {3700, "WA", 3, 1, 3},
+                       {4000, "OK", 2, 0}},
+                      18000, "Practice Contest");
 }
 
 TEST(DrawStandings, WorkedExampleByteForByte) {
@@ -80,12 +65,13 @@ TEST(DrawStandings, WorkedExampleByteForByte) {
                                                                     61 of 300
                                                    Author: Velmorandiskaufen
 )";
-  auto state = practiceContest();
-  EXPECT_EQ(draw(*state), expected.substr(1));  // the literal starts with a line feed
+  const Contest contest = practiceContest();
+  EXPECT_EQ(draw(contest, standingsAt(contest, 10)),
+            expected.substr(1));  // the literal starts with a line feed
 }
 
 TEST(DrawStandings, ColoursFallWhereTheScreenSaysAndFillTakesTheColour) {
-  auto state = practiceContest();
+  const Contest contest = practiceContest();
   const std::vector<std::string> expected = {
       "{clear}",
       "                                 {G}Practice Contest",
@@ -100,20 +86,21 @@ TEST(DrawStandings, ColoursFallWhereTheScreenSaysAndFillTakesTheColour) {
       "                                                                    {R}61 of 300",
       "{-}                                                   Author: Velmorandiskaufen",
   };
-  EXPECT_EQ(linesOf(draw(*state, true)), expected);
+  EXPECT_EQ(linesOf(draw(contest, standingsAt(contest, 10), true)), expected);
 }
 
 TEST(DrawStandings, EveryLineIsHandedOverOnce) {
-  auto state = practiceContest();
+  const Contest contest = practiceContest();
   RecordingSink sink;
   ScreenStream out(sink);
-  drawStandings(*state, out);
+  drawStandings(contest, standingsAt(contest, 10), out);
   EXPECT_EQ(sink.writes, 12);
 }
 
 TEST(DrawStandings, FirstScreenListsEveryTeamByNameWithRankOne) {
-  auto state = buildContest({{1, "beta"}, {2, "Alpha"}, {3, "Gamma"}}, 1, {}, 600, "Cup");
-  const std::vector<std::string> lines = linesOf(draw(*state));
+  const Contest contest =
+      buildContest({{1, "beta"}, {2, "Alpha"}, {3, "Gamma"}}, 1, {}, 600, "Cup");
+  const std::vector<std::string> lines = linesOf(drawLoaded(contest));
   EXPECT_EQ(lines[2], " Last success : ");
   EXPECT_EQ(lines[3], " Last submit  : ");
   EXPECT_EQ(lines[6], "  1 Alpha                     .    0     0");
@@ -125,8 +112,8 @@ TEST(DrawStandings, FirstScreenListsEveryTeamByNameWithRankOne) {
 TEST(DrawStandings, LongNamesPushTheirRowRight) {
   const std::string name22 = "Twenty-two bytes name!";
   const std::string name25 = "Twenty-five bytes of name";
-  auto state = buildContest({{1, name22}, {2, name25}}, 1, {});
-  const std::vector<std::string> lines = linesOf(draw(*state));
+  const Contest contest = buildContest({{1, name22}, {2, name25}}, 1, {});
+  const std::vector<std::string> lines = linesOf(drawLoaded(contest));
   // Sorted by name: "Twenty-f..." before "Twenty-t...".
   EXPECT_EQ(lines[6], "  1 " + name25 + "    .    0     0");  // one space, then on
   EXPECT_EQ(lines[7], "  1 " + name22 + "    .    0     0");
@@ -135,82 +122,93 @@ TEST(DrawStandings, LongNamesPushTheirRowRight) {
 // Without problems a team's cells are empty arrays, which rows drawn further on must not
 // trip over either: enough teams that every row has some after it.
 TEST(DrawStandings, NoProblemsAndNoTeams) {
-  auto noProblems =
+  const Contest noProblems =
       buildContest({{1, "Solo"}, {2, "T2"}, {3, "T3"}, {4, "T4"}, {5, "T5"}, {6, "T6"}}, 0, {});
-  std::vector<std::string> lines = linesOf(draw(*noProblems));
+  std::vector<std::string> lines = linesOf(drawLoaded(noProblems));
   ASSERT_EQ(lines.size(), 9u + 6);
   EXPECT_EQ(lines[5], "           Team               Prob  Time");
   EXPECT_EQ(lines[6], "  1 Solo" + std::string(19 + 4, ' ') + "0     0");
   EXPECT_EQ(lines[11], "  1 T6" + std::string(21 + 4, ' ') + "0     0");
 
-  auto noTeams = buildContest({}, 2, {});
-  lines = linesOf(draw(*noTeams));
+  const Contest noTeams = buildContest({}, 2, {});
+  lines = linesOf(drawLoaded(noTeams));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[5], "           Team               A   B   Prob  Time");
   EXPECT_EQ(lines[6], "");
 }
 
 TEST(DrawStandings, ProblemLettersRunOnPastZ) {
-  auto state = buildContest({}, 28, {});
-  std::string header = linesOf(draw(*state))[5];
+  const Contest contest = buildContest({}, 28, {});
+  std::string header = linesOf(drawLoaded(contest))[5];
   EXPECT_NE(header.find("   Z   [   \\   Prob"), std::string::npos) << header;
 }
 
 TEST(DrawStandings, OnlyExactlyOkHidesTheTestNumber) {
   for (const char* verdict : {"ok", "OK ", ""}) {
-    auto state = buildContest({{1, "T"}}, 1, {});
-    state->lastSubmitTeam = "T";
-    state->lastSubmitVerdict = verdict;
-    state->lastSubmitTest = 7;
-    EXPECT_EQ(linesOf(draw(*state))[3],
+    const Contest contest = buildContest({{1, "T"}}, 1, {{0, verdict, 1, 0, 7}});
+    EXPECT_EQ(linesOf(draw(contest, standingsAt(contest, 1)))[3],
               std::string(" Last submit  : 00:00:00 T, A ") + verdict + " On Test 7");
   }
+  const Contest ok = buildContest({{1, "T"}}, 1, {{0, "OK", 1, 0, 7}});
+  EXPECT_EQ(linesOf(draw(ok, standingsAt(ok, 1)))[3], " Last submit  : 00:00:00 T, A OK");
 }
 
 TEST(DrawStandings, CellTextsAndWideCounts) {
-  auto state = buildContest({{1, "T"}}, 8, {});
-  Team& team = state->teams[0];
-  setCell(team, 0, 0, 1000, 0);  // red -1000 is wider than its field
-  setCell(team, 1, 3, 12, 1);
-  setCell(team, 2, 5, 0, 1);
-  setCell(team, 4, 9, 999, 1);
-  setCell(team, 5, 0, 999, 0);
-  setCell(team, 6, 7, 1000, 1);
-  setCell(team, 7, 0, 1, 0);
-  team.solvedCount = 2;
-  team.penalty = 248;
-  EXPECT_EQ(linesOf(draw(*state))[6],
+  const Contest contest = buildContest({{1, "T"}}, 8, {});
+  Standings standings = standingsByHand(contest);
+  setCell(standings, 0, 0, 0, 1000, 0);  // red -1000 is wider than its field
+  setCell(standings, 0, 1, 3, 12, 1);
+  setCell(standings, 0, 2, 5, 0, 1);
+  setCell(standings, 0, 4, 9, 999, 1);
+  setCell(standings, 0, 5, 0, 999, 0);
+  setCell(standings, 0, 6, 7, 1000, 1);
+  setCell(standings, 0, 7, 0, 1, 0);
+  standings.rows[0].solvedCount = 2;
+  standings.rows[0].penalty = 248;
+  EXPECT_EQ(linesOf(draw(contest, standings))[6],
             "  1 T" + std::string(22, ' ') + "-1000 +12   +   .+999-999+1000  -1    2   248");
   // The header leaves grey in force at the start of the row.
-  EXPECT_EQ(linesOf(draw(*state, true))[6], "{-}  1 T" + std::string(22, ' ') +
-                                                "{R}-1000{-}{G} +12{-}{G}   +{-}   .{G}+999{-}"
-                                                "{R}-999{-}{G}+1000{-}{R}  -1{-}    2   248");
+  EXPECT_EQ(linesOf(draw(contest, standings, true))[6],
+            "{-}  1 T" + std::string(22, ' ') +
+                "{R}-1000{-}{G} +12{-}{G}   +{-}   .{G}+999{-}"
+                "{R}-999{-}{G}+1000{-}{R}  -1{-}    2   248");
+}
+
+// The screen sorts nothing: the rows come out as the standings list them, with their ranks.
+TEST(DrawStandings, RowsComeOutAsTheStandingsListThem) {
+  const Contest contest = buildContest({{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}}, 1, {});
+  Standings standings = standingsByHand(contest);
+  standings.rows = {{2, 1, 1, 5, 5}, {0, 2, 0, 0, -1}, {1, 2, 0, 0, -1}};
+  const std::vector<std::string> lines = linesOf(draw(contest, standings));
+  EXPECT_EQ(lines[6], "  1 Gamma                     .    1     5");
+  EXPECT_EQ(lines[7], "  2 Alpha                     .    0     0");
+  EXPECT_EQ(lines[8], "  2 Beta                      .    0     0");
 }
 
 TEST(DrawStandings, TeamNamedLikeTheNoneMarkerHidesTheSummary) {
-  auto state = buildContest({{1, "-1"}}, 1, {});
-  state->lastSubmitTeam = "-1";
-  state->lastSubmitVerdict = "WA";
-  EXPECT_EQ(linesOf(draw(*state))[3], " Last submit  : ");
+  const Contest contest = buildContest({{1, "-1"}}, 1, {{60, "WA", 1, 0}});
+  const Standings standings = standingsAt(contest, 1);
+  ASSERT_TRUE(standings.lastSubmit.present);
+  EXPECT_EQ(linesOf(draw(contest, standings))[3], " Last submit  : ");
 }
 
 TEST(DrawStandings, ControlBytesAreMaskedOnATerminalOnly) {
-  auto state = buildContest({{1, "Evil\x1b[2J\x07"}}, 1, {}, 60, "Cup\x1b]0;x\x07");
-  std::vector<std::string> terminal = linesOf(draw(*state, false, true));
+  const Contest contest = buildContest({{1, "Evil\x1b[2J\x07"}}, 1, {}, 60, "Cup\x1b]0;x\x07");
+  std::vector<std::string> terminal = linesOf(drawLoaded(contest, true));
   EXPECT_EQ(terminal[1], std::string(33, ' ') + "Cup?]0;x?");
   EXPECT_EQ(terminal[6], "  1 Evil?[2J?" + std::string(14 + 3, ' ') + ".    0     0");
 
-  auto c1 = buildContest({{1,
-                           "C1\xc2\x9b"
-                           "31m\xc2\xa0\xd0\x9a"}},
-                         0, {}, 60,
-                         "\xc2\x9b"
-                         "2J");
-  terminal = linesOf(draw(*c1, false, true));
+  const Contest c1 = buildContest({{1,
+                                    "C1\xc2\x9b"
+                                    "31m\xc2\xa0\xd0\x9a"}},
+                                  0, {}, 60,
+                                  "\xc2\x9b"
+                                  "2J");
+  terminal = linesOf(drawLoaded(c1, true));
   EXPECT_EQ(terminal[1], std::string(33, ' ') + "??2J");
   EXPECT_EQ(terminal[6].substr(0, 15), "  1 C1??31m\xc2\xa0\xd0\x9a") << "only C2 80..9F is masked";
 
-  std::vector<std::string> pipe = linesOf(draw(*state));
+  std::vector<std::string> pipe = linesOf(drawLoaded(contest));
   EXPECT_EQ(pipe[1], std::string(33, ' ') + "Cup\x1b]0;x\x07");
 }
 
@@ -228,10 +226,10 @@ TEST(DrawStandings, StopsAtOnceWhenTheOutputFails) {
   };
   std::vector<TeamSpec> teams;
   for (int32_t i = 0; i < 1000; ++i) teams.push_back({i, "Team " + std::to_string(i)});
-  auto state = buildContest(teams, 3, {});
+  const Contest contest = buildContest(teams, 3, {});
   FailingSink sink;
   ScreenStream out(sink);
-  drawStandings(*state, out);
+  drawStandings(contest, loadedStandings(contest), out);
   EXPECT_LE(sink.writes, 9) << "lines written after the output failed";
 }
 

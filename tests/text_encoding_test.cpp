@@ -46,10 +46,20 @@ TEST(TextEncoding, UnicodeOnlyWhenEveryTextIsUtf8AndOneIsMoreThanAscii) {
   };
   for (const EncodingCase& c : cases) {
     SCOPED_TRACE(c.what);
-    auto state = buildContest({{1, "Zeta"}, {2, c.teamName}}, 1,
-                              {{60, "WA", 1, 0}, {90, c.verdict, 2, 0}}, 18000, c.contestName);
-    EXPECT_EQ(runlogTextEncoding(*state), c.expected);
+    const Contest contest = buildContest({{1, "Zeta"}, {2, c.teamName}}, 1,
+                                         {{60, "WA", 1, 0}, {90, c.verdict, 2, 0}}, 18000,
+                                         c.contestName);
+    EXPECT_EQ(contestTextEncoding(contest), c.expected);
   }
+}
+
+// A feed's problems have labels, which the header shows.
+TEST(TextEncoding, ProblemLabelsCountToo) {
+  Contest contest = buildContest({{1, "Alpha"}}, 2, {}, 18000, "Practice");
+  contest.problemLabels = {"A", "\xd0\x9a"};
+  EXPECT_EQ(contestTextEncoding(contest), TextEncoding::kUtf8);
+  contest.problemLabels = {"A", "\xca"};
+  EXPECT_EQ(contestTextEncoding(contest), TextEncoding::kOther);
 }
 
 TEST(TextEncoding, AnyOrderOfTextsGivesTheSameAnswer) {
@@ -66,8 +76,7 @@ TEST(TextEncoding, AnyOrderOfTextsGivesTheSameAnswer) {
 
 TEST(TextEncoding, NoTextsAtAllAreAscii) {
   EXPECT_EQ(TextEncodingSurvey().result(), TextEncoding::kAscii);
-  auto state = buildContest({}, 0, {}, 18000, "");
-  EXPECT_EQ(runlogTextEncoding(*state), TextEncoding::kAscii);
+  EXPECT_EQ(contestTextEncoding(buildContest({}, 0, {}, 18000, "")), TextEncoding::kAscii);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/navigation.h"
-#include "console/key_codes.h"
 
 namespace {
 
@@ -15,53 +14,34 @@ constexpr int kShortestBeatSpeed = 2;  // beats of 62 ms
 constexpr int kSlowest = -2;           // a minute a second
 constexpr int kFastest = 4;            // sixteen minutes in 250 ms
 
-Command keyAfterPrefix(int code) {
-  switch (code) {
-    case kKeyRight:
-      return Command::kStepForward;
-    case kKeyLeft:
-      return Command::kStepBack;
-    case kKeyHome:
-      return Command::kToStart;
-    case kKeyEnd:
-      return Command::kToEnd;
-    case kKeyCtrlRight:
-      return Command::kMinuteForward;
-    case kKeyCtrlLeft:
-      return Command::kMinuteBack;
-    case kKeyUp:
-      return Command::kRowUp;
-    case kKeyDown:
-      return Command::kRowDown;
-    case kKeyPageUp:
-      return Command::kPageUp;
-    case kKeyPageDown:
-      return Command::kPageDown;
-    case kKeyCtrlHome:
-      return Command::kFirstPage;
-    case kKeyCtrlEnd:
-      return Command::kLastPage;
-    default:
-      return Command::kNone;
-  }
-}
+struct Binding {
+  Key key;
+  Command command;
+};
 
-Command character(int code) {
-  switch (code) {
-    case kKeyRight:  // M
-      return Command::kStepForward;
-    case kKeyLeft:  // K
-      return Command::kStepBack;
-    case ' ':
-      return Command::kPlay;
-    case '+':
-      return Command::kFaster;
-    case '-':
-      return Command::kSlower;
-    default:
-      return Command::kNone;
-  }
-}
+constexpr Binding kBindings[] = {
+    {Key::named(KeyName::kEscape), Command::kQuit},
+    {Key::named(KeyName::kRight), Command::kStepForward},
+    {Key::typed('M'), Command::kStepForward},
+    {Key::named(KeyName::kLeft), Command::kStepBack},
+    {Key::typed('K'), Command::kStepBack},
+    {Key::named(KeyName::kHome), Command::kToStart},
+    {Key::named(KeyName::kEnd), Command::kToEnd},
+    {Key::named(KeyName::kCtrlRight), Command::kMinuteForward},
+    {Key::named(KeyName::kCtrlLeft), Command::kMinuteBack},
+    {Key::named(KeyName::kUp), Command::kRowUp},
+    {Key::named(KeyName::kDown), Command::kRowDown},
+    {Key::named(KeyName::kPageUp), Command::kPageUp},
+    {Key::named(KeyName::kPageDown), Command::kPageDown},
+    // Shift makes no other key of these until it is given work of its own.
+    {Key::named(KeyName::kShiftPageUp), Command::kPageUp},
+    {Key::named(KeyName::kShiftPageDown), Command::kPageDown},
+    {Key::named(KeyName::kCtrlHome), Command::kFirstPage},
+    {Key::named(KeyName::kCtrlEnd), Command::kLastPage},
+    {Key::typed(' '), Command::kPlay},
+    {Key::typed('+'), Command::kFaster},
+    {Key::typed('-'), Command::kSlower},
+};
 
 size_t lastOffset(const ViewLimits& limits) {
   return limits.teams > limits.pageRows ? limits.teams - limits.pageRows : 0;
@@ -94,22 +74,16 @@ Reaction startPlay(const RunList& runs, int32_t cursor, ViewState& view, const V
 
 }  // namespace
 
-Command KeyCommands::take(int code) {
-  code &= 0xFF;
-  if (code == kKeyPrefix || code == kKeyPadPrefix) {
-    afterPrefix_ = true;
-    return Command::kPending;
+Command commandForKey(const Key& key) {
+  for (const Binding& binding : kBindings) {
+    if (binding.key == key) return binding.command;
   }
-  const bool afterPrefix = afterPrefix_;
-  afterPrefix_ = false;
-  if (code == kKeyEscape) return Command::kQuit;
-  return afterPrefix ? keyAfterPrefix(code) : character(code);
+  return Command::kNone;
 }
 
 Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, ViewState& view,
                       const ViewLimits& limits) {
   Reaction reaction;
-  if (command == Command::kPending) return reaction;
   if (view.playing) {
     if (command == Command::kFaster || command == Command::kSlower) {
       view.speed =
@@ -169,7 +143,6 @@ Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, Vie
     case Command::kPlay:
       moved = startPlay(runs, cursor, view, limits);
       break;
-    case Command::kPending:
     case Command::kNone:
     case Command::kFaster:
     case Command::kSlower:

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "console/key.h"
 #include "contest/contest.h"
 
 enum class Command {
-  kPending,  // a prefix code: the key's own code follows
-  kNone,     // a key that means nothing here
+  kNone,  // a key that means nothing here
   kQuit,
   kStepForward,
   kStepBack,
@@ -31,16 +31,9 @@ enum class Command {
   kSlower,
 };
 
-// Reads key codes one at a time: after a prefix code (224 or 0) a code names a key without
-// a character; without one it is a character. Only the low byte of a code counts. The
-// letters M and K step like the arrows; every other letter means nothing.
-class KeyCommands {
- public:
-  Command take(int code);
-
- private:
-  bool afterPrefix_ = false;
-};
+// What `key` asks for. The letters M and K step like the arrows; every other letter, and
+// every key not bound, means nothing.
+Command commandForKey(const Key& key);
 
 // What the view adds to the run cursor.
 struct ViewState {

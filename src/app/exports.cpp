@@ -1,8 +1,8 @@
 #include "app/exports.h"
 
-#include <cstdio>
 #include <exception>
 
+#include "app/message_text.h"
 #include "app/output_file.h"
 #include "export/csv_export.h"
 #include "export/history_chart.h"
@@ -11,6 +11,7 @@
 #include "export/table_export.h"
 #include "standings/rank_history.h"
 #include "standings/rules.h"
+#include "support/native_text.h"
 
 bool writeStandingsExport(OutputFormat format, const Contest& contest, const Standings& standings) {
   auto write = [&](std::ostream& out) {
@@ -39,7 +40,7 @@ bool writeStandingsExport(OutputFormat format, const Contest& contest, const Sta
     // as large as a name.
     reason = error.what();
   }
-  std::fprintf(stderr, "standings: cannot write the standings: %s\n", reason.c_str());
+  if (!reason.empty()) writeErrorLine("standings: cannot write the standings: " + reason);
   return false;
 }
 
@@ -55,6 +56,6 @@ bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t t
   } catch (const std::exception& error) {
     reason = error.what();
   }
-  std::fprintf(stderr, "standings: cannot write '%s': %s\n", path.c_str(), reason.c_str());
+  writeErrorLine("standings: cannot write '" + messageText(path) + "': " + reason);
   return false;
 }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "app/message_text.h"
+
 #ifndef STANDINGS_VERSION
 #define STANDINGS_VERSION "unknown"
 #endif
@@ -45,7 +47,8 @@ bool parseRunCount(std::string_view text, Snapshot& snapshot) {
   return true;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// An argument as it goes into an error: escaped, so that the message stays one harmless line.
+std::string quoted(std::string_view text) { return "'" + messageText(text) + "'"; }
 
 // What the options of the exports have said so far, for the checks of their combinations.
 struct ExportOptionsSeen {
@@ -233,8 +236,10 @@ std::string usageText(std::string_view platformNote) {
       "Keys:\n"
       "  Right arrow, M     apply the next submission\n"
       "  Left arrow, K      take the last applied submission back\n"
-      "  Ctrl+Right         one contest minute forward (Shift+Right too)\n"
-      "  Ctrl+Left          one contest minute back (Shift+Left too)\n"
+      "  Ctrl+Right         on to the minute of the next submission: apply it and the ones\n"
+      "                     after it in that minute (Shift+Right too)\n"
+      "  Ctrl+Left          back to the start of the minute of the last applied submission:\n"
+      "                     take it back and the ones before it in that minute (Shift+Left too)\n"
       "  Home, End          the start (nothing applied), the end (everything applied)\n"
       "  Up, Down           scroll the table by a row\n"
       "  Page Up, Page Down scroll the table by a page\n"

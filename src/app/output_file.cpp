@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <streambuf>
 #include <system_error>
+
+#include "support/native_text.h"
 #ifdef _WIN32
 #include <io.h>
 #include <sys/stat.h>
@@ -64,14 +66,15 @@ int writeThrough(std::FILE* file, const StreamWriter& write) {
 
 // A new file that nothing else has opened: its name is free when it is made.
 std::FILE* createNew(const std::string& path) {
+  const std::filesystem::path native = nativePath(path);
 #ifdef _WIN32
-  const int fd =
-      _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  const int fd = _wopen(native.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                        _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;
   std::FILE* file = _fdopen(fd, "wb");
   if (file == nullptr) _close(fd);
 #else
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) close(fd);
@@ -102,7 +105,8 @@ bool writeStandardOutput(const StreamWriter& write, std::string& reason) {
 #endif
   const int error = writeThrough(stdout, write);
   if (error == 0) return true;
-  reason = std::strerror(error);
+  // A reader that went away (`head`) is no fault to tell of.
+  reason = error == EPIPE ? std::string() : std::strerror(error);
   return false;
 }
 
@@ -119,13 +123,13 @@ bool writeFileWhole(const std::string& path, const StreamWriter& write, std::str
   if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   if (error == 0) {
     std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
+    std::filesystem::rename(nativePath(temporary), nativePath(path), renamed);
     if (!renamed) return true;
     reason = renamed.message();
   } else {
     reason = std::strerror(error);
   }
   std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
+  std::filesystem::remove(nativePath(temporary), ignored);
   return false;
 }

@@ -11,10 +11,12 @@
 
 using StreamWriter = std::function<void(std::ostream&)>;
 
-// True when all of it was written; otherwise `reason` says why, in a few words.
+// True when all of it was written; otherwise `reason` says why, in a few words, or is empty
+// when the reader went away (a pipe closed early), which is nothing to tell.
 bool writeStandardOutput(const StreamWriter& write, std::string& reason);
 
-// True when `path` now holds all of it; otherwise `reason` says why, and `path` is as it was.
+// True when `path` (as the program holds paths: UTF-8 on Windows, see support/native_text.h)
+// now holds all of it; otherwise `reason` says why, and `path` is as it was.
 bool writeFileWhole(const std::string& path, const StreamWriter& write, std::string& reason);
 
 #endif  // STANDINGS_APP_OUTPUT_FILE_H_

@@ -2,15 +2,19 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "app/exports.h"
+#include "app/message_text.h"
 #include "app/navigation.h"
 #include "app/replay.h"
 #include "console/console.h"
 #include "input/load_result.h"
+#include "input/memory_budget.h"
 #include "input/runlog_loader.h"
 #include "standings/standings_engine.h"
+#include "support/native_text.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -43,15 +47,56 @@ T& keptToTheEnd(T&& value) {
 
 void reportLoadError(const LoadError& error) {
   if (error.kind() == LoadError::Kind::kCannotRead) {
-    std::fprintf(stderr, "standings: cannot read '%s': %s\n", error.path().c_str(), error.what());
+    writeErrorLine("standings: cannot read '" + messageText(error.path()) + "': " + error.what());
   } else {
-    std::fprintf(stderr, "standings: %s: %s\n", error.path().c_str(), error.what());
+    writeErrorLine("standings: " + messageText(error.path()) + ": " + error.what());
   }
+}
+
+// Says why the screen could not be written, where there is something to say.
+bool succeeded(const ConsoleIo& console) {
+  const std::string failure = console.failure();
+  if (!failure.empty()) writeErrorLine("standings: cannot write the screen: " + failure);
+  return !console.failed();
+}
+
+// Shows the contest as the options ask; false when the screen, an export or the chart could
+// not be written.
+bool show(const Contest& contest, const LoadReport& report, const Options& options) {
+  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  auto texts = [&contest] { return contestTextEncoding(contest); };
+  // The chart is written first: it stands alone, and a file that cannot be written should
+  // be told before a long output to a terminal.
+  const bool charted =
+      options.historyPath.empty() || writeHistoryFile(options.historyPath, contest, options.historyTop);
+  if (options.format != OutputFormat::kScreen) {
+    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
+    return writeStandingsExport(options.format, contest, standings) && charted;
+  }
+  if (options.snapshot.kind != Snapshot::Kind::kNone) {
+    const auto console = openConsole(ConsoleUse::kOneScreen, texts);
+    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
+    ScreenStream out(console->screen());
+    drawStandings(contest, standings, out);
+    console->finish();
+    return succeeded(*console) && charted;
+  }
+  if (!options.historyPath.empty()) return charted;
+  const auto console = openConsole(ConsoleUse::kReplay, texts);
+  // The first screen shows the contest exactly as loaded: nothing is replayed before it.
+  engine.loaded();
+  // The warning of a run log cut short comes after exit; the view says so at once too.
+  const std::string notice =
+      report.complete ? std::string() : "run log cut short at line " + std::to_string(report.stopLine);
+  runReplay(contest, engine, *console, notice);
+  console->finish();
+  return succeeded(*console);
 }
 
 }  // namespace
 
 int runProgram(const Options& options) {
+  const std::string shownPath = messageText(options.runlogPath);
   LoadedContest* loaded = nullptr;
   try {
     loaded = &keptToTheEnd(loadRunlogFile(options.runlogPath,
@@ -59,53 +104,34 @@ int runProgram(const Options& options) {
   } catch (const LoadError& error) {
     reportLoadError(error);
     return error.exitStatus();
-  } catch (const std::exception& error) {
-    // The budget, or an allocation that failed all the same.
-    std::fprintf(stderr, "standings: %s: %s\n", options.runlogPath.c_str(), error.what());
+  } catch (const MemoryBudgetExceeded& error) {
+    writeErrorLine("standings: " + shownPath + ": " + error.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // An allocation that failed all the same (a limit the budget could not see).
+    writeErrorLine("standings: " + shownPath + ": not enough memory to read the contest");
+    return 1;
+  }
+  bool failed = false;
+  try {
+    failed = !show(loaded->contest, loaded->report, options);
+  } catch (const std::bad_alloc&) {
+    // The console was given back as the exception left it.
+    writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");
     return 1;
   }
   const Contest& contest = loaded->contest;
-  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
-
-  bool failed = false;
-  auto texts = [&contest] { return contestTextEncoding(contest); };
-  // The chart is written first: it stands alone, and a file that cannot be written should
-  // be told before a long output to a terminal.
-  if (!options.historyPath.empty()) {
-    failed = !writeHistoryFile(options.historyPath, contest, options.historyTop);
-  }
-  if (options.format != OutputFormat::kScreen) {
-    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
-    failed = !writeStandingsExport(options.format, contest, standings) || failed;
-  } else if (options.snapshot.kind != Snapshot::Kind::kNone) {
-    Console console(ConsoleUse::kOneScreen, texts);
-    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
-    ScreenStream out(console.screen());
-    drawStandings(contest, standings, out);
-    console.finish();
-    failed = console.failed() || failed;
-  } else if (options.historyPath.empty()) {
-    Console console(ConsoleUse::kReplay, texts);
-    // The first screen shows the contest exactly as loaded: nothing is replayed before it.
-    engine.loaded();
-    runReplay(contest, engine, console);
-    console.finish();
-    failed = console.failed();
-  }
   // After the terminal is given back and the last view written, so that it stays in sight.
   const LoadReport& report = loaded->report;
   if (!report.complete) {
-    std::fprintf(stderr,
-                 "standings: warning: %s: reading stopped at line %llu; read %llu teams, %d "
-                 "problems, %llu runs\n",
-                 options.runlogPath.c_str(), static_cast<unsigned long long>(report.stopLine),
-                 static_cast<unsigned long long>(contest.teams.size()),
-                 static_cast<int>(contest.problemCount),
-                 static_cast<unsigned long long>(contest.runs.size()));
+    writeErrorLine("standings: warning: " + shownPath + ": reading stopped at line " +
+                   std::to_string(report.stopLine) + "; read " +
+                   std::to_string(contest.teams.size()) + " teams, " +
+                   std::to_string(contest.problemCount) + " problems, " +
+                   std::to_string(contest.runs.size()) + " runs");
   }
   for (const std::string& warning : report.warnings) {
-    std::fprintf(stderr, "standings: warning: %s: %s\n", options.runlogPath.c_str(),
-                 warning.c_str());
+    writeErrorLine("standings: warning: " + shownPath + ": " + warning);
   }
   return failed ? 1 : 0;
 }

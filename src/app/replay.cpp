@@ -11,12 +11,14 @@ using Clock = std::chrono::steady_clock;
 
 class Replay {
  public:
-  Replay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console)
+  Replay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
+         std::string notice)
       : contest_(contest),
         engine_(engine),
         cursor_(engine.standings().cursor),
         console_(console),
-        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0) {}
+        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0),
+        notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
 
   void run();
 
@@ -33,10 +35,10 @@ class Replay {
   int32_t cursor_;  // the runs applied, as the keys left it
   ConsoleIo& console_;
   const size_t nameColumns_;
-  KeyCommands keys_;
   ViewState view_;
   Window window_;
   Clock::time_point nextBeat_;
+  std::string notice_;  // shown until the first key
 };
 
 ViewLimits Replay::limits() const {
@@ -57,9 +59,13 @@ void add(const Reaction& reaction, Reaction& outcome) {
 void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKey: {
+      if (!notice_.empty()) {
+        notice_.clear();
+        outcome.redraw = true;
+      }
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
-      add(applyCommand(keys_.take(event.code), contest_.runs, cursor_, view_, limits()),
+      add(applyCommand(commandForKey(event.key), contest_.runs, cursor_, view_, limits()),
           outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));
@@ -93,11 +99,11 @@ void Replay::draw() {
   window_ = console_.window();
   clampOffset(view_, limits());
   const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
-  RecordedScreen recorded(console_.charset());
+  RecordedScreen recorded(console_.charset(), frameLineBytes(window_));
   ScreenStream out(recorded);
   drawStandings(contest_, engine_.standings(), out,
                 ScreenLayout{rows.first, rows.count, nameColumns_});
-  putHint(recorded.lines(), playHint(view_));
+  putHint(recorded.lines(), view_.playing ? playHint(view_) : notice_);
   console_.showFrame(cutToWindow(recorded.lines(), window_, console_.charset()), window_);
 }
 
@@ -133,6 +139,7 @@ void Replay::run() {
 
 }  // namespace
 
-void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console) {
-  Replay(contest, engine, console).run();
+void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
+               const std::string& notice) {
+  Replay(contest, engine, console, notice).run();
 }

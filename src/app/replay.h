@@ -12,6 +12,9 @@
 #include "standings/standings_engine.h"
 
 // Draws the engine's standings as they are, then replays until Esc or the end of the input.
-void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console);
+// `notice` (a few words: the run log was cut short) stands in the full-screen view's credit
+// line until the first key.
+void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
+               const std::string& notice = std::string());
 
 #endif  // STANDINGS_APP_REPLAY_H_

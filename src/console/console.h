@@ -1,6 +1,6 @@
 // The program's hold on its console: the screen output and the key input, set up for the
-// replay when the object is made and given back as found on every way out. One
-// implementation per OS (console_posix.cpp, console_win32.cpp).
+// replay when it is opened and given back as found on every way out. One implementation per
+// OS, each behind openConsole (posix/, win32/).
 //
 // On a terminal (or the Windows console) the replay is a full-screen view: frames cut to the
 // window, drawn in a screen of the program's own, with the last one left on the normal
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/key.h"
 #include "view/charset.h"
 #include "view/frame.h"
 #include "view/screen_sink.h"
@@ -26,14 +27,14 @@ enum class ConsoleUse {
 
 struct ConsoleEvent {
   enum class Kind {
-    kKey,      // `code` is a key code (key_codes.h)
+    kKey,      // `key` was pressed
     kResize,   // the window changed its size
     kResume,   // the program was stopped and goes on: draw everything again
     kTimeout,  // nothing came within the time given
     kEnd,      // the input has ended or failed, or the output can no longer be written
   };
   Kind kind = Kind::kTimeout;
-  int code = 0;
+  Key key{};
 };
 
 // The program's console as the replay uses it; tests put a fake of their own in its place.
@@ -62,35 +63,19 @@ class ConsoleIo {
 
   // True once the output could not be written.
   virtual bool failed() const = 0;
-};
-
-class Console : public ConsoleIo {
- public:
-  // `texts` tells what the run log's texts are written in, for a console that must be told
-  // which character set to show (the Windows console); asked only there, as it reads every
-  // text. A terminal shows its locale's.
-  Console(ConsoleUse use, const std::function<TextEncoding()>& texts);
-  ~Console() override;
-  Console(const Console&) = delete;
-  Console& operator=(const Console&) = delete;
-
-  bool fullScreen() const override;
-  bool interactive() const override;
-  ScreenSink& screen() override;
-  const Charset& charset() const override;
-  Window window() const override;
-  void showFrame(const std::vector<ScreenLine>& frame, Window window) override;
-  ConsoleEvent nextEvent(int timeoutMs) override;
-  bool failed() const override;
+  // Why the output failed, for a message ("No space left on device"); empty where there is
+  // nothing to say: it did not fail, or its reader went away, which is no fault.
+  virtual std::string failure() const { return std::string(); }
 
   // Gives back the console as it was found, with the last view of the full-screen view left
-  // on the normal screen. Harmless to call again; the destructor calls it.
-  void finish();
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // on the normal screen. Harmless to call again; the console's destructor calls it.
+  virtual void finish() = 0;
 };
+
+// The console of this process, set up for `use`. `texts` tells what the run log's texts are
+// written in, for a console that must be told which character set to show (the Windows
+// console); asked only there, as it reads every text. A terminal shows its locale's.
+std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>& texts);
 
 // Makes sure standard input, output and error are open (on the null device where one was
 // closed), so that no file the program opens takes their place. Call it first of all.

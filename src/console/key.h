@@ -7,7 +7,7 @@
 #include <cstdint>
 
 enum class KeyName : uint8_t {
-  kUnknown,  // a key that means nothing here; like any key, it stops play
+  kUnknown,    // a key that means nothing here; like any key, it stops play
   kCharacter,  // a key that types a character: Key::character
   kEscape,
   kEnter,
@@ -41,5 +41,23 @@ struct Key {
   }
   friend constexpr bool operator!=(const Key& a, const Key& b) { return !(a == b); }
 };
+
+// The key that types `character`. Enter, Backspace and Esc type control characters of their
+// own, and are named by them whichever edge they come from (Ctrl+[ types Esc's); every other
+// character, control characters included, is itself.
+constexpr Key characterKey(char32_t character) {
+  switch (character) {
+    case U'\r':
+    case U'\n':
+      return Key::named(KeyName::kEnter);
+    case 0x08:
+    case 0x7F:
+      return Key::named(KeyName::kBackspace);
+    case 0x1B:
+      return Key::named(KeyName::kEscape);
+    default:
+      return Key::typed(character);
+  }
+}
 
 #endif  // STANDINGS_CONSOLE_KEY_H_

@@ -15,6 +15,8 @@
 struct LoadReport {
   bool complete = true;   // the source was read to its proper end
   uint64_t stopLine = 0;  // when not: the line where reading stopped, counted from 1
+  // Where reading stopped when it did before the runs, e.g. "teams list"; empty otherwise.
+  std::string stoppedBeforeRuns;
   // Each one line, for "standings: warning: PATH: " to go before it: what was read only in
   // part or left out.
   std::vector<std::string> warnings;

@@ -7,8 +7,13 @@
 
 uint64_t MemoryBudget::defaultLimit() {
   constexpr uint64_t kLargest = uint64_t{4} << 30;
+  uint64_t limit = kLargest;
   const uint64_t physical = physicalMemoryBytes();
-  return physical == 0 ? kLargest : std::min(kLargest, physical / 2);
+  if (physical != 0) limit = std::min(limit, physical / 2);
+  // A limit set on the process (ulimit -v) is one the allocator meets before the budget.
+  const uint64_t addressSpace = addressSpaceLimitBytes();
+  if (addressSpace != 0) limit = std::min(limit, addressSpace / 2);
+  return limit;
 }
 
 void MemoryBudget::check(uint64_t bytes, const char* what) const {

@@ -21,13 +21,16 @@ constexpr char kQuote = '"';
 
 // What the budget counts for each thing that grows with the file, the tables the standings
 // derive from it included: a team, its record while the list grows, its places in the order,
-// the index, the totals and the replay; a cell of the standings (two counts and a mark); a
+// the index, the totals and the replay; a cell of the standings (three counts and a mark); a
 // problem's first solve and its place among the acceptances; a run, its copy while the list
 // grows, its entry in the runs by user and the scratch of grouping them.
 constexpr uint64_t kTeamBytes = 2 * sizeof(Team) + 64;
-constexpr uint64_t kCellBytes = 12;
+constexpr uint64_t kCellBytes = 16;
 constexpr uint64_t kProblemBytes = 32;
 constexpr uint64_t kRunBytes = 2 * sizeof(Run) + 32;
+constexpr uint64_t kLineCopies = 6;
+constexpr uint64_t kCellColumns = 4;
+constexpr uint64_t kLineExtra = 256;  // the fixed words of a line
 // A name or verdict that a std::string holds in place costs nothing more.
 constexpr size_t kInlineText = 15;
 
@@ -236,16 +239,12 @@ class Loader {
   LoadedContest load();
 
  private:
-  // Where reading stopped, if it did before the runs: the file is then no run log to show.
-  void stopUnlessGood(const char* section) {
-    if (stream_.readError() != 0) {
-      throw LoadError(LoadError::Kind::kCannotRead, stream_.path(),
-                      std::strerror(stream_.readError()));
+  // Notes the part of the file reading stopped in, if it did before the runs.
+  void noteStop(const char* part) {
+    if (stoppedIn_ == nullptr && !stream_.good()) {
+      stoppedIn_ = part;
+      stoppedAt_ = stream_.lineNumber();
     }
-    if (stream_.good()) return;
-    throw LoadError(LoadError::Kind::kNotAContest, stream_.path(),
-                    "not a run log: reading stopped at line " +
-                        std::to_string(stream_.lineNumber()) + ", in the " + section);
   }
 
   // A record's first token that starts its line, and the white space after it, as the first
@@ -286,6 +285,8 @@ class Loader {
   uint64_t firstWithoutTeam_ = 0;
   uint64_t runsWithoutProblem_ = 0;
   uint64_t firstWithoutProblem_ = 0;
+  const char* stoppedIn_ = nullptr;
+  uint64_t stoppedAt_ = 0;
   bool atClosingTag_ = false;  // the last record search found its section's closing tag
   Token lastToken_;
 };
@@ -300,12 +301,12 @@ LoadedContest Loader::load() {
   budget_.take(contest_.contestName.size(), "the contest name");
   skipLine();
   skipLine();
-  stopUnlessGood("header");
+  noteStop("header");
 
   loadUsers();
   skipLine();
   skipLine();
-  stopUnlessGood("teams list");
+  noteStop("teams list");
   teamIds_.build(contest_.teams);
 
   while (nextRecord("</problems>")) {
@@ -315,20 +316,20 @@ LoadedContest Loader::load() {
     if (contest_.problemCount < INT32_MAX) ++contest_.problemCount;
   }
   skipLine();
-  stopUnlessGood("problems list");
+  noteStop("problems list");
   while (nextRecord("</languages>")) skipLine();
   skipLine();
   skipLine();
-  stopUnlessGood("languages list");
+  noteStop("languages list");
 
   countCells();
   LoadedContest loaded;
   loaded.report.complete = loadRuns();
-  if (stream_.readError() != 0) {
-    throw LoadError(LoadError::Kind::kCannotRead, stream_.path(),
-                    std::strerror(stream_.readError()));
-  }
   if (!loaded.report.complete) loaded.report.stopLine = stream_.lineNumber();
+  if (stoppedIn_ != nullptr) {
+    loaded.report.stoppedBeforeRuns = stoppedIn_;
+    loaded.report.stopLine = stoppedAt_;
+  }
   loaded.report.warnings = uncountedWarnings();
   loaded.contest = std::move(contest_);
   return loaded;
@@ -344,6 +345,13 @@ void Loader::countCells() {
   if (teams != 0 && perTeam > budget_.left() / teams) budget_.take(budget_.left() + 1, "cells");
   budget_.take(teams * perTeam, "cells");
   if (teams != 0) budget_.take(problems * kProblemBytes, "problems");
+  // The screen is drawn a line at a time, and its longest line (the header, a row, the
+  // title) is held in a few copies on its way out: the line being written, the output's
+  // block or the recorded frame, and a string's room to grow. A cell wider than its four
+  // columns takes a thousand runs, which are counted as runs.
+  size_t longestText = contest_.contestName.size();
+  for (const Team& team : contest_.teams) longestText = std::max(longestText, team.name.size());
+  budget_.take(kLineCopies * (problems * kCellColumns + longestText + kLineExtra), "the screen");
 }
 
 void Loader::loadUsers() {
@@ -502,5 +510,16 @@ LoadedContest loadRunlog(RunlogStream& stream, MemoryBudget budget) {
 
 LoadedContest loadRunlogFile(const std::string& path, MemoryBudget budget) {
   RunlogStream stream = RunlogStream::openFile(path);
-  return loadRunlog(stream, budget);
+  LoadedContest loaded = loadRunlog(stream, budget);
+  // A read that failed looked like the end of the file to the loader.
+  if (stream.readError() != 0) {
+    throw LoadError(LoadError::Kind::kCannotRead, path, std::strerror(stream.readError()));
+  }
+  const LoadReport& report = loaded.report;
+  if (!report.stoppedBeforeRuns.empty()) {
+    throw LoadError(LoadError::Kind::kNotAContest, path,
+                    "not a run log: reading stopped at line " + std::to_string(report.stopLine) +
+                        ", in the " + report.stoppedBeforeRuns);
+  }
+  return loaded;
 }

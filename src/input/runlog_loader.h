@@ -34,7 +34,9 @@
 LoadedContest loadRunlog(RunlogStream& stream,
                          MemoryBudget budget = MemoryBudget(std::numeric_limits<uint64_t>::max()));
 
-// The same from the file at `path`; a LoadError when it cannot be opened.
+// The same from the file at `path`; a LoadError when it cannot be opened or read, or when
+// reading stopped before the runs (the file ends or breaks in the header or a list before
+// them): such a file is no usable run log, whatever could be read of it.
 LoadedContest loadRunlogFile(const std::string& path, MemoryBudget budget);
 
 #endif  // STANDINGS_INPUT_RUNLOG_LOADER_H_

@@ -15,6 +15,9 @@ struct Cell {
   int32_t acceptMinute = -1;  // -1 untouched, 0 rejected so far, else the scored minute
   int32_t rejectCount = 0;    // counted rejections before the acceptance
   uint8_t solved = 0;         // 1 once accepted
+  // In a ceremony, a cell whose result is hidden: the submissions it shows as "?N" (its
+  // counted rejections before the freeze and every hidden run); 0 otherwise.
+  int32_t pending = 0;
 };
 
 struct StandingsRow {

@@ -20,6 +20,8 @@ void freeBulk(void* block, std::size_t bytes) noexcept;
 
 // The machine's physical memory in bytes; 0 when the OS does not tell.
 std::size_t physicalMemoryBytes();
+// The address space the process may take, where a limit is set on it; 0 without one.
+std::size_t addressSpaceLimitBytes();
 
 // A standard allocator over allocateBulk, for the containers of such arrays.
 template <class T>

@@ -1,4 +1,5 @@
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -54,6 +55,12 @@ void freeBulk(void* block, std::size_t bytes) noexcept {
     return;
   }
   munmap(block, roundUp(bytes));
+}
+
+std::size_t addressSpaceLimitBytes() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return limit.rlim_cur > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(limit.rlim_cur);
 }
 
 std::size_t physicalMemoryBytes() {

@@ -10,6 +10,9 @@ void* allocateBulk(std::size_t bytes) { return ::operator new(bytes); }
 
 void freeBulk(void* block, std::size_t) noexcept { ::operator delete(block); }
 
+// A job object can limit a process's memory, but the allocator then fails like elsewhere.
+std::size_t addressSpaceLimitBytes() { return 0; }
+
 std::size_t physicalMemoryBytes() {
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;

@@ -1,5 +1,9 @@
 #include "view/ansi_frame.h"
 
+#include <utility>
+
+#include "view/last_view.h"
+
 namespace {
 
 constexpr std::string_view kHome = "\x1b[H";
@@ -27,6 +31,8 @@ std::string_view ansiColour(Colour colour) {
       return "\x1b[92m";
     case Colour::kYellow:
       return "\x1b[93m";
+    case Colour::kBlue:
+      return "\x1b[94m";
     case Colour::kGrey:
       break;
   }
@@ -59,17 +65,30 @@ std::string ansiFrame(const std::vector<ScreenLine>& frame, Window window, bool 
   return out;
 }
 
-std::string ansiLastView(const std::vector<ScreenLine>& frame, Window window, bool colours) {
-  std::string out;
-  Colour current = Colour::kGrey;
-  for (const ScreenLine& line : frame) {
-    appendLine(line, colours, current, out);
-    if (colours && current != Colour::kGrey) {
-      out.append(kNormalColour);
-      current = Colour::kGrey;
-    }
-    if (line.columns < window.columns) out.append(kEraseLine);
-    out.append("\r\n");
+namespace {
+
+class AnsiLastView : public LastViewWriter {
+ public:
+  explicit AnsiLastView(bool colours) : colours_(colours) {}
+  void setColour(Colour colour) override {
+    if (colours_) out_.append(ansiColour(colour));
   }
-  return out;
+  void write(std::string_view text) override { out_.append(text); }
+  void endLine(bool filled) override {
+    if (!filled) out_.append(kEraseLine);
+    out_.append("\r\n");
+  }
+  std::string take() { return std::move(out_); }
+
+ private:
+  bool colours_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string ansiLastView(const std::vector<ScreenLine>& frame, Window window, bool colours) {
+  AnsiLastView writer(colours);
+  writeLastView(frame, window, writer);
+  return writer.take();
 }

@@ -6,7 +6,7 @@
 //   ESC [ H                 cursor to the top-left corner
 //   ESC [ K                 erase to the end of the line
 //   ESC [ J                 erase to the end of the screen
-//   ESC [ 9 1 m  ESC [ 9 2 m  ESC [ 9 3 m   bright red, green, yellow
+//   ESC [ 9 1 m  ESC [ 9 2 m  ESC [ 9 3 m  ESC [ 9 4 m   bright red, green, yellow, blue
 //   ESC [ 0 m               the terminal's normal colour (grey)
 //
 // Nothing here clears the normal screen or its scrollback.

@@ -16,12 +16,29 @@ bool invisibleOnUtf8(char32_t code) {
   return separator || nonCharacter;
 }
 
+// The first glyph of `text` (not empty) by `charset`, with the rules that hold for every
+// character set on top of its own.
+Charset::Glyph glyphOf(const Charset& charset, std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (printableAscii(lead)) return {1, 1};
+  Charset::Glyph glyph = charset.next(text);
+  if (glyph.bytes == 0 || glyph.bytes > text.size()) return {1, Charset::kUnprintable};
+  // The C library and most terminals call the bidirectional controls printable, with no
+  // width; they are masked whatever a character set says. Each is encoded with a lead byte
+  // of 0xD8 or 0xE2.
+  if (glyph.columns != Charset::kUnprintable && (lead == 0xD8 || lead == 0xE2) && charset.utf8()) {
+    char32_t code = 0;
+    if (decodeUtf8(text.substr(0, glyph.bytes), code) == glyph.bytes && isBidiControl(code)) {
+      glyph.columns = Charset::kUnprintable;
+    }
+  }
+  return glyph;
+}
+
 template <class PerGlyph>
 void forEachGlyph(const Charset& charset, std::string_view text, PerGlyph perGlyph) {
   while (!text.empty()) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    Charset::Glyph glyph = printableAscii(lead) ? Charset::Glyph{1, 1} : charset.next(text);
-    if (glyph.bytes == 0 || glyph.bytes > text.size()) glyph = {1, Charset::kUnprintable};
+    const Charset::Glyph glyph = glyphOf(charset, text);
     if (!perGlyph(text.substr(0, glyph.bytes), glyph.columns)) return;
     text.remove_prefix(glyph.bytes);
   }
@@ -98,4 +115,9 @@ size_t fittingBytes(const Charset& charset, std::string_view shown, size_t colum
     return true;
   });
   return bytes;
+}
+
+bool isBidiControl(char32_t code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
 }

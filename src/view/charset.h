@@ -3,6 +3,9 @@
 // is shown as it is, and every byte of anything else (a control character, a byte that does
 // not decode, a character the display would not print) as one "?", the way `ls` shows
 // names on a terminal. Padding then goes by the columns of what is shown, so rows line up.
+// Where the output shows UTF-8, the bidirectional controls (U+061C, U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069) are never printable, whatever the character set says:
+// on a terminal that reorders text they would turn the rest of a row around.
 //
 // Files and pipes have no character set: their texts go byte for byte.
 #ifndef STANDINGS_VIEW_CHARSET_H_
@@ -65,5 +68,11 @@ size_t appendShownFitted(const Charset& charset, std::string_view text, size_t c
 // at most `columns`, its columns stored in `taken`. A wide character that would straddle
 // the limit is left out.
 size_t fittingBytes(const Charset& charset, std::string_view shown, size_t columns, size_t& taken);
+
+// The directional formatting characters: the Arabic letter mark, the left-to-right and
+// right-to-left marks, the embeddings and overrides, the isolates. A terminal that applies
+// the bidirectional algorithm lets one reorder the rest of its line: a name ending in U+202E
+// mirrors its row, and a penalty of 50 reads 05.
+bool isBidiControl(char32_t code);
 
 #endif  // STANDINGS_VIEW_CHARSET_H_

@@ -6,7 +6,11 @@ void RecordedScreen::append(std::string_view text) {
   if (!lineOpen_) {
     lines_.emplace_back();
     lineOpen_ = true;
+    lineBytes_ = 0;
   }
+  if (lineBytes_ >= maxLineBytes_) return;
+  text = text.substr(0, maxLineBytes_ - lineBytes_);
+  lineBytes_ += text.size();
   if (text.empty()) return;
   std::vector<Span>& spans = lines_.back().spans;
   if (!spans.empty() && spans.back().colour == colour_) {

@@ -12,6 +12,7 @@
 #define STANDINGS_VIEW_FRAME_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,10 @@ struct ScreenLine {
 // Records a screen as lines of coloured text, with run log texts shown by `charset`.
 class RecordedScreen : public ScreenSink {
  public:
-  explicit RecordedScreen(const Charset& charset) : charset_(charset) {}
+  // Keeps at most `maxLineBytes` of each line: a frame shows no more than the window's
+  // width of it, and a contest of a million problems has lines of megabytes.
+  explicit RecordedScreen(const Charset& charset, size_t maxLineBytes = SIZE_MAX)
+      : charset_(charset), maxLineBytes_(maxLineBytes) {}
 
   void write(std::string_view text) override;
   void setColour(Colour colour, std::string& pending) override;
@@ -55,6 +59,8 @@ class RecordedScreen : public ScreenSink {
   const Charset& charset_;
   std::vector<ScreenLine> lines_;
   bool lineOpen_ = false;
+  size_t maxLineBytes_;
+  size_t lineBytes_ = 0;
   Colour colour_ = Colour::kGrey;
 };
 
@@ -76,6 +82,11 @@ RowRange frameRows(Window window, size_t teams, size_t offset);
 // `window.rows` of them, each cut at `window.columns` columns. Sets each line's columns.
 std::vector<ScreenLine> cutToWindow(const std::vector<ScreenLine>& drawn, Window window,
                                     const Charset& charset);
+
+// The bytes of a line that a frame of `window` can show at most: every character shown takes
+// a column or more and at most four bytes (a mark of no width, which comes with one that has
+// a width, a few more).
+inline size_t frameLineBytes(Window window) { return window.columns * 16 + 64; }
 
 // Puts `hint` in the free space at the start of the last line (the credit line), in yellow.
 void putHint(std::vector<ScreenLine>& drawn, std::string_view hint);

@@ -12,7 +12,9 @@
 #include "view/charset.h"
 
 // The console text attributes: bright foregrounds on black, and the ordinary light grey.
-enum class Colour : uint8_t { kRed = 12, kGreen = 10, kYellow = 14, kGrey = 7 };
+// Blue is for what is hidden (a ceremony's pending cells): it must not look like solved to a
+// colour-blind viewer, as yellow would.
+enum class Colour : uint8_t { kRed = 12, kGreen = 10, kYellow = 14, kGrey = 7, kBlue = 9 };
 
 class ScreenSink {
  public:

@@ -61,6 +61,21 @@ bool reported(const Contest& contest, const CountedRun& counted) {
   return counted.present && contest.teams[counted.team].name != kNoneMarker;
 }
 
+void writeOwnSummaries(const SummaryLine* lines, ScreenStream& out) {
+  out << setGrey;
+  for (int i = 0; i < 2; ++i) {
+    out << " ";
+    for (const TextPiece& piece : lines[i]) {
+      if (piece.fromContest) {
+        out << fromRunlog(piece.text);
+      } else {
+        out << std::string_view(piece.text);
+      }
+    }
+    out << newline;
+  }
+}
+
 void writeSummaries(const Contest& contest, const Standings& standings, ScreenStream& out) {
   out << setGrey << " Last success "
       << ": ";
@@ -146,6 +161,7 @@ class CellTexts {
 
 // Where a cell's text starts in the table, or CellTexts::kUntabled for one to be spelled out.
 size_t cellIndex(const Cell& cell) {
+  if (cell.pending != 0) return CellTexts::kUntabled;  // only in a ceremony
   const bool touched = cell.acceptMinute != -1;
   const bool accepted = cell.solved == 1;
   const auto count = static_cast<uint32_t>(cell.rejectCount);
@@ -157,6 +173,7 @@ size_t cellIndex(const Cell& cell) {
 
 // The text of a cell that is not in the table, spelled out.
 CountText untabledCell(const Cell& cell) {
+  if (cell.pending != 0) return CountText('?', cell.pending);
   return CountText(cell.solved == 1 ? '+' : '-', cell.rejectCount);
 }
 
@@ -166,7 +183,9 @@ void writeCell(const Cell& cell, const CellTexts& texts, ScreenStream& out) {
     out << texts[index];
     return;
   }
-  out.setColour(cell.solved == 1 ? Colour::kGreen : Colour::kRed);
+  out.setColour(cell.pending != 0 ? Colour::kBlue
+                : cell.solved == 1 ? Colour::kGreen
+                                   : Colour::kRed);
   if (index == CellTexts::kUntabled) {
     out << width(4) << untabledCell(cell);
   } else {
@@ -226,7 +245,11 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
   clearScreen(out);
   out << newline;
   out << kNameIndent << setGreen << fromRunlog(contest.contestName) << newline;
-  writeSummaries(contest, standings, out);
+  if (layout.summaryLines != nullptr) {
+    writeOwnSummaries(layout.summaryLines, out);
+  } else {
+    writeSummaries(contest, standings, out);
+  }
   out << kSeparator << newline;
   writeHeader(contest, layout, out);
 
@@ -248,6 +271,13 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
       << contest.contestDuration / 60 << newline;
   out << setGrey << kCredit << newline;
   out.flush();
+}
+
+std::string problemName(const Contest& contest, int32_t problem) {
+  if (problem >= 0 && static_cast<size_t>(problem) < contest.problemLabels.size()) {
+    return contest.problemLabels[static_cast<size_t>(problem)];
+  }
+  return std::string(1, static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(problem))));
 }
 
 size_t alignedNameColumns(const Contest& contest, const Charset& charset) {

@@ -5,10 +5,20 @@
 
 #include <cstddef>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "contest/contest.h"
 #include "standings/standings.h"
 #include "view/screen_stream.h"
+
+// A line of its own in the place of a summary line: fixed words, and texts of the contest
+// (team names), which are shown by the output's printable rule.
+struct TextPiece {
+  std::string text;
+  bool fromContest = false;
+};
+using SummaryLine = std::vector<TextPiece>;
 
 // What of the screen is drawn, and how the rows are laid out.
 struct ScreenLayout {
@@ -20,6 +30,9 @@ struct ScreenLayout {
   // on files and pipes. Otherwise the names line up: each takes exactly this many columns
   // (padded, or cut with a mark) and one space, and the header's letters move to match.
   size_t nameColumns = 0;
+  // Two lines in place of the last success and the last submission (a ceremony's); null:
+  // those.
+  const SummaryLine* summaryLines = nullptr;
 };
 
 // Begins a new screen and writes the standings from the top, then flushes. Leaves grey in
@@ -27,6 +40,10 @@ struct ScreenLayout {
 // standings.
 void drawStandings(const Contest& contest, const Standings& standings, ScreenStream& out,
                    const ScreenLayout& layout = {});
+
+// A problem as the screen names it: the contest's label, else its letter ('A' + index, on up
+// the character codes). A text of the contest, to be shown by the printable rule.
+std::string problemName(const Contest& contest, int32_t problem);
 
 // The name columns of the lined-up layout for the contest's teams: the widest name as
 // `charset` shows it, at least 22 and at most 40.

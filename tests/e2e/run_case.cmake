@@ -7,7 +7,9 @@
 #   runlog.txt     copied into the fresh working directory the program starts in
 #   files/         its contents copied there too (run logs in folders of their own)
 #   keys           standard input (empty when missing)
-#   args           the program's arguments, one a line
+#   args           the program's arguments, one a line, byte for byte (control characters
+#                  and bytes past ASCII too); an argument with a '[' that no ']' closes must
+#                  be the last, as CMake's lists would join the ones after it
 #   status         the exit status (0 when missing)
 #   stderr.txt     standard error exactly; stderr.regex: a regular expression that its one
 #                  line (without the line end) must match; with neither it must be empty
@@ -30,7 +32,11 @@ endif()
 
 set(arguments)
 if(EXISTS "${CASE_DIR}/args")
-  file(STRINGS "${CASE_DIR}/args" arguments)
+  # Not file(STRINGS): it drops control characters and splits lines at bytes past ASCII.
+  file(READ "${CASE_DIR}/args" arguments)
+  string(REGEX REPLACE "\n$" "" arguments "${arguments}")
+  string(REPLACE ";" "\\;" arguments "${arguments}")
+  string(REPLACE "\n" ";" arguments "${arguments}")
 endif()
 set(input "${CASE_DIR}/keys")
 if(NOT EXISTS "${input}")

@@ -103,6 +103,18 @@ TEST(TableExport, ControlCharactersShowAsQuestionMarks) {
   for (size_t i = 3; i < 6; ++i) EXPECT_EQ(displayColumns(lines[i]), displayColumns(lines[2]));
 }
 
+TEST(TableExport, BidirectionalControlsShowAsQuestionMarks) {
+  // U+202E would turn the rest of the row around; U+2066 and U+200F are of the same kind.
+  const ContestAt at(
+      makeContest({"Right\xe2\x80\xaetfeL", "Isolate\xe2\x81\xa6x", "Mark\xe2\x80\x8f"}, 1, {}));
+  const std::string table = tableOf(at);
+  for (const char* control : {"\xe2\x80\xae", "\xe2\x81\xa6", "\xe2\x80\x8f"}) {
+    EXPECT_EQ(table.find(control), std::string::npos);
+  }
+  const std::vector<std::string> lines = splitLines(table);
+  for (size_t i = 3; i < 6; ++i) EXPECT_EQ(displayColumns(lines[i]), displayColumns(lines[2]));
+}
+
 TEST(TableExport, TheMomentOfPartStandings) {
   const ContestAt at(makeContest({"A", "B"}, 1, {{600, 1, 0, "OK"}, {1300, 2, 0, "OK"}}, 18000, ""),
                      1);

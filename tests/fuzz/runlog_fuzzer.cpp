@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to everything that a damaged or hostile runlog.txt reaches: the
-// loader, the standings computation at the first, a middle and the last cursor, the screen
+// loader, the standings engine as loaded and at the first, a middle and the last cursor, the screen
 // on a plain output and on a terminal, the key decoder and the replay loop. The sanitizers
 // catch memory and integer faults; the checks below catch states that should be impossible.
 //
@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "app/replay.h"
-#include "console/key_codes.h"
+#include "console/key.h"
 #include "console/key_decoder.h"
-#include "console/locale_charset.h"
-#include "console/posix_screen.h"
+#include "console/posix/locale_charset.h"
+#include "console/posix/screen.h"
 #include "input/runlog_loader.h"
-#include "standings/standings_computation.h"
+#include "standings/ranking.h"
+#include "standings/rules.h"
+#include "standings/standings_engine.h"
 #include "view/frame.h"
 #include "view/standings_screen.h"
 #include "view/utf8_columns.h"
@@ -118,53 +120,118 @@ size_t countLines(std::string_view text) {
 }
 
 // Everything the loader takes from the file; the chunking must not change any of it.
-void checkSameLoad(const ContestState& a, const ContestState& b) {
-  check(a.runlogStream.eof() == b.runlogStream.eof());
-  check(a.runlogStream.fail() == b.runlogStream.fail());
+void checkSameLoad(const RunlogStream& streamA, const Contest& a, const RunlogStream& streamB,
+                   const Contest& b) {
+  check(streamA.eof() == streamB.eof());
+  check(streamA.fail() == streamB.fail());
   check(a.contestName == b.contestName);
   check(a.contestDuration == b.contestDuration);
   check(a.problemCount == b.problemCount);
-  check(a.teamCount == b.teamCount);
   check(a.teams.size() == b.teams.size());
   for (size_t i = 0; i < a.teams.size(); ++i) {
     check(a.teams[i].name == b.teams[i].name);
     check(a.teams[i].userId == b.teams[i].userId);
   }
+  check(a.verdicts.size() == b.verdicts.size());
+  for (size_t i = 0; i < a.verdicts.size(); ++i) check(a.verdicts[i].text == b.verdicts[i].text);
   check(a.runs.size() == b.runs.size());
   for (size_t i = 0; i < a.runs.size(); ++i) {
     const Run& x = a.runs[i];
     const Run& y = b.runs[i];
     check(x.time == y.time && x.verdict == y.verdict && x.userId == y.userId &&
-          x.problem == y.problem && x.seventhValue == y.seventhValue &&
-          x.testNumber == y.testNumber);
+          x.problem == y.problem && x.testNumber == y.testNumber);
+    check(x.verdict < a.verdicts.size());
   }
 }
 
-void checkCells(const ContestState& state) {
-  check(state.teams.size() == static_cast<size_t>(state.teamCount));
-  const auto problems = static_cast<size_t>(state.problemCount);
-  for (const Team& team : state.teams) {
-    check(team.acceptMinute.size() == problems);
-    check(team.rejectCount.size() == problems);
-    check(team.solved.size() == problems);
+// Every team's cells hang together, and its row holds the totals of its cells: the solved
+// count, the penalty (clamped to the int range) and the last acceptance.
+void checkCells(const Contest& contest, const Standings& standings, const Rules& rules) {
+  const auto problems = static_cast<size_t>(contest.problemCount);
+  check(standings.problemCount == contest.problemCount);
+  check(standings.cells.size() == contest.teams.size() * problems);
+  check(standings.rows.size() == contest.teams.size());
+  for (const StandingsRow& row : standings.rows) {
+    check(row.team < contest.teams.size());
+    const Cell* cells = standings.cellsOf(row.team);
     int32_t solvedCount = 0;
+    int64_t penalty = 0;
+    int32_t lastAccept = -1;
     for (size_t p = 0; p < problems; ++p) {
-      check(team.solved[p] <= 1);
-      check(team.rejectCount[p] >= 0);
-      solvedCount += team.solved[p];
-      if (team.solved[p] == 0 && team.acceptMinute[p] == -1) check(team.rejectCount[p] == 0);
-      if (team.solved[p] == 0 && team.acceptMinute[p] != -1) {
-        check(team.acceptMinute[p] == 0 && team.rejectCount[p] > 0);
+      const Cell& cell = cells[p];
+      check(cell.solved <= 1);
+      check(cell.rejectCount >= 0);
+      solvedCount += cell.solved;
+      if (cell.solved == 0 && cell.acceptMinute == -1) check(cell.rejectCount == 0);
+      if (cell.solved == 0 && cell.acceptMinute != -1) {
+        check(cell.acceptMinute == 0 && cell.rejectCount > 0);
+      }
+      if (cell.solved == 1) {
+        penalty += cell.acceptMinute + int64_t{rules.penaltyPerRejection} * cell.rejectCount;
+        lastAccept = std::max(lastAccept, cell.acceptMinute);
       }
     }
-    check(team.solvedCount == solvedCount);
+    check(row.solvedCount == solvedCount);
+    check(row.penalty == static_cast<int32_t>(std::clamp<int64_t>(penalty, INT32_MIN, INT32_MAX)));
+    check(row.lastAccept == lastAccept);
   }
+}
+
+// The rows list every team once, in the order of the rules, each with its competition rank.
+void checkRows(const Contest& contest, const Standings& standings, const Rules& rules) {
+  std::vector<uint8_t> listed(contest.teams.size(), 0);
+  const StandingsRow* above = nullptr;
+  for (size_t i = 0; i < standings.rows.size(); ++i) {
+    const StandingsRow& row = standings.rows[i];
+    check(listed[row.team] == 0);
+    listed[row.team] = 1;
+    const TeamTotals totals{row.solvedCount, row.penalty, row.lastAccept};
+    if (above == nullptr) {
+      check(row.rank == 1);
+    } else {
+      const TeamTotals aboveTotals{above->solvedCount, above->penalty, above->lastAccept};
+      check(!teamPrecedes(totals, contest.teams[row.team].name, aboveTotals,
+                          contest.teams[above->team].name, rules));
+      check(row.rank ==
+            (sameRank(aboveTotals, totals, rules) ? above->rank : static_cast<int32_t>(i + 1)));
+    }
+    above = &row;
+  }
+}
+
+// The summaries and first solves name applied runs that count, for teams of their id.
+void checkReported(const Contest& contest, const Standings& standings, const Rules& rules) {
+  check(standings.cursor >= 0 && static_cast<size_t>(standings.cursor) <= contest.runs.size());
+  for (const CountedRun* counted : {&standings.lastSubmit, &standings.lastSuccess}) {
+    if (!counted->present) continue;
+    check(counted->run < static_cast<uint32_t>(standings.cursor));
+    check(counted->team < contest.teams.size());
+    const Run& run = contest.runs[counted->run];
+    check(contest.teams[counted->team].userId == run.userId);
+    check(rules.classOf(run) != VerdictClass::kNotCounted);
+  }
+  if (standings.lastSuccess.present) {
+    check(rules.classOf(contest.runs[standings.lastSuccess.run]) == VerdictClass::kAcceptance);
+    check(standings.lastSubmit.present && standings.lastSubmit.run >= standings.lastSuccess.run);
+  }
+  for (const FirstSolve& first : standings.firstSolves) {
+    if (!first.present) continue;
+    check(first.run < static_cast<uint32_t>(standings.cursor));
+    check(contest.runs[first.run].time == first.time);
+    check(standings.cellsOf(first.team)[contest.runs[first.run].problem].solved == 1);
+  }
+}
+
+void checkStandings(const Contest& contest, const Standings& standings, const Rules& rules) {
+  checkCells(contest, standings, rules);
+  checkRows(contest, standings, rules);
+  checkReported(contest, standings, rules);
 }
 
 // The terminal gets no byte below 32 but the line feed and the screen's own escape
 // sequences, and nothing but well-formed UTF-8 that it prints: a team name must not be able
 // to move the cursor, change the colours or hide a character from the column count.
-void checkTerminalText(std::string_view text, int32_t teamCount) {
+void checkTerminalText(std::string_view text, size_t teamCount) {
   static constexpr std::string_view kSequences[] = {"\x1b[91m", "\x1b[92m", "\x1b[93m", "\x1b[0m"};
   size_t i = 0;
   while (i < text.size()) {
@@ -185,14 +252,14 @@ void checkTerminalText(std::string_view text, int32_t teamCount) {
     i += glyph.bytes;
   }
   // Nine lines around the table, one per team: nothing from the file can break a line here.
-  check(countLines(text) == 9 + static_cast<size_t>(teamCount));
+  check(countLines(text) == 9 + teamCount);
 }
 
 // A name never takes more columns than it has bytes, on either measure, so the widths
 // worked out from it stay small.
-void checkNameColumns(const ContestState& state) {
+void checkNameColumns(const Contest& contest) {
   const Utf8Charset utf8;
-  for (const Team& team : state.teams) {
+  for (const Team& team : contest.teams) {
     check(shownColumns(utf8, team.name) <= team.name.size());
     check(shownColumns(localeCharset(), team.name) <= team.name.size());
   }
@@ -200,14 +267,14 @@ void checkNameColumns(const ContestState& state) {
 
 // The full-screen view's frame for a window made from the file's size: it fits the window,
 // whatever the names and the offset.
-void checkFrame(ContestState& state, size_t seed) {
+void checkFrame(const Contest& contest, const Standings& standings, size_t seed) {
   const Window window{1 + seed % 60, 1 + (seed * 7) % 230};
-  const size_t nameColumns = alignedNameColumns(state.teams, localeCharset());
+  const size_t nameColumns = alignedNameColumns(contest, localeCharset());
   check(nameColumns >= 22 && nameColumns <= 40);
-  const RowRange rows = frameRows(window, state.teams.size(), seed % 97);
+  const RowRange rows = frameRows(window, contest.teams.size(), seed % 97);
   RecordedScreen recorded(localeCharset());
   ScreenStream out(recorded);
-  drawStandings(state, out, ScreenLayout{rows.first, rows.count, nameColumns});
+  drawStandings(contest, standings, out, ScreenLayout{rows.first, rows.count, nameColumns});
   const std::vector<ScreenLine> frame = cutToWindow(recorded.lines(), window, localeCharset());
   check(frame.size() <= window.rows);
   for (const ScreenLine& line : frame) {
@@ -218,40 +285,43 @@ void checkFrame(ContestState& state, size_t seed) {
   }
 }
 
-void drawEverywhere(ContestState& state) {
-  // Teams equal in all the keys of the order may swap places from one sort to the next, so
-  // the two plain drawings start from the same order.
-  const TeamList unsorted = state.teams;
+void drawEverywhere(const Contest& contest, const Standings& standings) {
   MemorySink plain(false);
   ScreenStream plainOut(plain);
-  drawStandings(state, plainOut);
-  check(countLines(plain.text()) >= 9 + static_cast<size_t>(state.teamCount));
+  drawStandings(contest, standings, plainOut);
+  check(countLines(plain.text()) >= 9 + contest.teams.size());
 
-  state.teams = unsorted;
   MemorySink outOfBand(true);
   ScreenStream outOfBandOut(outOfBand);
-  drawStandings(state, outOfBandOut);
+  drawStandings(contest, standings, outOfBandOut);
   check(outOfBand.text() == plain.text());
 
   TerminalSink terminal;
   ScreenStream terminalOut(terminal);
-  drawStandings(state, terminalOut);
-  checkTerminalText(terminal.text(), state.teamCount);
-  checkNameColumns(state);
+  drawStandings(contest, standings, terminalOut);
+  checkTerminalText(terminal.text(), contest.teams.size());
+  checkNameColumns(contest);
 }
 
 // The bytes as keys typed on a terminal, a pause after every line feed and at the end.
-std::deque<int> decodeKeys(std::string_view bytes) {
+std::deque<Key> decodeKeys(std::string_view bytes) {
   KeyDecoder decoder;
-  std::deque<int> codes;
+  std::deque<Key> keys;
   for (char c : bytes) {
-    decoder.feed(static_cast<unsigned char>(c), codes);
-    if (c == '\n') decoder.pause(codes);
+    decoder.feed(static_cast<unsigned char>(c), keys);
+    if (c == '\n') decoder.pause(keys);
   }
-  decoder.pause(codes);
+  decoder.pause(keys);
   check(!decoder.midSequence());
-  for (int code : codes) check(code >= 0 && code <= 255);
-  return codes;
+  for (const Key& key : keys) {
+    // Only a character key has a character, and that one a Unicode scalar value.
+    if (key.name == KeyName::kCharacter) {
+      check(key.character <= 0x10FFFF && (key.character < 0xD800 || key.character > 0xDFFF));
+    } else {
+      check(key.character == 0);
+    }
+  }
+  return keys;
 }
 
 // Enough steps to walk past both ends of a short contest, few enough to keep runs fast.
@@ -261,8 +331,8 @@ constexpr size_t kMaxReplayedKeys = 24;
 // all at once.
 class FuzzConsole : public ConsoleIo {
  public:
-  FuzzConsole(std::deque<int> codes, bool fullScreen)
-      : codes_(std::move(codes)), fullScreen_(fullScreen), sink_(false) {}
+  FuzzConsole(std::deque<Key> keys, bool fullScreen)
+      : keys_(std::move(keys)), fullScreen_(fullScreen), sink_(false) {}
   bool fullScreen() const override { return fullScreen_; }
   bool interactive() const override { return fullScreen_; }
   ScreenSink& screen() override { return sink_; }
@@ -272,26 +342,28 @@ class FuzzConsole : public ConsoleIo {
     check(frame.size() <= window.rows);
   }
   ConsoleEvent nextEvent(int) override {
-    if (codes_.empty()) return {ConsoleEvent::Kind::kEnd};
-    const int code = codes_.front();
-    codes_.pop_front();
-    return {ConsoleEvent::Kind::kKey, code};
+    if (keys_.empty()) return {ConsoleEvent::Kind::kEnd};
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return {ConsoleEvent::Kind::kKey, key};
   }
   bool failed() const override { return false; }
+  void finish() override {}
 
  private:
-  std::deque<int> codes_;
+  std::deque<Key> keys_;
   bool fullScreen_;
   MemorySink sink_;
 };
 
-void replayKeys(ContestState& state, std::deque<int> codes) {
-  if (codes.size() > kMaxReplayedKeys) codes.resize(kMaxReplayedKeys);
+// The replay goes on from the standings the engine made last, as the program's does from
+// the board as loaded.
+void replayKeys(const Contest& contest, StandingsEngine& engine, std::deque<Key> keys) {
+  if (keys.size() > kMaxReplayedKeys) keys.resize(kMaxReplayedKeys);
   for (bool fullScreen : {false, true}) {
-    FuzzConsole console(codes, fullScreen);
-    runReplay(state, console);
-    check(state.cursor >= 0 && static_cast<size_t>(state.cursor) <= state.runs.size());
-    checkCells(state);
+    FuzzConsole console(keys, fullScreen);
+    runReplay(contest, engine, console);
+    checkStandings(contest, engine.standings(), engine.rules());
   }
 }
 
@@ -312,32 +384,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A text that stands whole in the window is not counted as it grows, so near the limit
   // one chunking may be refused where another is not: only loads that both finish compare.
   const MemoryBudget budget(uint64_t{64} << 20);
-  ContestState state(RunlogStream::fromText(text, chunkSize));
-  ContestState reference(RunlogStream::fromText(text, wholeText(text)));
-  LoadReport report;
-  LoadReport referenceReport;
+  RunlogStream stream = RunlogStream::fromText(text, chunkSize);
+  RunlogStream referenceStream = RunlogStream::fromText(text, wholeText(text));
+  LoadedContest loaded;
+  LoadedContest reference;
   try {
-    report = loadRunlog(state, budget);
-    referenceReport = loadRunlog(reference, budget);
+    loaded = loadRunlog(stream, budget);
+    reference = loadRunlog(referenceStream, budget);
   } catch (const MemoryBudgetExceeded&) {
     return 0;
   }
-  check(report.complete == referenceReport.complete);
-  check(report.stopLine == referenceReport.stopLine);
-  checkSameLoad(state, reference);
-  checkCells(state);
+  check(loaded.report.complete == reference.report.complete);
+  check(loaded.report.stopLine == reference.report.stopLine);
+  const Contest& contest = loaded.contest;
+  checkSameLoad(stream, contest, referenceStream, reference.contest);
 
+  StandingsEngine engine(contest, rulesFor(contest));
+  const Rules& rules = engine.rules();
   // The first screen, before any step.
-  drawEverywhere(state);
-  checkFrame(state, size);
+  const Standings& first = engine.loaded();
+  checkStandings(contest, first, rules);
+  drawEverywhere(contest, first);
+  checkFrame(contest, first, size);
 
-  const size_t runs = state.runs.size();
+  const size_t runs = contest.runs.size();
   for (size_t cursor : {size_t{0}, runs / 2, runs}) {
-    recomputeStandings(state, static_cast<int32_t>(cursor));
-    checkCells(state);
-    drawEverywhere(state);
+    const Standings& standings = engine.at(static_cast<int32_t>(cursor));
+    checkStandings(contest, standings, rules);
+    drawEverywhere(contest, standings);
   }
 
-  replayKeys(state, decodeKeys(std::string_view(reinterpret_cast<const char*>(data), size)));
+  replayKeys(contest, engine,
+             decodeKeys(std::string_view(reinterpret_cast<const char*>(data), size)));
   return 0;
 }

@@ -1,0 +1,64 @@
+// The console on POSIX terminals.
+//
+// Standard input, when it is a terminal, is put in raw mode and its keys decoded
+// (key_decoder.h), a lone Esc told from a key's sequence by a short wait; from a pipe or file
+// its bytes are decoded alike, an ESC told by the next byte or the end. Standard output,
+// when it is a terminal that can move its cursor, shows the full-screen view in the
+// alternate screen; otherwise whole screens go to it (screen.h). Giving the terminal back on
+// every way out, and the signals, are terminal.h's; there is one terminal, so one of these
+// at a time.
+#ifndef STANDINGS_CONSOLE_POSIX_CONSOLE_IO_H_
+#define STANDINGS_CONSOLE_POSIX_CONSOLE_IO_H_
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "console/console.h"
+#include "console/key.h"
+#include "console/key_decoder.h"
+#include "console/posix/locale_charset.h"
+#include "console/posix/screen.h"
+
+class PosixConsoleIo : public ConsoleIo {
+ public:
+  // Sets standard input and output up for `use`.
+  explicit PosixConsoleIo(ConsoleUse use);
+  ~PosixConsoleIo() override;
+  PosixConsoleIo(const PosixConsoleIo&) = delete;
+  PosixConsoleIo& operator=(const PosixConsoleIo&) = delete;
+
+  bool fullScreen() const override { return fullScreen_; }
+  bool interactive() const override { return keysFromTerminal_; }
+  ScreenSink& screen() override { return screen_; }
+  const Charset& charset() const override { return charset_; }
+  Window window() const override;
+  void showFrame(const std::vector<ScreenLine>& frame, Window window) override;
+  ConsoleEvent nextEvent(int timeoutMs) override;
+  bool failed() const override { return outputFailed_ || screen_.failed(); }
+  std::string failure() const override;
+  void finish() override;
+
+ private:
+  bool handleSignals();
+  void enterFullScreen();
+  ConsoleEvent readInput(int timeoutMs);
+
+  LocaleCharset charset_;
+  bool outputTerminal_ = false;
+  bool colours_ = false;
+  PosixScreen screen_;
+  bool fullScreen_ = false;
+  bool keysFromTerminal_ = false;  // standard input is a terminal in raw mode
+  bool handlers_ = false;
+  bool outputFailed_ = false;
+  int frameError_ = 0;  // the errno of a frame that could not be written
+  int escapeWait_ = 0;
+  KeyDecoder decoder_;
+  std::deque<Key> keys_;
+  int64_t lastByteMs_ = 0;  // when the last byte of input came, for the Esc wait
+  bool inputEnded_ = false;
+  bool resized_ = false;  // the window changed its size, not yet told
+};
+
+#endif  // STANDINGS_CONSOLE_POSIX_CONSOLE_IO_H_

@@ -1,0 +1,20 @@
+// The two lines under the title in a ceremony, in place of the last success and submission:
+// what the last step revealed and how the team moved (or where the board froze, before the
+// first), then the medals the step decided (or how many results are left to reveal).
+#ifndef STANDINGS_VIEW_CEREMONY_LINES_H_
+#define STANDINGS_VIEW_CEREMONY_LINES_H_
+
+#include <array>
+
+#include "contest/contest.h"
+#include "standings/reveal.h"
+#include "view/standings_screen.h"
+
+// `standings` is the reveal's board as it stands.
+std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& reveal,
+                                         const Standings& standings);
+
+// True when the last step decided a medal or the winner: play holds the board longer then.
+bool stepNamedMedals(const Contest& contest, const Reveal& reveal, const Standings& standings);
+
+#endif  // STANDINGS_VIEW_CEREMONY_LINES_H_
