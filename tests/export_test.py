@@ -280,6 +280,12 @@ def check_failures(program, runlog, work):
     check(os.path.isdir(directory) and not [f for f in os.listdir(work) if ".tmp" in f],
           "a directory in the way: changed, or a temporary file left")
 
+    # A name beyond ASCII (on Windows it takes the wide calls), with a space in it.
+    cyrillic = os.path.join(work, "Курс контеста.svg")
+    program.output("--history", cyrillic, runlog)
+    check(os.path.isfile(cyrillic) and not [f for f in os.listdir(work) if ".tmp" in f],
+          "a chart named in Cyrillic: missing, or a temporary file left")
+
     existing = os.path.join(work, "existing.svg")
     with open(existing, "w") as old:
         old.write("old")
