@@ -5,8 +5,9 @@
 #include <new>
 #include <string>
 
-#include "app/navigation.h"
+#include "app/exports.h"
 #include "app/message_text.h"
+#include "app/navigation.h"
 #include "app/replay.h"
 #include "console/console.h"
 #include "input/load_result.h"
@@ -59,18 +60,28 @@ bool succeeded(const ConsoleIo& console) {
   return !console.failed();
 }
 
-// Shows the contest as the options ask; false when the screen could not be written.
+// Shows the contest as the options ask; false when the screen, an export or the chart could
+// not be written.
 bool show(const Contest& contest, const LoadReport& report, const Options& options) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
   auto texts = [&contest] { return contestTextEncoding(contest); };
+  // The chart is written first: it stands alone, and a file that cannot be written should
+  // be told before a long output to a terminal.
+  const bool charted =
+      options.historyPath.empty() || writeHistoryFile(options.historyPath, contest, options.historyTop);
+  if (options.format != OutputFormat::kScreen) {
+    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
+    return writeStandingsExport(options.format, contest, standings) && charted;
+  }
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
     const auto console = openConsole(ConsoleUse::kOneScreen, texts);
     const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
     ScreenStream out(console->screen());
     drawStandings(contest, standings, out);
     console->finish();
-    return succeeded(*console);
+    return succeeded(*console) && charted;
   }
+  if (!options.historyPath.empty()) return charted;
   const auto console = openConsole(ConsoleUse::kReplay, texts);
   // The first screen shows the contest exactly as loaded: nothing is replayed before it.
   engine.loaded();
