@@ -63,6 +63,8 @@ TEST(CeremonyOptions, Errors) {
       {{"--reveal", "--at", "4:00"}, "'--reveal' and '--at' cannot be used together"},
       {{"--at", "end", "--reveal"}, "'--reveal' and '--at' cannot be used together"},
       {{"--reveal", "--runs", "5"}, "'--reveal' and '--runs' cannot be used together"},
+      {{"--reveal", "--format", "csv"}, "'--reveal' and '--format' cannot be used together"},
+      {{"--history", "a.svg", "--reveal"}, "'--reveal' and '--history' cannot be used together"},
       {{"--reveal=yes"}, "option '--reveal' takes no value"},
       {{"--reveal", "--freeze"}, "option '--freeze' needs a value"},
       {{"--reveal", "--medals"}, "option '--medals' needs a value"},

@@ -50,7 +50,8 @@ class RevealCursor : public BoardCursor {
 
 }  // namespace
 
-void runCeremony(const Contest& contest, Reveal& reveal, ConsoleIo& console) {
+void runCeremony(const Contest& contest, Reveal& reveal, ConsoleIo& console,
+                 const std::string& notice) {
   RevealCursor cursor(contest, reveal);
-  runKeyLoop(contest, cursor, console);
+  runKeyLoop(contest, cursor, console, notice);
 }

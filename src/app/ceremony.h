@@ -5,12 +5,15 @@
 #ifndef STANDINGS_APP_CEREMONY_H_
 #define STANDINGS_APP_CEREMONY_H_
 
+#include <string>
+
 #include "console/console.h"
 #include "contest/contest.h"
 #include "standings/reveal.h"
 
 // Draws the reveal's board as it stands, then moves it by the keys until Esc or the end of
-// the input.
-void runCeremony(const Contest& contest, Reveal& reveal, ConsoleIo& console);
+// the input. `notice` as for runReplay.
+void runCeremony(const Contest& contest, Reveal& reveal, ConsoleIo& console,
+                 const std::string& notice = std::string());
 
 #endif  // STANDINGS_APP_CEREMONY_H_

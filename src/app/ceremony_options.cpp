@@ -61,10 +61,10 @@ std::string parseCeremonyValue(std::string_view name, std::string_view value,
   return std::string();
 }
 
-std::string ceremonyConflict(const CeremonyOptions& options, std::string_view snapshotOption) {
+std::string ceremonyConflict(const CeremonyOptions& options, std::string_view otherOption) {
   if (options.reveal) {
-    if (snapshotOption.empty()) return std::string();
-    return "'--reveal' and '" + std::string(snapshotOption) + "' cannot be used together";
+    if (otherOption.empty()) return std::string();
+    return "'--reveal' and '" + std::string(otherOption) + "' cannot be used together";
   }
   if (options.freezeTime) return "'--freeze' is for the ceremony: give '--reveal' too";
   if (options.medalsGiven) return "'--medals' is for the ceremony: give '--reveal' too";

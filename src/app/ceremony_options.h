@@ -26,9 +26,9 @@ std::string parseCeremonyValue(std::string_view name, std::string_view value,
                                CeremonyOptions& options);
 
 // What is wrong with the ceremony's options once all are read: --freeze or --medals without
-// --reveal, or --reveal with the one-screen option `snapshotOption` ("--at", "--runs"; empty
-// for none). Empty when nothing is.
-std::string ceremonyConflict(const CeremonyOptions& options, std::string_view snapshotOption);
+// --reveal, or --reveal with `otherOption`, given to show the contest another way ("--at",
+// "--format", ...; empty for none). Empty when nothing is.
+std::string ceremonyConflict(const CeremonyOptions& options, std::string_view otherOption);
 
 // The freeze a ceremony starts from: --freeze, else the contest's own; none without either.
 std::optional<int32_t> ceremonyFreezeTime(const CeremonyOptions& options,

@@ -47,22 +47,89 @@ bool parseRunCount(std::string_view text, Snapshot& snapshot) {
   return true;
 }
 
-// The option that asked for one screen, for a message; empty for none.
-std::string_view snapshotOption(Snapshot::Kind kind) {
-  switch (kind) {
+// An argument as it goes into an error: escaped, so that the message stays one harmless line.
+std::string quoted(std::string_view text) { return "'" + messageText(text) + "'"; }
+
+// What the options of the exports have said so far, for the checks of their combinations.
+struct ExportOptionsSeen {
+  bool format = false;
+  bool top = false;
+};
+
+bool parseFormat(std::string_view text, OutputFormat& format) {
+  static constexpr struct {
+    std::string_view name;
+    OutputFormat format;
+  } kFormats[] = {{"screen", OutputFormat::kScreen},
+                  {"table", OutputFormat::kTable},
+                  {"csv", OutputFormat::kCsv},
+                  {"json", OutputFormat::kJson},
+                  {"html", OutputFormat::kHtml}};
+  for (const auto& known : kFormats) {
+    if (text == known.name) {
+      format = known.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+// --format, --history and --top; an error message, or empty.
+std::string parseExportOption(std::string_view name, std::string_view value, bool separateValue,
+                              Options& options, ExportOptionsSeen& seen) {
+  if (name == "--format") {
+    if (!parseFormat(value, options.format)) {
+      return "unknown format " + quoted(value) +
+             " for '--format': give screen, table, csv, json or html";
+    }
+    seen.format = true;
+    return {};
+  }
+  if (name == "--history") {
+    // A separate value that looks like an option is taken for a forgotten file name, not
+    // for a file to write over.
+    if (value.empty() || (separateValue && value.size() > 1 && value[0] == '-')) {
+      return "option '--history' needs a file name";
+    }
+    options.historyPath = std::string(value);
+    return {};
+  }
+  const int64_t top = isDigits(value) ? digitsValue(value, kMaxHistoryTop + 1) : 0;
+  if (top < 1 || top > kMaxHistoryTop) {
+    return "bad count " + quoted(value) + " for '--top': give a whole number from 1 to " +
+           std::to_string(kMaxHistoryTop);
+  }
+  options.historyTop = static_cast<int32_t>(top);
+  seen.top = true;
+  return {};
+}
+
+// An option given that shows the contest another way than the key loop (a moment, an export,
+// the chart), for a message; empty for none.
+std::string_view showingOption(const Options& options, const ExportOptionsSeen& seen) {
+  switch (options.snapshot.kind) {
     case Snapshot::Kind::kNone:
-      return "";
+      break;
     case Snapshot::Kind::kRuns:
       return "--runs";
     case Snapshot::Kind::kTime:
     case Snapshot::Kind::kEnd:
-      break;
+      return "--at";
   }
-  return "--at";
+  if (seen.format) return "--format";
+  if (!options.historyPath.empty()) return "--history";
+  return "";
 }
 
-// An argument as it goes into an error: escaped, so that the message stays one harmless line.
-std::string quoted(std::string_view text) { return "'" + messageText(text) + "'"; }
+// The combinations that only the whole command line tells.
+std::string checkExportOptions(Options& options, const ExportOptionsSeen& seen) {
+  if (seen.top && options.historyPath.empty()) return "'--top' needs '--history'";
+  // '--reveal' with '--format' was refused before this.
+  if (seen.format && options.snapshot.kind == Snapshot::Kind::kNone) {
+    options.snapshot.kind = Snapshot::Kind::kEnd;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -97,6 +164,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   Options& options = parsed.options;
   bool haveFile = false;
   bool optionsEnded = false;
+  ExportOptionsSeen exportOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
@@ -140,8 +208,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       parsed.error = "option " + quoted(name) + " takes no value";
       return parsed;
     }
+    const bool exportOption = name == "--format" || name == "--history" || name == "--top";
     const bool ceremonyValue = isCeremonyValueOption(name);
-    if (name != "--at" && name != "--runs" && !ceremonyValue) {
+    if (name != "--at" && name != "--runs" && !exportOption && !ceremonyValue) {
       parsed.error = "unknown option " + quoted(name);
       return parsed;
     }
@@ -151,6 +220,11 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
         return parsed;
       }
       value = args[++i];
+    }
+    if (exportOption) {
+      parsed.error = parseExportOption(name, value, !hasValue, options, exportOptions);
+      if (!parsed.error.empty()) return parsed;
+      continue;
     }
     if (ceremonyValue) {
       parsed.error = parseCeremonyValue(name, value, options.ceremony);
@@ -174,7 +248,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       return parsed;
     }
   }
-  parsed.error = ceremonyConflict(options.ceremony, snapshotOption(options.snapshot.kind));
+  // Before the exports' check, which gives --format a moment of its own.
+  parsed.error = ceremonyConflict(options.ceremony, showingOption(options, exportOptions));
+  if (parsed.error.empty()) parsed.error = checkExportOptions(options, exportOptions);
   return parsed;
 }
 
@@ -215,6 +291,13 @@ std::string usageText(std::string_view platformNote) {
       "  --at TIME          write the standings at contest time TIME and exit: the leading\n"
       "                     submissions up to TIME; minutes (240), H:MM (4:00), H:MM:SS, or end\n"
       "  --runs N           write the standings after the first N submissions and exit\n"
+      "  --format FORMAT    write the standings at that moment (without --at or --runs: at\n"
+      "                     the end) as FORMAT: screen (the default), table (plain text,\n"
+      "                     lined up), csv, json or html (a page of its own), and exit\n"
+      "  --history FILE     write the course of the contest to FILE as an SVG chart: the\n"
+      "                     rank of each of the top teams at the end, minute by minute\n"
+      "  --top N            the teams --history follows: the first N at the end (10;\n"
+      "                     at most 100)\n"
       "  --reveal           the awards ceremony instead of the replay\n"
       "  --freeze TIME      the ceremony's freeze: submissions from TIME on are hidden;\n"
       "                     minutes (240), H:MM (4:00) or H:MM:SS. Needed unless the\n"
@@ -225,8 +308,8 @@ std::string usageText(std::string_view platformNote) {
       "  -V, --version      show the version and exit\n"
       "\n"
       "Exit status: 0 when all went well; 1 when the run log needs more memory than the\n"
-      "program allows itself, or the screen cannot be written; 2 for a bad argument or a run\n"
-      "log that cannot be read.\n"
+      "program allows itself, or the screen or a file cannot be written; 2 for a bad argument\n"
+      "or a run log that cannot be read.\n"
       "Environment: NO_COLOR set and not empty: no colours. TERM=dumb: whole screens one after\n"
       "another, without colours or cursor movement.\n";
   if (!platformNote.empty()) text.append("\n").append(platformNote);

@@ -5,6 +5,9 @@
 //   -V, --version      the program's name and version
 //   --at TIME          one screen: the leading runs up to TIME (240, 4:00, 4:00:00 or end)
 //   --runs N           one screen: the first N runs
+//   --format FORMAT    the standings at that moment (the end without --at or --runs) as
+//                      screen, table, csv, json or html
+//   --history FILE     the course of the contest as an SVG chart, of the --top N teams
 //   --reveal           the awards ceremony (--freeze TIME, --medals G,S,B: ceremony_options.h)
 //   --                 everything after it is a file name
 #ifndef STANDINGS_APP_OPTIONS_H_
@@ -24,13 +27,24 @@ struct Snapshot {
   int64_t value = 0;  // seconds for kTime, runs for kRuns
 };
 
+// What the standings of a one-screen run are written as (export/).
+enum class OutputFormat { kScreen, kTable, kCsv, kJson, kHtml };
+
 struct Options {
   enum class Action { kReplay, kHelp, kVersion };
   Action action = Action::kReplay;
   std::string runlogPath = "runlog.txt";
   Snapshot snapshot;  // kind kNone: the key loop
+  OutputFormat format = OutputFormat::kScreen;
+  // Where the chart of the contest's course goes; empty for none. With it and no moment or
+  // format, the chart is all there is to do.
+  std::string historyPath;
+  int32_t historyTop = 10;  // the teams the chart follows: the first ones at the end
   CeremonyOptions ceremony;
 };
+
+// The largest --top: a chart of more lines than this cannot be read.
+constexpr int32_t kMaxHistoryTop = 100;
 
 // `error` is empty when the arguments were understood; otherwise it names the problem in a
 // few words, for a line on standard error.

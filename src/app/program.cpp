@@ -7,8 +7,9 @@
 #include <string>
 
 #include "app/ceremony.h"
-#include "app/navigation.h"
+#include "app/exports.h"
 #include "app/message_text.h"
+#include "app/navigation.h"
 #include "app/replay.h"
 #include "console/console.h"
 #include "input/load_result.h"
@@ -16,6 +17,7 @@
 #include "input/runlog_loader.h"
 #include "standings/reveal.h"
 #include "standings/standings_engine.h"
+#include "support/native_text.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -48,40 +50,60 @@ T& keptToTheEnd(T&& value) {
 
 void reportLoadError(const LoadError& error) {
   if (error.kind() == LoadError::Kind::kCannotRead) {
-    std::fprintf(stderr, "standings: cannot read '%s': %s\n", messageText(error.path()).c_str(), error.what());
+    writeErrorLine("standings: cannot read '" + messageText(error.path()) + "': " + error.what());
   } else {
-    std::fprintf(stderr, "standings: %s: %s\n", messageText(error.path()).c_str(), error.what());
+    writeErrorLine("standings: " + messageText(error.path()) + ": " + error.what());
   }
 }
 
+// Says why the screen could not be written, where there is something to say.
+bool succeeded(const ConsoleIo& console) {
+  const std::string failure = console.failure();
+  if (!failure.empty()) writeErrorLine("standings: cannot write the screen: " + failure);
+  return !console.failed();
+}
+
 // Shows the contest as the options ask (a ceremony frozen at `freezeTime`); false when the
-// screen could not be written.
-bool show(const Contest& contest, const Options& options, std::optional<int32_t> freezeTime) {
+// screen, an export or the chart could not be written.
+bool show(const Contest& contest, const LoadReport& report, const Options& options,
+          std::optional<int32_t> freezeTime) {
   auto texts = [&contest] { return contestTextEncoding(contest); };
+  // The warning of a run log cut short comes after exit; the view says so at once too.
+  const std::string notice =
+      report.complete ? std::string() : "run log cut short at line " + std::to_string(report.stopLine);
   if (freezeTime) {
     // The frozen board is made before the terminal is touched, as the contest is read.
     Reveal& reveal =
         keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime, options.ceremony.medals));
     const auto console = openConsole(ConsoleUse::kReplay, texts);
-    runCeremony(contest, reveal, *console);
+    runCeremony(contest, reveal, *console, notice);
     console->finish();
-    return !console->failed();
+    return succeeded(*console);
   }
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  // The chart is written first: it stands alone, and a file that cannot be written should
+  // be told before a long output to a terminal.
+  const bool charted =
+      options.historyPath.empty() || writeHistoryFile(options.historyPath, contest, options.historyTop);
+  if (options.format != OutputFormat::kScreen) {
+    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
+    return writeStandingsExport(options.format, contest, standings) && charted;
+  }
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
     const auto console = openConsole(ConsoleUse::kOneScreen, texts);
     const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
     ScreenStream out(console->screen());
     drawStandings(contest, standings, out);
     console->finish();
-    return !console->failed();
+    return succeeded(*console) && charted;
   }
+  if (!options.historyPath.empty()) return charted;
   const auto console = openConsole(ConsoleUse::kReplay, texts);
   // The first screen shows the contest exactly as loaded: nothing is replayed before it.
   engine.loaded();
-  runReplay(contest, engine, *console);
+  runReplay(contest, engine, *console, notice);
   console->finish();
-  return !console->failed();
+  return succeeded(*console);
 }
 
 }  // namespace
@@ -96,46 +118,41 @@ int runProgram(const Options& options) {
     reportLoadError(error);
     return error.exitStatus();
   } catch (const MemoryBudgetExceeded& error) {
-    std::fprintf(stderr, "standings: %s: %s\n", shownPath.c_str(), error.what());
+    writeErrorLine("standings: " + shownPath + ": " + error.what());
     return 1;
   } catch (const std::bad_alloc&) {
     // An allocation that failed all the same (a limit the budget could not see).
-    std::fprintf(stderr, "standings: %s: not enough memory to read the contest\n",
-                 shownPath.c_str());
+    writeErrorLine("standings: " + shownPath + ": not enough memory to read the contest");
     return 1;
   }
   std::optional<int32_t> freezeTime;
   if (options.ceremony.reveal) {
     freezeTime = ceremonyFreezeTime(options.ceremony, loaded->contest.freezeTime);
     if (!freezeTime) {
-      std::fprintf(stderr, "standings: --reveal needs a freeze time: give --freeze TIME\n");
+      writeErrorLine("standings: --reveal needs a freeze time: give --freeze TIME");
       return 2;
     }
   }
   bool failed = false;
   try {
-    failed = !show(loaded->contest, options, freezeTime);
+    failed = !show(loaded->contest, loaded->report, options, freezeTime);
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
-    std::fprintf(stderr, "standings: %s: not enough memory to show the contest\n",
-                 shownPath.c_str());
+    writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");
     return 1;
   }
   const Contest& contest = loaded->contest;
   // After the terminal is given back and the last view written, so that it stays in sight.
   const LoadReport& report = loaded->report;
   if (!report.complete) {
-    std::fprintf(stderr,
-                 "standings: warning: %s: reading stopped at line %llu; read %llu teams, %d "
-                 "problems, %llu runs\n",
-                 shownPath.c_str(), static_cast<unsigned long long>(report.stopLine),
-                 static_cast<unsigned long long>(contest.teams.size()),
-                 static_cast<int>(contest.problemCount),
-                 static_cast<unsigned long long>(contest.runs.size()));
+    writeErrorLine("standings: warning: " + shownPath + ": reading stopped at line " +
+                   std::to_string(report.stopLine) + "; read " +
+                   std::to_string(contest.teams.size()) + " teams, " +
+                   std::to_string(contest.problemCount) + " problems, " +
+                   std::to_string(contest.runs.size()) + " runs");
   }
   for (const std::string& warning : report.warnings) {
-    std::fprintf(stderr, "standings: warning: %s: %s\n", shownPath.c_str(),
-                 warning.c_str());
+    writeErrorLine("standings: warning: " + shownPath + ": " + warning);
   }
   return failed ? 1 : 0;
 }

@@ -33,11 +33,12 @@ class RunCursor : public BoardCursor {
 
 class Replay {
  public:
-  Replay(const Contest& contest, BoardCursor& board, ConsoleIo& console)
+  Replay(const Contest& contest, BoardCursor& board, ConsoleIo& console, std::string notice)
       : contest_(contest),
         board_(board),
         console_(console),
-        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0) {}
+        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0),
+        notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
 
   void run();
 
@@ -56,6 +57,7 @@ class Replay {
   ViewState view_;
   Window window_;
   Clock::time_point nextBeat_;
+  std::string notice_;  // shown until the first key
 };
 
 ViewLimits Replay::limits() const {
@@ -76,6 +78,10 @@ void add(const Reaction& reaction, Reaction& outcome) {
 void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKey: {
+      if (!notice_.empty()) {
+        notice_.clear();
+        outcome.redraw = true;
+      }
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
       add(board_.apply(commandForKey(event.key), view_, limits()), outcome);
@@ -120,7 +126,7 @@ void Replay::draw() {
   layout.rowCount = rows.count;
   layout.nameColumns = nameColumns_;
   drawStandings(contest_, board_.standings(), out, layout);
-  putHint(recorded.lines(), playHint(view_));
+  putHint(recorded.lines(), view_.playing ? playHint(view_) : notice_);
   console_.showFrame(cutToWindow(recorded.lines(), window_, console_.charset()), window_);
 }
 
@@ -155,11 +161,13 @@ void Replay::run() {
 
 }  // namespace
 
-void runKeyLoop(const Contest& contest, BoardCursor& board, ConsoleIo& console) {
-  Replay(contest, board, console).run();
+void runKeyLoop(const Contest& contest, BoardCursor& board, ConsoleIo& console,
+                const std::string& notice) {
+  Replay(contest, board, console, notice).run();
 }
 
-void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console) {
+void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
+               const std::string& notice) {
   RunCursor runs(contest, engine);
-  runKeyLoop(contest, runs, console);
+  runKeyLoop(contest, runs, console, notice);
 }

@@ -8,6 +8,8 @@
 #ifndef STANDINGS_APP_REPLAY_H_
 #define STANDINGS_APP_REPLAY_H_
 
+#include <string>
+
 #include "app/controller.h"
 #include "console/console.h"
 #include "contest/contest.h"
@@ -39,10 +41,14 @@ class BoardCursor {
 };
 
 // Draws the board where the cursor stands, then moves it by the keys until Esc or the end
-// of the input.
-void runKeyLoop(const Contest& contest, BoardCursor& board, ConsoleIo& console);
+// of the input. `notice` as for runReplay.
+void runKeyLoop(const Contest& contest, BoardCursor& board, ConsoleIo& console,
+                const std::string& notice = std::string());
 
 // Draws the engine's standings as they are, then replays until Esc or the end of the input.
-void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console);
+// `notice` (a few words: the run log was cut short) stands in the full-screen view's credit
+// line until the first key.
+void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
+               const std::string& notice = std::string());
 
 #endif  // STANDINGS_APP_REPLAY_H_
