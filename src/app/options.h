@@ -5,16 +5,21 @@
 //   -V, --version      the program's name and version
 //   --at TIME          one screen: the leading runs up to TIME (240, 4:00, 4:00:00 or end)
 //   --runs N           one screen: the first N runs
+//   --start TIME       the replay opens with the leading runs up to TIME applied
+//   --start-runs N     the replay opens with the first N runs applied
+//   --follow TEXT      the view follows the first team whose name contains TEXT
 //   --                 everything after it is a file name
 #ifndef STANDINGS_APP_OPTIONS_H_
 #define STANDINGS_APP_OPTIONS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// How far a one-screen run (--at, --runs) goes.
+// A moment of the contest: how far a one-screen run (--at, --runs) goes, or where the
+// replay opens (--start, --start-runs).
 struct Snapshot {
   enum class Kind { kNone, kTime, kRuns, kEnd };
   Kind kind = Kind::kNone;
@@ -26,6 +31,8 @@ struct Options {
   Action action = Action::kReplay;
   std::string runlogPath = "runlog.txt";
   Snapshot snapshot;  // kind kNone: the key loop
+  Snapshot start;     // kind kNone: the replay opens as the contest is loaded
+  std::optional<std::string> follow;  // part of the name of the team the view follows
 };
 
 // `error` is empty when the arguments were understood; otherwise it names the problem in a

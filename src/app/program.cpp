@@ -5,8 +5,9 @@
 #include <new>
 #include <string>
 
-#include "app/navigation.h"
+#include "app/find_prompt.h"
 #include "app/message_text.h"
+#include "app/navigation.h"
 #include "app/replay.h"
 #include "console/console.h"
 #include "input/load_result.h"
@@ -51,8 +52,9 @@ void reportLoadError(const LoadError& error) {
   }
 }
 
-// Shows the contest as the options ask; false when the screen could not be written.
-bool show(const Contest& contest, const Options& options) {
+// Shows the contest as the options ask. The exit status: 1 when the screen could not be
+// written, 2 when no team's name holds the text to follow.
+int show(const Contest& contest, const Options& options) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
   auto texts = [&contest] { return contestTextEncoding(contest); };
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
@@ -61,14 +63,23 @@ bool show(const Contest& contest, const Options& options) {
     ScreenStream out(console->screen());
     drawStandings(contest, standings, out);
     console->finish();
-    return !console->failed();
+    return console->failed() ? 1 : 0;
+  }
+  // The first screen shows the contest exactly as loaded, with nothing replayed before it,
+  // or at the moment asked for, as --at would show it.
+  const Standings& first = options.start.kind == Snapshot::Kind::kNone
+                               ? engine.loaded()
+                               : engine.at(snapshotCursor(contest, options.start));
+  // Before the terminal is touched, so that the message stands alone.
+  if (options.follow && !findRow(contest, first, *options.follow, 0, true)) {
+    std::fprintf(stderr, "standings: no team's name contains '%s'\n",
+                 messageText(*options.follow).c_str());
+    return 2;
   }
   const auto console = openConsole(ConsoleUse::kReplay, texts);
-  // The first screen shows the contest exactly as loaded: nothing is replayed before it.
-  engine.loaded();
-  runReplay(contest, engine, *console);
+  runReplay(contest, engine, *console, options.follow.value_or(std::string()));
   console->finish();
-  return !console->failed();
+  return console->failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -91,9 +102,9 @@ int runProgram(const Options& options) {
                  shownPath.c_str());
     return 1;
   }
-  bool failed = false;
+  int status = 0;
   try {
-    failed = !show(loaded->contest, options);
+    status = show(loaded->contest, options);
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
     std::fprintf(stderr, "standings: %s: not enough memory to show the contest\n",
@@ -116,5 +127,5 @@ int runProgram(const Options& options) {
     std::fprintf(stderr, "standings: warning: %s: %s\n", shownPath.c_str(),
                  warning.c_str());
   }
-  return failed ? 1 : 0;
+  return status;
 }

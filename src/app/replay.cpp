@@ -3,6 +3,9 @@
 #include <chrono>
 
 #include "app/controller.h"
+#include "app/find_prompt.h"
+#include "app/follow.h"
+#include "view/prompt_line.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -18,12 +21,16 @@ class Replay {
         console_(console),
         nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0) {}
 
-  void run();
+  void run(std::string_view follow);
 
  private:
   // Adds to `outcome` what the event asks for; an outcome gathers the events since the
   // last drawing.
   void handle(const ConsoleEvent& event, Reaction& outcome);
+  void handleFind(const Key& key, Command command, Reaction& outcome);
+  // The standings with every step so far applied: a search goes by the board the user will
+  // see, even when keys that step came in the same burst.
+  const Standings& board(Reaction& outcome);
   ViewLimits limits() const;
   int msUntilBeat() const;
   void draw();
@@ -34,6 +41,7 @@ class Replay {
   ConsoleIo& console_;
   const size_t nameColumns_;
   ViewState view_;
+  FindPrompt finder_;
   Window window_;
   Clock::time_point nextBeat_;
 };
@@ -53,16 +61,47 @@ void add(const Reaction& reaction, Reaction& outcome) {
   outcome.redraw = outcome.redraw || reaction.redraw;
 }
 
+const Standings& Replay::board(Reaction& outcome) {
+  if (outcome.recompute) {
+    engine_.at(cursor_);
+    outcome.recompute = false;
+    outcome.redraw = true;
+  }
+  return engine_.standings();
+}
+
+void Replay::handleFind(const Key& key, Command command, Reaction& outcome) {
+  FindPrompt::Reaction found;
+  if (finder_.isOpen()) {
+    found = finder_.type(key, contest_, board(outcome));
+  } else if (command == Command::kFind) {
+    found = finder_.open(view_.offset);
+  } else if (command == Command::kFindNext || command == Command::kFindPrevious) {
+    found = finder_.again(command == Command::kFindNext, contest_, board(outcome));
+  } else if (scrollsByHand(command)) {
+    finder_.stopFollowing();
+  }
+  if (found.offset) view_.offset = *found.offset;
+  outcome.redraw = outcome.redraw || found.redraw;
+}
+
 void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKey: {
+      // Keys typed into the prompt are its text: they never step or scroll.
+      if (finder_.isOpen()) {
+        handleFind(event.key, Command::kNone, outcome);
+        break;
+      }
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
-      add(applyCommand(commandForKey(event.key), contest_.runs, cursor_, view_, limits()),
-          outcome);
+      const Command command = commandForKey(event.key);
+      add(applyCommand(command, contest_.runs, cursor_, view_, limits()), outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));
       }
+      // Whole screens have no view to find in or follow.
+      if (console_.fullScreen()) handleFind(event.key, command, outcome);
       break;
     }
     case ConsoleEvent::Kind::kResize:
@@ -90,17 +129,30 @@ void Replay::draw() {
     return;
   }
   window_ = console_.window();
+  const Standings& standings = engine_.standings();
+  const std::optional<size_t> foundRow =
+      finder_.team() ? boardRow(standings, *finder_.team()) : std::nullopt;
+  if (foundRow && finder_.following()) {
+    view_.offset = followOffset(*foundRow, standings.rows.size(), limits().pageRows);
+  }
   clampOffset(view_, limits());
   const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
   RecordedScreen recorded(console_.charset(), frameLineBytes(window_));
   ScreenStream out(recorded);
-  drawStandings(contest_, engine_.standings(), out,
-                ScreenLayout{rows.first, rows.count, nameColumns_});
+  drawStandings(contest_, standings, out, ScreenLayout{rows.first, rows.count, nameColumns_});
   putHint(recorded.lines(), playHint(view_));
-  console_.showFrame(cutToWindow(recorded.lines(), window_, console_.charset()), window_);
+  std::vector<ScreenLine> frame = cutToWindow(recorded.lines(), window_, console_.charset());
+  if (foundRow) reverseTeamRow(frame, rows, *foundRow);
+  if (finder_.isOpen()) {
+    putBottomLine(frame, window_,
+                  promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
+                             window_.columns));
+  }
+  console_.showFrame(frame, window_);
 }
 
-void Replay::run() {
+void Replay::run(std::string_view follow) {
+  if (console_.fullScreen()) finder_.follow(follow, contest_, engine_.standings());
   // The first screen shows the state exactly as loaded: nothing is recomputed before it.
   draw();
   const bool coalesce = console_.fullScreen();
@@ -132,6 +184,7 @@ void Replay::run() {
 
 }  // namespace
 
-void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console) {
-  Replay(contest, engine, console).run();
+void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
+               std::string_view follow) {
+  Replay(contest, engine, console).run(follow);
 }
