@@ -80,15 +80,17 @@ FindPrompt::Reaction FindPrompt::type(const Key& key, const Contest& contest,
   switch (key.name) {
     case KeyName::kEscape:
       open_ = false;
+      noMatch_ = false;
       return goBack();
     case KeyName::kEnter: {
       open_ = false;
       if (text_.empty()) {
         found_ = Found{};
-        return Reaction{true, std::nullopt};
+      } else if (!noMatch_) {
+        kept_ = text_;
       }
-      // Nothing found: nothing to keep, and the view is already back where it was.
-      if (!noMatch_) kept_ = text_;
+      // With nothing found there is nothing to keep: the view is back as it was already.
+      noMatch_ = false;
       return Reaction{true, std::nullopt};
     }
     case KeyName::kBackspace:
