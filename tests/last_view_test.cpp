@@ -7,7 +7,7 @@
 
 namespace {
 
-// Writes the walk down as text: {r} {g} {y} {.} for the colours, | for a line end, + for one
+// Writes the walk down as text: {r} {g} {y} {b} {.} for the colours, | for a line end, + for one
 // that filled the width.
 class Transcript : public LastViewWriter {
  public:
@@ -21,6 +21,9 @@ class Transcript : public LastViewWriter {
         break;
       case Colour::kYellow:
         text += "{y}";
+        break;
+      case Colour::kBlue:
+        text += "{b}";
         break;
       case Colour::kGrey:
         text += "{.}";

@@ -131,6 +131,10 @@ TEST(Options, Errors) {
       {{"--follow", "x", "--at", "1"}, "'--at' and '--follow' cannot be used together"},
       {{"--runs", "1", "--follow", "x"}, "'--runs' and '--follow' cannot be used together"},
       {{"--startx", "1"}, "unknown option '--startx'"},
+      {{"--start", "1", "--format", "csv"}, "'--start' and '--format' cannot be used together"},
+      {{"--format=table", "--start-runs", "2"},
+       "'--start-runs' and '--format' cannot be used together"},
+      {{"--follow", "x", "--format", "json"}, "'--follow' and '--format' cannot be used together"},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = parseOptions(c.args);
@@ -171,6 +175,74 @@ TEST(Options, HelpNamesEveryOptionAndThePlatformNote) {
     EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
   }
   EXPECT_EQ(versionText().rfind("standings ", 0), 0u);
+}
+
+TEST(Options, ExportsUnderstood) {
+  struct Case {
+    std::vector<std::string_view> args;
+    OutputFormat format;
+    Kind kind;  // --format alone stands for the end
+    std::string history;
+    int32_t top;
+  };
+  const Case cases[] = {
+      {{}, OutputFormat::kScreen, Kind::kNone, "", 10},
+      {{"--format", "csv"}, OutputFormat::kCsv, Kind::kEnd, "", 10},
+      {{"--format=json", "--at", "60"}, OutputFormat::kJson, Kind::kTime, "", 10},
+      {{"--runs", "5", "--format", "html"}, OutputFormat::kHtml, Kind::kRuns, "", 10},
+      {{"--format", "table"}, OutputFormat::kTable, Kind::kEnd, "", 10},
+      {{"--format", "screen"}, OutputFormat::kScreen, Kind::kEnd, "", 10},
+      {{"--history", "c.svg"}, OutputFormat::kScreen, Kind::kNone, "c.svg", 10},
+      {{"--history=c.svg", "--top", "3"}, OutputFormat::kScreen, Kind::kNone, "c.svg", 3},
+      {{"--top=100", "--history", "-"}, OutputFormat::kScreen, Kind::kNone, "-", 100},
+      {{"--history", "c.svg", "--format", "csv"}, OutputFormat::kCsv, Kind::kEnd, "c.svg", 10},
+      {{"--history=-x.svg"}, OutputFormat::kScreen, Kind::kNone, "-x.svg", 10},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    std::string args;
+    for (std::string_view arg : c.args) args.append(" ").append(arg);
+    EXPECT_EQ(parsed.error, "") << args;
+    EXPECT_EQ(parsed.options.format, c.format) << args;
+    EXPECT_EQ(parsed.options.snapshot.kind, c.kind) << args;
+    EXPECT_EQ(parsed.options.historyPath, c.history) << args;
+    EXPECT_EQ(parsed.options.historyTop, c.top) << args;
+  }
+}
+
+TEST(Options, ExportErrors) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--format", "xml"},
+       "unknown format 'xml' for '--format': give screen, table, csv, json or html"},
+      {{"--format", "CSV"}, "unknown format 'CSV' for '--format'"},
+      {{"--format"}, "option '--format' needs a value"},
+      {{"--history"}, "option '--history' needs a value"},
+      {{"--history="}, "option '--history' needs a file name"},
+      {{"--history", "--top", "5"}, "option '--history' needs a file name"},
+      {{"--history", "c.svg", "--top", "0"},
+       "bad count '0' for '--top': give a whole number from 1 to 100"},
+      {{"--history", "c.svg", "--top", "101"}, "bad count '101' for '--top'"},
+      {{"--history", "c.svg", "--top", "-3"}, "bad count '-3' for '--top'"},
+      {{"--history", "c.svg", "--top", "ten"}, "bad count 'ten' for '--top'"},
+      {{"--top", "5"}, "'--top' needs '--history'"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    EXPECT_EQ(parsed.error.substr(0, c.error.size()), c.error) << c.args.back();
+    EXPECT_FALSE(parsed.error.empty()) << c.args.back();
+  }
+}
+
+TEST(Options, HelpNamesTheExports) {
+  const std::string help = usageText("");
+  for (const char* wanted :
+       {"--format FORMAT", "--history FILE", "--top N", "csv", "json", "html", "table"}) {
+    EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
+  }
 }
 
 }  // namespace

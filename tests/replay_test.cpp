@@ -252,7 +252,7 @@ TEST(Replay, FullScreenFollowsFromTheFirstFrame) {
   console.size = Window{19, 80};
   console.later = {K::key('M')};
   replayed->engine.loaded();
-  runReplay(replayed->contest, replayed->engine, console, "TEAM 138");
+  runReplay(replayed->contest, replayed->engine, console, "", "TEAM 138");
   ASSERT_EQ(console.shown.size(), 2u);
   EXPECT_EQ(reversedLine(console.shown[0]).substr(0, 12), "  1 Team 138");
   EXPECT_EQ(teamLine(console.shown[0], 7).substr(0, 12), "  1 Team 138") << "the last page";

@@ -52,6 +52,79 @@ bool parseRunCount(std::string_view text, Snapshot& snapshot) {
 // An argument as it goes into an error: escaped, so that the message stays one harmless line.
 std::string quoted(std::string_view text) { return "'" + messageText(text) + "'"; }
 
+// What the options of the exports have said so far, for the checks of their combinations.
+struct ExportOptionsSeen {
+  bool format = false;
+  bool top = false;
+};
+
+bool parseFormat(std::string_view text, OutputFormat& format) {
+  static constexpr struct {
+    std::string_view name;
+    OutputFormat format;
+  } kFormats[] = {{"screen", OutputFormat::kScreen},
+                  {"table", OutputFormat::kTable},
+                  {"csv", OutputFormat::kCsv},
+                  {"json", OutputFormat::kJson},
+                  {"html", OutputFormat::kHtml}};
+  for (const auto& known : kFormats) {
+    if (text == known.name) {
+      format = known.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+// --format, --history and --top; an error message, or empty.
+std::string parseExportOption(std::string_view name, std::string_view value, bool separateValue,
+                              Options& options, ExportOptionsSeen& seen) {
+  if (name == "--format") {
+    if (!parseFormat(value, options.format)) {
+      return "unknown format " + quoted(value) +
+             " for '--format': give screen, table, csv, json or html";
+    }
+    seen.format = true;
+    return {};
+  }
+  if (name == "--history") {
+    // A separate value that looks like an option is taken for a forgotten file name, not
+    // for a file to write over.
+    if (value.empty() || (separateValue && value.size() > 1 && value[0] == '-')) {
+      return "option '--history' needs a file name";
+    }
+    options.historyPath = std::string(value);
+    return {};
+  }
+  const int64_t top = isDigits(value) ? digitsValue(value, kMaxHistoryTop + 1) : 0;
+  if (top < 1 || top > kMaxHistoryTop) {
+    return "bad count " + quoted(value) + " for '--top': give a whole number from 1 to " +
+           std::to_string(kMaxHistoryTop);
+  }
+  options.historyTop = static_cast<int32_t>(top);
+  seen.top = true;
+  return {};
+}
+
+// The combinations that only the whole command line tells.
+std::string checkExportOptions(Options& options, const ExportOptionsSeen& seen) {
+  if (seen.top && options.historyPath.empty()) return "'--top' needs '--history'";
+  // An export is written at once: there is no replay to open at a moment or to follow a
+  // team in.
+  if (seen.format && options.start.kind != Snapshot::Kind::kNone) {
+    return options.start.kind == Snapshot::Kind::kRuns
+               ? "'--start-runs' and '--format' cannot be used together"
+               : "'--start' and '--format' cannot be used together";
+  }
+  if (seen.format && options.follow) return "'--follow' and '--format' cannot be used together";
+  // '--reveal' (the ceremony) shows the standings step by step on the console: with it,
+  // '--format' is a usage error, checked here once the option exists.
+  if (seen.format && options.snapshot.kind == Snapshot::Kind::kNone) {
+    options.snapshot.kind = Snapshot::Kind::kEnd;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool parseContestTime(std::string_view text, Snapshot& snapshot) {
@@ -129,6 +202,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   bool haveFile = false;
   bool optionsEnded = false;
   std::vector<std::string_view> given;  // the options with a value given so far
+  ExportOptionsSeen exportOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
@@ -168,18 +242,23 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       parsed.error = "option " + quoted(name) + " takes no value";
       return parsed;
     }
+    const bool exportOption = name == "--format" || name == "--history" || name == "--top";
     const auto known = std::find(std::begin(kValueOptions), std::end(kValueOptions), name);
-    if (known == std::end(kValueOptions)) {
+    if (known == std::end(kValueOptions) && !exportOption) {
       parsed.error = "unknown option " + quoted(name);
       return parsed;
     }
-    name = *known;
     if (!hasValue) {
       if (i + 1 == args.size()) {
         parsed.error = "option " + quoted(name) + " needs a value";
         return parsed;
       }
       value = args[++i];
+    }
+    if (exportOption) {
+      parsed.error = parseExportOption(name, value, !hasValue, options, exportOptions);
+      if (!parsed.error.empty()) return parsed;
+      continue;
     }
     if (!takeValue(name, value, options)) {
       parsed.error = valueError(name, value);
@@ -195,6 +274,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
     }
     given.push_back(name);
   }
+  parsed.error = checkExportOptions(options, exportOptions);
   return parsed;
 }
 
@@ -236,12 +316,19 @@ std::string usageText(std::string_view platformNote) {
       "  --start-runs N     open the replay with the first N submissions applied\n"
       "  --follow TEXT      the view follows the first team whose name contains TEXT, as\n"
       "                     if found with /\n"
+      "  --format FORMAT    write the standings at that moment (without --at or --runs: at\n"
+      "                     the end) as FORMAT: screen (the default), table (plain text,\n"
+      "                     lined up), csv, json or html (a page of its own), and exit\n"
+      "  --history FILE     write the course of the contest to FILE as an SVG chart: the\n"
+      "                     rank of each of the top teams at the end, minute by minute\n"
+      "  --top N            the teams --history follows: the first N at the end (10;\n"
+      "                     at most 100)\n"
       "  -h, --help         show this help and exit\n"
       "  -V, --version      show the version and exit\n"
       "\n"
       "Exit status: 0 when all went well; 1 when the run log needs more memory than the\n"
-      "program allows itself, or the screen cannot be written; 2 for a bad argument or a run\n"
-      "log that cannot be read.\n"
+      "program allows itself, or the screen or a file cannot be written; 2 for a bad argument\n"
+      "or a run log that cannot be read.\n"
       "Environment: NO_COLOR set and not empty: no colours. TERM=dumb: whole screens one after\n"
       "another, without colours or cursor movement.\n";
   if (!platformNote.empty()) text.append("\n").append(platformNote);

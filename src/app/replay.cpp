@@ -1,6 +1,7 @@
 #include "app/replay.h"
 
 #include <chrono>
+#include <cstdint>
 
 #include "app/controller.h"
 #include "app/find_prompt.h"
@@ -14,12 +15,14 @@ using Clock = std::chrono::steady_clock;
 
 class Replay {
  public:
-  Replay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console)
+  Replay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
+         std::string notice)
       : contest_(contest),
         engine_(engine),
         cursor_(engine.standings().cursor),
         console_(console),
-        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0) {}
+        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0),
+        notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
 
   void run(std::string_view follow);
 
@@ -44,6 +47,7 @@ class Replay {
   FindPrompt finder_;
   Window window_;
   Clock::time_point nextBeat_;
+  std::string notice_;  // shown until the first key
 };
 
 ViewLimits Replay::limits() const {
@@ -88,6 +92,10 @@ void Replay::handleFind(const Key& key, Command command, Reaction& outcome) {
 void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKey: {
+      if (!notice_.empty()) {
+        notice_.clear();
+        outcome.redraw = true;
+      }
       // Keys typed into the prompt are its text: they never step or scroll.
       if (finder_.isOpen()) {
         handleFind(event.key, Command::kNone, outcome);
@@ -130,19 +138,20 @@ void Replay::draw() {
   }
   window_ = console_.window();
   const Standings& standings = engine_.standings();
-  const std::optional<size_t> foundRow =
-      finder_.team() ? boardRow(standings, *finder_.team()) : std::nullopt;
-  if (foundRow && finder_.following()) {
-    view_.offset = followOffset(*foundRow, standings.rows.size(), limits().pageRows);
+  // The row of the team found; past the board's end, where no frame shows it, for none.
+  const size_t foundRow =
+      finder_.team() ? boardRow(standings, *finder_.team()).value_or(SIZE_MAX) : SIZE_MAX;
+  if (foundRow != SIZE_MAX && finder_.following()) {
+    view_.offset = followOffset(foundRow, standings.rows.size(), limits().pageRows);
   }
   clampOffset(view_, limits());
   const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
   RecordedScreen recorded(console_.charset(), frameLineBytes(window_));
   ScreenStream out(recorded);
   drawStandings(contest_, standings, out, ScreenLayout{rows.first, rows.count, nameColumns_});
-  putHint(recorded.lines(), playHint(view_));
+  putHint(recorded.lines(), view_.playing ? playHint(view_) : notice_);
   std::vector<ScreenLine> frame = cutToWindow(recorded.lines(), window_, console_.charset());
-  if (foundRow) reverseTeamRow(frame, rows, *foundRow);
+  reverseTeamRow(frame, rows, foundRow);
   if (finder_.isOpen()) {
     putBottomLine(frame, window_,
                   promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
@@ -185,6 +194,6 @@ void Replay::run(std::string_view follow) {
 }  // namespace
 
 void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
-               std::string_view follow) {
-  Replay(contest, engine, console).run(follow);
+               const std::string& notice, std::string_view follow) {
+  Replay(contest, engine, console, notice).run(follow);
 }

@@ -15,9 +15,10 @@
 #include "standings/standings_engine.h"
 
 // Draws the engine's standings as they are, then replays until Esc or the end of the input.
-// The full-screen view follows the first team whose name contains `follow`, if any does
-// (find_prompt.h); an empty text follows none.
+// `notice` (a few words: the run log was cut short) stands in the full-screen view's credit
+// line until the first key. The full-screen view follows the first team whose name contains
+// `follow`, if any does (find_prompt.h); an empty text follows none.
 void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
-               std::string_view follow = {});
+               const std::string& notice = std::string(), std::string_view follow = {});
 
 #endif  // STANDINGS_APP_REPLAY_H_
