@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "app/find_prompt.h"
 #include "app/exports.h"
 #include "app/message_text.h"
 #include "app/navigation.h"
@@ -60,18 +61,33 @@ bool succeeded(const ConsoleIo& console) {
   return !console.failed();
 }
 
-// Shows the contest as the options ask; false when the screen, an export or the chart could
-// not be written.
-bool show(const Contest& contest, const LoadReport& report, const Options& options) {
+// Shows the contest as the options ask. The exit status: 1 when the screen, an export or the
+// chart could not be written, 2 when no team's name holds the text to follow.
+int show(const Contest& contest, const LoadReport& report, const Options& options) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
   auto texts = [&contest] { return contestTextEncoding(contest); };
+  const bool replays =
+      options.format == OutputFormat::kScreen && options.snapshot.kind == Snapshot::Kind::kNone;
+  if (replays) {
+    // The first screen shows the contest exactly as loaded, with nothing replayed before
+    // it, or at the moment asked for, as --at would show it.
+    const Standings& first = options.start.kind == Snapshot::Kind::kNone
+                                 ? engine.loaded()
+                                 : engine.at(snapshotCursor(contest, options.start));
+    // A fault of the command line: told before anything is written or the terminal touched.
+    if (options.follow && !findRow(contest, first, *options.follow, 0, true)) {
+      writeErrorLine("standings: no team's name contains '" + messageText(*options.follow) +
+                     "'");
+      return 2;
+    }
+  }
   // The chart is written first: it stands alone, and a file that cannot be written should
   // be told before a long output to a terminal.
   const bool charted =
       options.historyPath.empty() || writeHistoryFile(options.historyPath, contest, options.historyTop);
   if (options.format != OutputFormat::kScreen) {
     const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
-    return writeStandingsExport(options.format, contest, standings) && charted;
+    return writeStandingsExport(options.format, contest, standings) && charted ? 0 : 1;
   }
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
     const auto console = openConsole(ConsoleUse::kOneScreen, texts);
@@ -79,18 +95,18 @@ bool show(const Contest& contest, const LoadReport& report, const Options& optio
     ScreenStream out(console->screen());
     drawStandings(contest, standings, out);
     console->finish();
-    return succeeded(*console) && charted;
+    return succeeded(*console) && charted ? 0 : 1;
   }
-  if (!options.historyPath.empty()) return charted;
+  // With the chart alone asked for, the chart is all there is to do.
+  const bool opensReplay = options.start.kind != Snapshot::Kind::kNone || options.follow;
+  if (!options.historyPath.empty() && !opensReplay) return charted ? 0 : 1;
   const auto console = openConsole(ConsoleUse::kReplay, texts);
-  // The first screen shows the contest exactly as loaded: nothing is replayed before it.
-  engine.loaded();
   // The warning of a run log cut short comes after exit; the view says so at once too.
   const std::string notice =
       report.complete ? std::string() : "run log cut short at line " + std::to_string(report.stopLine);
-  runReplay(contest, engine, *console, notice);
+  runReplay(contest, engine, *console, notice, options.follow.value_or(std::string()));
   console->finish();
-  return succeeded(*console);
+  return succeeded(*console) && charted ? 0 : 1;
 }
 
 }  // namespace
@@ -112,9 +128,9 @@ int runProgram(const Options& options) {
     writeErrorLine("standings: " + shownPath + ": not enough memory to read the contest");
     return 1;
   }
-  bool failed = false;
+  int status = 0;
   try {
-    failed = !show(loaded->contest, loaded->report, options);
+    status = show(loaded->contest, loaded->report, options);
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
     writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");
@@ -133,5 +149,5 @@ int runProgram(const Options& options) {
   for (const std::string& warning : report.warnings) {
     writeErrorLine("standings: warning: " + shownPath + ": " + warning);
   }
-  return failed ? 1 : 0;
+  return status;
 }

@@ -1,8 +1,12 @@
 #include "app/replay.h"
 
 #include <chrono>
+#include <cstdint>
 
 #include "app/controller.h"
+#include "app/find_prompt.h"
+#include "app/follow.h"
+#include "view/prompt_line.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -20,12 +24,16 @@ class Replay {
         nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0),
         notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
 
-  void run();
+  void run(std::string_view follow);
 
  private:
   // Adds to `outcome` what the event asks for; an outcome gathers the events since the
   // last drawing.
   void handle(const ConsoleEvent& event, Reaction& outcome);
+  void handleFind(const Key& key, Command command, Reaction& outcome);
+  // The standings with every step so far applied: a search goes by the board the user will
+  // see, even when keys that step came in the same burst.
+  const Standings& board(Reaction& outcome);
   ViewLimits limits() const;
   int msUntilBeat() const;
   void draw();
@@ -36,6 +44,7 @@ class Replay {
   ConsoleIo& console_;
   const size_t nameColumns_;
   ViewState view_;
+  FindPrompt finder_;
   Window window_;
   Clock::time_point nextBeat_;
   std::string notice_;  // shown until the first key
@@ -56,6 +65,30 @@ void add(const Reaction& reaction, Reaction& outcome) {
   outcome.redraw = outcome.redraw || reaction.redraw;
 }
 
+const Standings& Replay::board(Reaction& outcome) {
+  if (outcome.recompute) {
+    engine_.at(cursor_);
+    outcome.recompute = false;
+    outcome.redraw = true;
+  }
+  return engine_.standings();
+}
+
+void Replay::handleFind(const Key& key, Command command, Reaction& outcome) {
+  FindPrompt::Reaction found;
+  if (finder_.isOpen()) {
+    found = finder_.type(key, contest_, board(outcome));
+  } else if (command == Command::kFind) {
+    found = finder_.open(view_.offset);
+  } else if (command == Command::kFindNext || command == Command::kFindPrevious) {
+    found = finder_.again(command == Command::kFindNext, contest_, board(outcome));
+  } else if (scrollsByHand(command)) {
+    finder_.stopFollowing();
+  }
+  if (found.offset) view_.offset = *found.offset;
+  outcome.redraw = outcome.redraw || found.redraw;
+}
+
 void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKey: {
@@ -63,13 +96,20 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
         notice_.clear();
         outcome.redraw = true;
       }
+      // Keys typed into the prompt are its text: they never step or scroll.
+      if (finder_.isOpen()) {
+        handleFind(event.key, Command::kNone, outcome);
+        break;
+      }
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
-      add(applyCommand(commandForKey(event.key), contest_.runs, cursor_, view_, limits()),
-          outcome);
+      const Command command = commandForKey(event.key);
+      add(applyCommand(command, contest_.runs, cursor_, view_, limits()), outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));
       }
+      // Whole screens have no view to find in or follow.
+      if (console_.fullScreen()) handleFind(event.key, command, outcome);
       break;
     }
     case ConsoleEvent::Kind::kResize:
@@ -97,17 +137,31 @@ void Replay::draw() {
     return;
   }
   window_ = console_.window();
+  const Standings& standings = engine_.standings();
+  // The row of the team found; past the board's end, where no frame shows it, for none.
+  const size_t foundRow =
+      finder_.team() ? boardRow(standings, *finder_.team()).value_or(SIZE_MAX) : SIZE_MAX;
+  if (foundRow != SIZE_MAX && finder_.following()) {
+    view_.offset = followOffset(foundRow, standings.rows.size(), limits().pageRows);
+  }
   clampOffset(view_, limits());
   const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
   RecordedScreen recorded(console_.charset(), frameLineBytes(window_));
   ScreenStream out(recorded);
-  drawStandings(contest_, engine_.standings(), out,
-                ScreenLayout{rows.first, rows.count, nameColumns_});
+  drawStandings(contest_, standings, out, ScreenLayout{rows.first, rows.count, nameColumns_});
   putHint(recorded.lines(), view_.playing ? playHint(view_) : notice_);
-  console_.showFrame(cutToWindow(recorded.lines(), window_, console_.charset()), window_);
+  std::vector<ScreenLine> frame = cutToWindow(recorded.lines(), window_, console_.charset());
+  reverseTeamRow(frame, rows, foundRow);
+  if (finder_.isOpen()) {
+    putBottomLine(frame, window_,
+                  promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
+                             window_.columns));
+  }
+  console_.showFrame(frame, window_);
 }
 
-void Replay::run() {
+void Replay::run(std::string_view follow) {
+  if (console_.fullScreen()) finder_.follow(follow, contest_, engine_.standings());
   // The first screen shows the state exactly as loaded: nothing is recomputed before it.
   draw();
   const bool coalesce = console_.fullScreen();
@@ -140,6 +194,6 @@ void Replay::run() {
 }  // namespace
 
 void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
-               const std::string& notice) {
-  Replay(contest, engine, console, notice).run();
+               const std::string& notice, std::string_view follow) {
+  Replay(contest, engine, console, notice).run(follow);
 }
