@@ -1,0 +1,66 @@
+// One change to a contest's objects, as the event feed's lines describe them: the lines of
+// both shapes in use, and a whole collection given as an array, all come down to these.
+//
+// The texts point into the block of lines they were read from and live as long as it does.
+// A text that the line did not give (absent, null, or not a string or number) has no data
+// at all (`data() == nullptr`), so that it differs from an empty string.
+#ifndef STANDINGS_INPUT_FEED_EVENT_H_
+#define STANDINGS_INPUT_FEED_EVENT_H_
+
+#include <cstdint>
+#include <string_view>
+
+enum class FeedCollection : uint8_t {
+  kContest,  // a singleton: the id, if any, plays no part
+  kProblems,
+  kTeams,
+  kJudgementTypes,
+  kSubmissions,
+  kJudgements,
+};
+
+enum class FeedAction : uint8_t {
+  kSet,     // creates the object or replaces all it was
+  kRemove,  // deletes it
+  kClear,   // deletes every object of the collection: a whole new collection follows
+};
+
+// What each collection's texts hold.
+namespace feed_field {
+// contest
+constexpr int kTitle = 0;  // formal_name, else name
+constexpr int kDuration = 1;
+constexpr int kFreezeDuration = 2;  // scoreboard_freeze_duration
+constexpr int kPenaltyTime = 3;     // whole minutes, or a relative time
+// problems
+constexpr int kLabel = 0;
+constexpr int kOrdinal = 1;
+// teams
+constexpr int kName = 0;  // display_name, else name
+// submissions
+constexpr int kTeamId = 0;
+constexpr int kProblemId = 1;
+constexpr int kContestTime = 2;
+// judgements
+constexpr int kSubmissionId = 0;
+constexpr int kJudgementTypeId = 1;  // none while the judging goes on
+}  // namespace feed_field
+
+namespace feed_flag {
+constexpr uint8_t kHidden = 1;      // teams
+constexpr uint8_t kSolved = 2;      // judgement types
+constexpr uint8_t kPenalty = 4;     // judgement types
+constexpr uint8_t kNotCurrent = 8;  // judgements: "current": false
+}  // namespace feed_flag
+
+struct FeedEvent {
+  FeedCollection collection = FeedCollection::kContest;
+  FeedAction action = FeedAction::kSet;
+  uint8_t flags = 0;
+  std::string_view id;
+  std::string_view field[4];
+};
+
+inline bool given(std::string_view text) { return text.data() != nullptr; }
+
+#endif  // STANDINGS_INPUT_FEED_EVENT_H_

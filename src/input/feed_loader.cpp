@@ -1,0 +1,45 @@
+#include "input/feed_loader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "input/feed_contest.h"
+#include "input/feed_tables.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+LoadedContest load(FeedSource& source, MemoryBudget& budget, const std::string& name,
+                   std::size_t chunkBytes) {
+  FeedTables tables(budget);
+  const FeedReadSummary summary = readFeed(
+      source, budget,
+      [&tables](const FeedBatch& batch) {
+        for (const FeedEvent& event : batch.events) tables.apply(event);
+      },
+      chunkBytes);
+  return makeFeedContest(tables, summary, name, budget);
+}
+
+}  // namespace
+
+LoadedContest loadFeed(const std::string& path, MemoryBudget budget) {
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    throw LoadError("cannot read '" + path + "': " + std::strerror(errno != 0 ? errno : EACCES), 2);
+  }
+  FileFeedSource source(file.get());
+  return load(source, budget, path, kFeedChunkBytes);
+}
+
+LoadedContest loadFeedText(std::string_view bytes, MemoryBudget budget, const std::string& name,
+                           std::size_t chunkBytes) {
+  BytesFeedSource source(bytes);
+  return load(source, budget, name, chunkBytes);
+}
