@@ -86,9 +86,18 @@ struct Value {
   }
 };
 
-// An object of "data", one member slot each.
+// An object of "data", one member slot each; only those marked present hold anything, so
+// that emptying it costs one store, not a clearing of every slot.
 struct Element {
+  uint32_t present = 0;
   Value member[kMemberCount];
+
+  Value get(Member m) const { return present & (1u << m) ? member[m] : Value(); }
+  void set(Member m, const Value& value) {
+    member[m] = value;
+    present |= 1u << m;
+  }
+  void clear() { present = 0; }
 };
 
 // A member of an array's object, kept compactly: the arrays are the whole-collection events,
@@ -110,7 +119,7 @@ class LineHandler {
     data_ = DataKind::kAbsent;
     elementDepth_ = 0;
     memberKey_ = kOtherMember;
-    object_ = Element();
+    object_.clear();
     kept_.clear();
     elementEnds_.clear();
   }
@@ -185,7 +194,7 @@ class LineHandler {
         case kRootOther: break;
       }
     } else if (elementDepth_ != 0 && depth_ == elementDepth_ && memberKey_ != kOtherMember) {
-      object_.member[memberKey_] = value;
+      object_.set(memberKey_, value);
     }
     return depth_ != 0;  // the event itself must be an object
   }
@@ -196,7 +205,7 @@ class LineHandler {
     if (depth_ == 1 && rootKey_ != kRootOther) {
       scalar(Value{nullptr, 0, Kind::kContainer});
     } else if (elementDepth_ != 0 && depth_ == elementDepth_ && memberKey_ != kOtherMember) {
-      object_.member[memberKey_] = Value{nullptr, 0, Kind::kContainer};
+      object_.set(memberKey_, Value{nullptr, 0, Kind::kContainer});
     }
   }
 
@@ -205,12 +214,12 @@ class LineHandler {
     data_ = kind;
     kept_.clear();
     elementEnds_.clear();
-    object_ = Element();
+    object_.clear();
     elementDepth_ = 0;
   }
 
   void startElement(int depth) {
-    object_ = Element();
+    object_.clear();
     elementDepth_ = depth;
     memberKey_ = kOtherMember;
   }
@@ -218,7 +227,7 @@ class LineHandler {
   void endElement() {
     if (data_ == DataKind::kArray) {
       for (int m = 0; m < kMemberCount; ++m) {
-        if (object_.member[m].kind != Kind::kAbsent) {
+        if (object_.present & (1u << m)) {
           kept_.push_back(KeptMember{object_.member[m], static_cast<Member>(m)});
         }
       }
@@ -261,35 +270,35 @@ FeedEvent setEvent(FeedCollection collection, std::string_view id, const Element
   event.collection = collection;
   event.action = FeedAction::kSet;
   event.id = id;
-  const Value* m = element.member;
+  const auto m = [&element](Member member) { return element.get(member); };
   switch (collection) {
     case FeedCollection::kContest:
-      event.field[feed_field::kTitle] = firstText(m[kFormalName], m[kName]);
-      event.field[feed_field::kDuration] = m[kDuration].text();
-      event.field[feed_field::kFreezeDuration] = m[kFreezeDuration].text();
-      event.field[feed_field::kPenaltyTime] = m[kPenaltyTime].text();
+      event.field[feed_field::kTitle] = firstText(m(kFormalName), m(kName));
+      event.field[feed_field::kDuration] = m(kDuration).text();
+      event.field[feed_field::kFreezeDuration] = m(kFreezeDuration).text();
+      event.field[feed_field::kPenaltyTime] = m(kPenaltyTime).text();
       break;
     case FeedCollection::kProblems:
-      event.field[feed_field::kLabel] = m[kLabel].text();
-      event.field[feed_field::kOrdinal] = m[kOrdinal].text();
+      event.field[feed_field::kLabel] = m(kLabel).text();
+      event.field[feed_field::kOrdinal] = m(kOrdinal).text();
       break;
     case FeedCollection::kTeams:
-      event.field[feed_field::kName] = firstText(m[kDisplayName], m[kName]);
-      if (m[kHidden].kind == Kind::kTrue) event.flags |= feed_flag::kHidden;
+      event.field[feed_field::kName] = firstText(m(kDisplayName), m(kName));
+      if (m(kHidden).kind == Kind::kTrue) event.flags |= feed_flag::kHidden;
       break;
     case FeedCollection::kJudgementTypes:
-      if (m[kSolved].kind == Kind::kTrue) event.flags |= feed_flag::kSolved;
-      if (m[kPenalty].kind == Kind::kTrue) event.flags |= feed_flag::kPenalty;
+      if (m(kSolved).kind == Kind::kTrue) event.flags |= feed_flag::kSolved;
+      if (m(kPenalty).kind == Kind::kTrue) event.flags |= feed_flag::kPenalty;
       break;
     case FeedCollection::kSubmissions:
-      event.field[feed_field::kTeamId] = m[kTeamId].text();
-      event.field[feed_field::kProblemId] = m[kProblemId].text();
-      event.field[feed_field::kContestTime] = m[kContestTime].text();
+      event.field[feed_field::kTeamId] = m(kTeamId).text();
+      event.field[feed_field::kProblemId] = m(kProblemId).text();
+      event.field[feed_field::kContestTime] = m(kContestTime).text();
       break;
     case FeedCollection::kJudgements:
-      event.field[feed_field::kSubmissionId] = m[kSubmissionId].text();
-      event.field[feed_field::kJudgementTypeId] = m[kJudgementTypeId].text();
-      if (m[kCurrent].kind == Kind::kFalse) event.flags |= feed_flag::kNotCurrent;
+      event.field[feed_field::kSubmissionId] = m(kSubmissionId).text();
+      event.field[feed_field::kJudgementTypeId] = m(kJudgementTypeId).text();
+      if (m(kCurrent).kind == Kind::kFalse) event.flags |= feed_flag::kNotCurrent;
       break;
   }
   return event;
@@ -307,7 +316,7 @@ void LineHandler::emit(std::vector<FeedEvent>& events) const {
   FeedCollection collection;
   if (type_.kind != Kind::kText || !collectionOf(type_.text(), &collection)) return;
   const bool singleton = collection == FeedCollection::kContest;
-  const std::string_view dataId = data_ == DataKind::kObject ? object_.member[kId].text() : "";
+  const std::string_view dataId = data_ == DataKind::kObject ? object_.get(kId).text() : "";
 
   if (op_.kind == Kind::kText) {
     // The older shape: the event has an id of its own, the object's is in its data.
@@ -338,9 +347,9 @@ void LineHandler::emit(std::vector<FeedEvent>& events) const {
     uint32_t start = 0;
     for (const uint32_t end : elementEnds_) {
       Element element;
-      for (uint32_t i = start; i < end; ++i) element.member[kept_[i].member] = kept_[i].value;
+      for (uint32_t i = start; i < end; ++i) element.set(kept_[i].member, kept_[i].value);
       start = end;
-      const std::string_view elementId = element.member[kId].text();
+      const std::string_view elementId = element.get(kId).text();
       if (given(elementId)) events.push_back(setEvent(collection, elementId, element));
     }
   } else if (data_ == DataKind::kObject && given(dataId)) {

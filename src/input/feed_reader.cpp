@@ -1,29 +1,22 @@
 #include "input/feed_reader.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Below this many bytes of lines, a second thread costs more than it saves.
-constexpr std::size_t kParallelBytes = 256 << 10;
 // What parsing may hold per byte of lines, at most: the events of a line, and of each
-// object of a collection given whole, and the parser's stack. Given back after each chunk.
+// object of a collection given whole, and the parser's stack. Given back block by block.
 constexpr uint64_t kScratchPerByte = 16;
-
-// The share of a chunk's lines that the second thread parses, in 1/256: the first thread
-// also applies the events of both halves.
-constexpr std::size_t kSecondThreadShare = 150;
+// Blocks in turn: enough that the reading, the two parsers and the applying each have one.
+constexpr std::size_t kBlocks = 6;
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-// Just past the first line feed at or after `from` in [from, end); `end` when none.
-char* pastLineFeed(char* from, char* end) {
-  char* feed = static_cast<char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
-  return feed == nullptr ? end : feed + 1;
-}
 
 // Just past the last line feed in [begin, end); nullptr when none.
 char* pastLastLineFeed(char* begin, char* end) {
@@ -33,11 +26,171 @@ char* pastLastLineFeed(char* begin, char* end) {
   return nullptr;
 }
 
-void noteBroken(const FeedBatch& batch, uint64_t linesBefore, FeedReadSummary& summary) {
-  if (batch.brokenLines != 0 && summary.brokenLines == 0) {
-    summary.firstBroken = linesBefore + batch.firstBroken;
+enum class BlockState { kFree, kFilled, kParsing, kParsed };
+
+struct Block {
+  std::vector<char> bytes;  // one byte more than it holds: a last line is ended in place
+  std::size_t begin = 0;    // where the lines start (past a byte order mark)
+  std::size_t end = 0;      // where they end
+  FeedBatch batch;
+  BlockState state = BlockState::kFree;
+};
+
+class BlockReader {
+ public:
+  BlockReader(FeedSource& source, const MemoryBudget& budget, std::size_t blockBytes)
+      : source_(source), budget_(budget), blockBytes_(blockBytes) {}
+
+  ~BlockReader() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    if (second_.joinable()) second_.join();
   }
-  summary.brokenLines += batch.brokenLines;
+
+  FeedReadSummary run(const std::function<void(const FeedBatch&)>& apply);
+
+ private:
+  Block& block(uint64_t sequence) { return blocks_[sequence % kBlocks]; }
+  void fill(Block& block);
+  void parseOnSecondThread();
+
+  FeedSource& source_;
+  const MemoryBudget& budget_;
+  std::size_t blockBytes_;
+  Block blocks_[kBlocks];
+  std::vector<char> carry_;  // the start of a line that the next block continues
+  bool atStart_ = true;
+  bool atEnd_ = false;
+  FeedReadSummary summary_;
+  FeedLineParser parsers_[2];
+
+  // Blocks are filled, parsed and applied in the order of these counts.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uint64_t filled_ = 0;
+  uint64_t claimed_ = 0;
+  bool stopping_ = false;
+  std::exception_ptr secondFailed_;
+  std::thread second_;
+};
+
+void BlockReader::fill(Block& block) {
+  // Room for the carried start of a line and as much again of what follows it.
+  const std::size_t capacity = std::max(blockBytes_, 2 * carry_.size());
+  if (block.bytes.size() < capacity + 1) {
+    budget_.check(capacity, "a line of the feed");
+    block.bytes.resize(capacity + 1);
+  }
+  std::size_t size = carry_.size();
+  std::copy(carry_.begin(), carry_.end(), block.bytes.begin());
+  carry_.clear();
+  block.begin = 0;
+  std::size_t linesEnd = 0;
+  for (;;) {
+    if (atEnd_) {
+      linesEnd = size;
+      break;
+    }
+    const std::size_t room = block.bytes.size() - 1 - size;
+    const std::size_t got = source_.read(block.bytes.data() + size, room);
+    if (got == 0) {
+      atEnd_ = true;
+      summary_.readFailed = source_.failed();
+      continue;
+    }
+    size += got;
+    if (atStart_ && size >= 3) {
+      atStart_ = false;
+      if (std::memcmp(block.bytes.data(), kByteOrderMark, 3) == 0) block.begin = 3;
+    }
+    if (size < block.bytes.size() - 1) continue;
+    char* data = block.bytes.data();
+    if (char* end = pastLastLineFeed(data + block.begin, data + size)) {
+      linesEnd = static_cast<std::size_t>(end - data);
+      break;
+    }
+    // Not one whole line in the block: it grows for the line to fit.
+    const std::size_t grown = (block.bytes.size() - 1) * 2;
+    budget_.check(grown, "a line of the feed");
+    block.bytes.resize(grown + 1);
+  }
+  carry_.assign(block.bytes.begin() + static_cast<std::ptrdiff_t>(linesEnd),
+                block.bytes.begin() + static_cast<std::ptrdiff_t>(size));
+  block.end = linesEnd;
+  if (block.end > block.begin) {
+    budget_.check((block.end - block.begin) * kScratchPerByte, "the events of a part of the feed");
+  }
+}
+
+void BlockReader::parseOnSecondThread() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || claimed_ < filled_; });
+    if (stopping_) return;
+    Block& b = block(claimed_++);
+    b.state = BlockState::kParsing;
+    lock.unlock();
+    try {
+      parsers_[1].parse(b.bytes.data() + b.begin, b.bytes.data() + b.end, b.batch);
+    } catch (...) {
+      lock.lock();
+      secondFailed_ = std::current_exception();
+      b.state = BlockState::kParsed;
+      changed_.notify_all();
+      return;
+    }
+    lock.lock();
+    b.state = BlockState::kParsed;
+    changed_.notify_all();
+  }
+}
+
+FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& apply) {
+  uint64_t applied = 0;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    // Applying first gives blocks back for reading; reading next keeps the second thread
+    // busy; parsing here rather than waiting.
+    if (applied < filled_ && block(applied).state == BlockState::kParsed) {
+      if (secondFailed_) std::rethrow_exception(secondFailed_);
+      Block& b = block(applied);
+      lock.unlock();
+      if (b.batch.brokenLines != 0 && summary_.brokenLines == 0) {
+        summary_.firstBroken = summary_.lines + b.batch.firstBroken;
+      }
+      summary_.brokenLines += b.batch.brokenLines;
+      summary_.lines += b.batch.lines;
+      apply(b.batch);
+      lock.lock();
+      b.state = BlockState::kFree;
+      ++applied;
+    } else if (!atEnd_ && filled_ - applied < kBlocks) {
+      Block& b = block(filled_);
+      lock.unlock();
+      fill(b);
+      b.batch.clear();
+      lock.lock();
+      if (b.end <= b.begin) continue;  // nothing came
+      b.state = BlockState::kFilled;
+      ++filled_;
+      if (filled_ == 2) second_ = std::thread(&BlockReader::parseOnSecondThread, this);
+      changed_.notify_all();
+    } else if (claimed_ < filled_) {
+      Block& b = block(claimed_++);
+      b.state = BlockState::kParsing;
+      lock.unlock();
+      parsers_[0].parse(b.bytes.data() + b.begin, b.bytes.data() + b.end, b.batch);
+      lock.lock();
+      b.state = BlockState::kParsed;
+    } else if (atEnd_ && applied == filled_) {
+      return summary_;
+    } else {
+      changed_.wait(lock);
+    }
+  }
 }
 
 }  // namespace
@@ -58,74 +211,7 @@ std::size_t BytesFeedSource::read(char* into, std::size_t room) {
 FeedReadSummary readFeed(FeedSource& source, const MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
                          std::size_t chunkBytes) {
-  FeedReadSummary summary;
-  budget.check(chunkBytes, "reading the feed");
-  // One byte more than a chunk: a last line without a line feed is ended in place.
-  std::vector<char> buffer(chunkBytes + 1);
-  std::size_t filled = 0;
-  std::size_t begin = 0;
-  bool atStart = true;
-  bool atEnd = false;
-
-  FeedLineParser parsers[2];
-  FeedBatch batches[2];
-
-  while (!atEnd || begin < filled) {
-    if (!atEnd) {
-      const std::size_t room = buffer.size() - 1 - filled;
-      const std::size_t got = source.read(buffer.data() + filled, room);
-      if (got == 0) {
-        atEnd = true;
-        summary.readFailed = source.failed();
-      }
-      filled += got;
-      if (atStart && (filled >= 3 || atEnd)) {
-        atStart = false;
-        if (filled >= 3 && std::memcmp(buffer.data(), kByteOrderMark, 3) == 0) begin = 3;
-      }
-    }
-    char* const data = buffer.data();
-    char* linesEnd = data + filled;
-    if (!atEnd) {
-      linesEnd = pastLastLineFeed(data + begin, data + filled);
-      if (linesEnd == nullptr) {
-        // Not one whole line in the chunk: it must grow for the line to fit.
-        if (filled < buffer.size() - 1) continue;
-        const std::size_t grown = (buffer.size() - 1) * 2;
-        budget.check(grown, "a line of the feed");
-        buffer.resize(grown + 1);
-        continue;
-      }
-    }
-    char* const linesBegin = data + begin;
-    const std::size_t lineBytes = static_cast<std::size_t>(linesEnd - linesBegin);
-    budget.check(lineBytes * kScratchPerByte, "the events of a part of the feed");
-
-    batches[0].clear();
-    batches[1].clear();
-    char* split = linesBegin;
-    if (lineBytes >= kParallelBytes) {
-      split = pastLineFeed(linesBegin + lineBytes / 256 * kSecondThreadShare, linesEnd);
-    }
-    if (split != linesBegin && split != linesEnd) {
-      std::thread second([&] { parsers[1].parse(linesBegin, split, batches[1]); });
-      parsers[0].parse(split, linesEnd, batches[0]);
-      second.join();
-      noteBroken(batches[1], summary.lines, summary);
-      summary.lines += batches[1].lines;
-      apply(batches[1]);
-    } else {
-      parsers[0].parse(linesBegin, linesEnd, batches[0]);
-    }
-    noteBroken(batches[0], summary.lines, summary);
-    summary.lines += batches[0].lines;
-    apply(batches[0]);
-
-    // The start of a line not yet whole goes to the front, for the rest to follow it.
-    const std::size_t rest = static_cast<std::size_t>(data + filled - linesEnd);
-    std::memmove(data, linesEnd, rest);
-    filled = rest;
-    begin = 0;
-  }
-  return summary;
+  budget.check(chunkBytes * kBlocks, "reading the feed");
+  BlockReader reader(source, budget, chunkBytes);
+  return reader.run(apply);
 }

@@ -1,10 +1,11 @@
-// Streams an event feed a chunk at a time and parses its lines on two threads.
+// Streams an event feed a block at a time and parses its lines on two threads.
 //
 // Reading a large feed into one fresh buffer would cost a page fault for every page of it;
-// a chunk is filled again and again instead. Lines are independent JSON documents, so each
-// chunk's whole lines are cut in two at a line end and parsed side by side, and the two
-// batches of events are handed on in file order. A line longer than a chunk makes the chunk
-// grow to hold it.
+// a few blocks are filled in turn instead. Lines are independent JSON documents, so blocks
+// of whole lines can be parsed in any order, by either thread: a second thread parses the
+// blocks as they are read, and this one reads them, hands the parsed ones on strictly in
+// file order, and parses a block itself whenever it would otherwise wait. A line longer than
+// a block makes the block grow to hold it.
 #ifndef STANDINGS_INPUT_FEED_READER_H_
 #define STANDINGS_INPUT_FEED_READER_H_
 
@@ -54,12 +55,13 @@ struct FeedReadSummary {
   bool readFailed = false;   // reading stopped at an error before the end
 };
 
-constexpr std::size_t kFeedChunkBytes = std::size_t{4} << 20;
+constexpr std::size_t kFeedChunkBytes = std::size_t{1} << 20;
 
 // Reads `source` to its end, handing each batch of events to `apply` in the order of the
-// lines. A UTF-8 byte order mark at the start is passed over. The budget is asked before a
-// chunk grows for a long line and before the events of a chunk are made (they are given
-// back); throws MemoryBudgetExceeded when it has not enough left.
+// lines, on this thread. A UTF-8 byte order mark at the start is passed over. The second
+// thread starts only for a feed of more than one block. The budget is asked before a block
+// grows for a long line and before the events of a block are made (they are given back);
+// throws MemoryBudgetExceeded when it has not enough left.
 FeedReadSummary readFeed(FeedSource& source, const MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
                          std::size_t chunkBytes = kFeedChunkBytes);

@@ -54,9 +54,10 @@ std::optional<int32_t> relativeTime(std::string_view text) {
 template <class Record>
 uint32_t FeedTables::number(FeedCollectionTable<Record>& table, std::string_view id) {
   const uint32_t n = table.ids.intern(id, budget_);
-  if (n >= table.records.size()) {
+  // Ids are numbered in turn: a new one is the next record.
+  if (n == table.records.size()) {
     budget_.take(kRecordBytes<Record>, "the feed's objects");
-    table.records.resize(n + 1);
+    table.records.emplace_back();
   }
   return n;
 }
@@ -90,7 +91,7 @@ void FeedTables::apply(const FeedEvent& event) {
   }
   if (event.action == FeedAction::kRemove) {
     auto remove = [&](auto& table) {
-      const uint32_t n = table.ids.find(event.id);
+      const uint32_t n = table.ids.find(event.id, budget_);
       if (n != FeedIdTable::kNone && n < table.records.size()) table.records[n].generation = 0;
     };
     switch (event.collection) {

@@ -13,6 +13,7 @@
 #include "input/feed_event.h"
 #include "input/feed_id_table.h"
 #include "input/memory_budget.h"
+#include "support/bulk_memory.h"
 
 struct FeedContestInfo {
   bool present = false;
@@ -64,7 +65,7 @@ struct FeedJudgement {
 template <class Record>
 struct FeedCollectionTable {
   FeedIdTable ids;
-  std::vector<Record> records;
+  std::vector<Record, BulkAllocator<Record>> records;
   uint32_t generation = 1;
 
   bool present(uint32_t number) const {
