@@ -3,7 +3,8 @@
 //
 // The texts point into the block of lines they were read from and live as long as it does.
 // A text that the line did not give (absent, null, or not a string or number) has no data
-// at all (`data() == nullptr`), so that it differs from an empty string.
+// at all (`data() == nullptr`), so that it differs from an empty string. Numbers are texts
+// too, in their own spelling.
 #ifndef STANDINGS_INPUT_FEED_EVENT_H_
 #define STANDINGS_INPUT_FEED_EVENT_H_
 
@@ -25,7 +26,15 @@ enum class FeedAction : uint8_t {
   kClear,   // deletes every object of the collection: a whole new collection follows
 };
 
-// What each collection's texts hold.
+// An id as the line gives it, and what the id tables key it by (see
+// input/feed_id_table.h), worked out where the line is parsed, while its bytes are at hand.
+struct FeedId {
+  std::string_view text;  // no data when the line gives none
+  uint32_t hash = 0;
+  bool numeric = false;  // a decimal number below 2^32: the hash is its value
+};
+
+// What each collection's texts and references hold.
 namespace feed_field {
 // contest
 constexpr int kTitle = 0;  // formal_name, else name
@@ -37,30 +46,38 @@ constexpr int kLabel = 0;
 constexpr int kOrdinal = 1;
 // teams
 constexpr int kName = 0;  // display_name, else name
-// submissions
-constexpr int kTeamId = 0;
-constexpr int kProblemId = 1;
-constexpr int kContestTime = 2;
-// judgements
-constexpr int kSubmissionId = 0;
-constexpr int kJudgementTypeId = 1;  // none while the judging goes on
 }  // namespace feed_field
+
+namespace feed_ref {
+// submissions
+constexpr int kTeam = 0;
+constexpr int kProblem = 1;
+// judgements
+constexpr int kSubmission = 0;
+constexpr int kJudgementType = 1;  // none while the judging goes on
+}  // namespace feed_ref
 
 namespace feed_flag {
 constexpr uint8_t kHidden = 1;      // teams
 constexpr uint8_t kSolved = 2;      // judgement types
 constexpr uint8_t kPenalty = 4;     // judgement types
 constexpr uint8_t kNotCurrent = 8;  // judgements: "current": false
+constexpr uint8_t kTimeKnown = 16;  // submissions: contest_time is a relative time
 }  // namespace feed_flag
 
 struct FeedEvent {
   FeedCollection collection = FeedCollection::kContest;
   FeedAction action = FeedAction::kSet;
   uint8_t flags = 0;
-  std::string_view id;
+  int32_t time = 0;  // submissions: contest_time in whole seconds, rounded down
+  FeedId id;         // the object's; none for the contest
+  FeedId ref[2];     // the objects it names
   std::string_view field[4];
 };
 
 inline bool given(std::string_view text) { return text.data() != nullptr; }
+
+// The id `text` keyed for the id tables.
+FeedId feedId(std::string_view text);
 
 #endif  // STANDINGS_INPUT_FEED_EVENT_H_

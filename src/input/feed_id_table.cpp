@@ -7,11 +7,11 @@ namespace {
 constexpr std::size_t kBlockBytes = 256 << 10;
 constexpr std::size_t kFirstSlots = 64;
 // What the budget counts for an id beyond its bytes: its entry, two slots at the most and
-// the entries' copy while they grow.
+// the entries' copy while they grow. The array of numeric ids is counted as it grows.
 constexpr uint64_t kIdBytes = 2 * 16 + 2 * 4;
-// A new id that has to look further than this for a free slot turns the table to mixed
-// hashes.
-constexpr std::size_t kLongestProbe = 64;
+// The array of numeric ids covers values up to twice the number of ids and this many more;
+// ids beyond go to the hash table, so that a few large numbers cannot make it huge.
+constexpr uint64_t kDenseSlack = 1 << 16;
 
 // A bijection of 32-bit values that spreads neighbours far apart (MurmurHash3's finaliser).
 uint32_t mix(uint32_t hash) {
@@ -25,82 +25,78 @@ uint32_t mix(uint32_t hash) {
 
 }  // namespace
 
-bool FeedIdTable::same(const Entry& entry, std::string_view id) {
-  // Ids are short: a call to memcmp would cost more than the compare.
-  for (std::size_t i = 0; i < id.size(); ++i) {
-    if (entry.text[i] != id[i]) return false;
-  }
-  return true;
-}
-
-uint32_t FeedIdTable::hashOf(std::string_view id, bool* numeric) {
-  // Decimal numbers below 2^32 without a leading zero, their own value: two such ids with
-  // the same hash are the same.
-  *numeric = false;
-  if (!id.empty() && id.size() <= 10 && (id[0] != '0' || id.size() == 1)) {
+FeedId feedId(std::string_view text) {
+  FeedId id;
+  id.text = text;
+  // A decimal number below 2^32 without a leading zero is its value: two such ids with the
+  // same value are the same.
+  if (!text.empty() && text.size() <= 10 && (text[0] != '0' || text.size() == 1)) {
     uint64_t value = 0;
     bool digits = true;
-    for (const char c : id) {
+    for (const char c : text) {
       digits = digits && c >= '0' && c <= '9';
       value = value * 10 + static_cast<unsigned char>(c - '0');
     }
     if (digits && value <= UINT32_MAX) {
-      *numeric = true;
-      return static_cast<uint32_t>(value);
+      id.hash = static_cast<uint32_t>(value);
+      id.numeric = true;
+      return id;
     }
   }
   // FNV-1a for the rest.
   uint32_t hash = 2166136261u;
-  for (const char c : id) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  id.hash = hash;
+  return id;
 }
 
-std::size_t FeedIdTable::firstSlot(uint32_t hash) const {
-  return (mixed_ ? mix(hash) : hash) & (slots_.size() - 1);
-}
-
-FeedIdTable::Probe FeedIdTable::probe(std::string_view id, uint32_t hash, bool numeric,
-                                      MemoryBudget& budget) {
+FeedIdTable::Probe FeedIdTable::probe(const FeedId& id) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = firstSlot(hash);
-  for (std::size_t step = 0;; slot = (slot + 1) & mask, ++step) {
+  const std::size_t size = id.text.size();
+  for (std::size_t slot = mix(id.hash) & mask;; slot = (slot + 1) & mask) {
     const uint32_t held = slots_[slot];
-    if (held == 0) {
-      if (step <= kLongestProbe || mixed_) return Probe{kNone, slot};
-      // Ids that crowd together: every later look would walk past them again.
-      mixed_ = true;
-      rebuild(slots_.size(), budget);
-      return probe(id, hash, numeric, budget);
-    }
+    if (held == 0) return Probe{kNone, slot};
     const Entry& entry = entries_[held - 1];
-    if (entry.hash == hash && entry.size == id.size() && entry.numeric == numeric &&
-        (numeric || same(entry, id))) {
+    if (entry.hash == id.hash && entry.size == size && entry.numeric == id.numeric &&
+        (id.numeric || size == 0 || std::memcmp(entry.text, id.text.data(), size) == 0)) {
       return Probe{held - 1, slot};
     }
   }
 }
 
-uint32_t FeedIdTable::find(std::string_view id, MemoryBudget& budget) {
+uint32_t FeedIdTable::find(const FeedId& id) const {
+  if (id.numeric && id.hash < dense_.size()) return dense_[id.hash] - 1;  // kNone for 0
   if (slots_.empty()) return kNone;
-  bool numeric = false;
-  const uint32_t hash = hashOf(id, &numeric);
-  return probe(id, hash, numeric, budget).number;
+  return probe(id).number;
 }
 
-uint32_t FeedIdTable::intern(std::string_view id, MemoryBudget& budget) {
-  if ((entries_.size() + 1) * 2 > slots_.size()) {
-    rebuild(slots_.empty() ? kFirstSlots : slots_.size() * 2, budget);
+uint32_t FeedIdTable::intern(const FeedId& id, MemoryBudget& budget) {
+  if (id.numeric && id.hash >= dense_.size() &&
+      id.hash < 2 * uint64_t{entries_.size()} + kDenseSlack) {
+    growDense(id.hash, budget);
   }
-  bool numeric = false;
-  const uint32_t hash = hashOf(id, &numeric);
-  const Probe found = probe(id, hash, numeric, budget);
-  if (found.number != kNone) return found.number;
+  const bool dense = id.numeric && id.hash < dense_.size();
+  Probe found{kNone, 0};
+  if (dense) {
+    if (dense_[id.hash] != 0) return dense_[id.hash] - 1;
+  } else {
+    if ((entries_.size() + 1) * 2 > slots_.size()) growSlots(budget);
+    found = probe(id);
+    if (found.number != kNone) return found.number;
+  }
+
   // Far beyond what a line may hold under any budget, but the size has 31 bits.
-  if (id.size() > INT32_MAX) budget.take(UINT64_MAX, "the ids of the feed's objects");
-  budget.take(kIdBytes + id.size(), "the ids of the feed's objects");
-  entries_.push_back(Entry{keep(id), static_cast<uint32_t>(id.size()), numeric, hash});
-  slots_[found.slot] = static_cast<uint32_t>(entries_.size());
-  return static_cast<uint32_t>(entries_.size() - 1);
+  const std::string_view text = id.text;
+  if (text.size() > INT32_MAX) budget.take(UINT64_MAX, "the ids of the feed's objects");
+  budget.take(kIdBytes + text.size(), "the ids of the feed's objects");
+  entries_.push_back(Entry{keep(text), static_cast<uint32_t>(text.size()), id.numeric, id.hash});
+  const uint32_t number = static_cast<uint32_t>(entries_.size());
+  if (dense) {
+    dense_[id.hash] = number;
+  } else {
+    slots_[found.slot] = number;
+  }
+  return number - 1;
 }
 
 const char* FeedIdTable::keep(std::string_view id) {
@@ -117,15 +113,31 @@ const char* FeedIdTable::keep(std::string_view id) {
   return kept;
 }
 
-void FeedIdTable::rebuild(std::size_t slotCount, MemoryBudget& budget) {
+void FeedIdTable::growSlots(MemoryBudget& budget) {
+  const std::size_t size = slots_.empty() ? kFirstSlots : slots_.size() * 2;
   // The slots are counted with the ids (kIdBytes); only the old and new table side by side
   // while moving is scratch.
-  budget.check(slotCount * sizeof(uint32_t) * 2, "the ids of the feed's objects");
-  slots_ = std::vector<uint32_t, BulkAllocator<uint32_t>>(slotCount, 0);
-  const std::size_t mask = slotCount - 1;
+  budget.check(size * sizeof(uint32_t) * 2, "the ids of the feed's objects");
+  slots_ = std::vector<uint32_t, BulkAllocator<uint32_t>>(size, 0);
+  const std::size_t mask = size - 1;
   for (uint32_t number = 0; number < entries_.size(); ++number) {
-    std::size_t slot = firstSlot(entries_[number].hash);
+    const Entry& entry = entries_[number];
+    if (entry.numeric && entry.hash < dense_.size()) continue;
+    std::size_t slot = mix(entry.hash) & mask;
     while (slots_[slot] != 0) slot = (slot + 1) & mask;
     slots_[slot] = number + 1;
+  }
+}
+
+void FeedIdTable::growDense(uint32_t value, MemoryBudget& budget) {
+  uint64_t size = dense_.empty() ? 1024 : dense_.size();
+  while (size <= value) size *= 2;
+  budget.take((size - dense_.size()) * sizeof(uint32_t), "the ids of the feed's objects");
+  dense_.resize(size, 0);
+  // The numeric ids in the hash table that the array covers now move to it; their slots stay
+  // behind unused until the table grows.
+  for (uint32_t number = 0; number < entries_.size(); ++number) {
+    const Entry& entry = entries_[number];
+    if (entry.numeric && entry.hash < size && dense_[entry.hash] == 0) dense_[entry.hash] = number + 1;
   }
 }

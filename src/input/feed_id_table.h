@@ -5,13 +5,10 @@
 //
 // A large feed has a million submissions and as many judgements; a hash map of strings
 // would take about a hundred bytes for each. Here an id takes its bytes in large blocks, a
-// record of 16 bytes and a slot or two of 4 in an open-addressing table.
-//
-// Ids are mostly numbers counting up ("1", "2", ...), and a judgement names the submission
-// just before it. A number below 2^32 is its own hash and lands in the slot after the last
-// one's, so the table is walked in order rather than at random, a cache miss saved on every
-// lookup. Should such hashes crowd (numbers with a common stride, say), the table goes over
-// to mixed hashes for good.
+// record of 16 bytes, and a slot or two of 4 bytes: in an open-addressing hash table, or,
+// for an id that is a small decimal number (most feeds count their ids up from 1), in an
+// array indexed by that number. The array takes one look where the hash table takes two at
+// random places; a submission's team is looked up for every submission.
 #ifndef STANDINGS_INPUT_FEED_ID_TABLE_H_
 #define STANDINGS_INPUT_FEED_ID_TABLE_H_
 
@@ -21,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/feed_event.h"
 #include "input/memory_budget.h"
 #include "support/bulk_memory.h"
 
@@ -28,14 +26,14 @@ class FeedIdTable {
  public:
   // The number of `id`, numbering it if it is new; the budget is charged for a new id
   // before it is taken (throws MemoryBudgetExceeded).
-  uint32_t intern(std::string_view id, MemoryBudget& budget);
-  // The number of `id`, or kNone when it has not been seen. (The budget: crowded ids make
-  // the table change its hashes, see above.)
-  uint32_t find(std::string_view id, MemoryBudget& budget);
+  uint32_t intern(const FeedId& id, MemoryBudget& budget);
+  // The number of `id`, or kNone when it has not been seen.
+  uint32_t find(const FeedId& id) const;
   std::string_view id(uint32_t number) const {
     return {entries_[number].text, entries_[number].size};
   }
   uint32_t size() const { return static_cast<uint32_t>(entries_.size()); }
+  void reserve(std::size_t ids) { entries_.reserve(ids); }
 
   static constexpr uint32_t kNone = UINT32_MAX;
 
@@ -43,23 +41,24 @@ class FeedIdTable {
   struct Entry {
     const char* text;
     uint32_t size : 31;
-    uint32_t numeric : 1;  // a number that is its own hash
+    uint32_t numeric : 1;  // a decimal number; its value is the hash
     uint32_t hash;
   };
   struct Probe {
     uint32_t number;   // the id's, or kNone
     std::size_t slot;  // where it is, or the free slot where it would go
   };
-  static uint32_t hashOf(std::string_view id, bool* numeric);
-  static bool same(const Entry& entry, std::string_view id);
-  std::size_t firstSlot(uint32_t hash) const;
-  Probe probe(std::string_view id, uint32_t hash, bool numeric, MemoryBudget& budget);
+  Probe probe(const FeedId& id) const;
   const char* keep(std::string_view id);
-  void rebuild(std::size_t slotCount, MemoryBudget& budget);
+  void growSlots(MemoryBudget& budget);
+  void growDense(uint32_t value, MemoryBudget& budget);
 
   std::vector<Entry, BulkAllocator<Entry>> entries_;
-  std::vector<uint32_t, BulkAllocator<uint32_t>> slots_;  // entry number + 1; 0 for a free slot
-  bool mixed_ = false;
+  // Entry number + 1; 0 for a free slot. Every id but those in dense_.
+  std::vector<uint32_t, BulkAllocator<uint32_t>> slots_;
+  // Entry number + 1 by the value of a numeric id; 0 for none. Every numeric id whose value
+  // lies below its size is here.
+  std::vector<uint32_t, BulkAllocator<uint32_t>> dense_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t blockUsed_ = 0;
   std::size_t blockSize_ = 0;

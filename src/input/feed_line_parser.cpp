@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string_view>
+
+#include "input/feed_time.h"
 
 namespace {
 
@@ -264,12 +267,17 @@ std::string_view firstText(const Value& preferred, const Value& fallback) {
   return preferred.kind == Kind::kText ? preferred.text() : fallback.text();
 }
 
+FeedId refOf(const Value& value) {
+  const std::string_view text = value.text();
+  return given(text) ? feedId(text) : FeedId();
+}
+
 // The event that sets object `id` of `collection` to what `element` says.
 FeedEvent setEvent(FeedCollection collection, std::string_view id, const Element& element) {
   FeedEvent event;
   event.collection = collection;
   event.action = FeedAction::kSet;
-  event.id = id;
+  if (collection != FeedCollection::kContest) event.id = feedId(id);
   const auto m = [&element](Member member) { return element.get(member); };
   switch (collection) {
     case FeedCollection::kContest:
@@ -291,13 +299,18 @@ FeedEvent setEvent(FeedCollection collection, std::string_view id, const Element
       if (m(kPenalty).kind == Kind::kTrue) event.flags |= feed_flag::kPenalty;
       break;
     case FeedCollection::kSubmissions:
-      event.field[feed_field::kTeamId] = m(kTeamId).text();
-      event.field[feed_field::kProblemId] = m(kProblemId).text();
-      event.field[feed_field::kContestTime] = m(kContestTime).text();
+      event.ref[feed_ref::kTeam] = refOf(m(kTeamId));
+      event.ref[feed_ref::kProblem] = refOf(m(kProblemId));
+      if (const std::string_view time = m(kContestTime).text(); given(time)) {
+        if (const std::optional<int32_t> seconds = parseRelativeTime(time)) {
+          event.time = *seconds;
+          event.flags |= feed_flag::kTimeKnown;
+        }
+      }
       break;
     case FeedCollection::kJudgements:
-      event.field[feed_field::kSubmissionId] = m(kSubmissionId).text();
-      event.field[feed_field::kJudgementTypeId] = m(kJudgementTypeId).text();
+      event.ref[feed_ref::kSubmission] = refOf(m(kSubmissionId));
+      event.ref[feed_ref::kJudgementType] = refOf(m(kJudgementTypeId));
       if (m(kCurrent).kind == Kind::kFalse) event.flags |= feed_flag::kNotCurrent;
       break;
   }
@@ -308,7 +321,7 @@ FeedEvent removeEvent(FeedCollection collection, std::string_view id) {
   FeedEvent event;
   event.collection = collection;
   event.action = FeedAction::kRemove;
-  event.id = id;
+  if (collection != FeedCollection::kContest) event.id = feedId(id);
   return event;
 }
 

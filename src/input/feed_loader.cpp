@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "input/feed_contest.h"
 #include "input/feed_tables.h"
@@ -14,9 +16,10 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-LoadedContest load(FeedSource& source, MemoryBudget& budget, const std::string& name,
-                   std::size_t chunkBytes) {
+LoadedContest load(FeedSource& source, uint64_t bytes, MemoryBudget& budget,
+                   const std::string& name, std::size_t chunkBytes) {
   FeedTables tables(budget);
+  tables.expect(bytes);
   const FeedReadSummary summary = readFeed(
       source, budget,
       [&tables](const FeedBatch& batch) {
@@ -35,11 +38,14 @@ LoadedContest loadFeed(const std::string& path, MemoryBudget budget) {
     throw LoadError("cannot read '" + path + "': " + std::strerror(errno != 0 ? errno : EACCES), 2);
   }
   FileFeedSource source(file.get());
-  return load(source, budget, path, kFeedChunkBytes);
+  // Only a hint: nothing for what is not a regular file.
+  std::error_code error;
+  const uintmax_t bytes = std::filesystem::file_size(path, error);
+  return load(source, error ? 0 : bytes, budget, path, kFeedChunkBytes);
 }
 
 LoadedContest loadFeedText(std::string_view bytes, MemoryBudget budget, const std::string& name,
                            std::size_t chunkBytes) {
   BytesFeedSource source(bytes);
-  return load(source, budget, name, chunkBytes);
+  return load(source, bytes.size(), budget, name, chunkBytes);
 }

@@ -1,5 +1,7 @@
 #include "input/feed_tables.h"
 
+#include <algorithm>
+
 #include "input/feed_time.h"
 
 namespace {
@@ -51,8 +53,26 @@ std::optional<int32_t> relativeTime(std::string_view text) {
 
 }  // namespace
 
+void FeedTables::expect(uint64_t bytes) {
+  // A submission and its judgement take some 400 bytes in the feeds we know; more where the
+  // feed has more to say, which only leaves some of the room unused (and never touched).
+  constexpr uint64_t kBytesPerSubmission = 400;
+  const uint64_t count = std::min(bytes / kBytesPerSubmission,
+                                  budget_.left() / (kRecordBytes<FeedSubmission> + kRecordBytes<FeedJudgement>));
+  if (count < 1024) return;
+  submissions.records.reserve(count);
+  submissions.ids.reserve(count);
+  judgements.records.reserve(count);
+  judgements.ids.reserve(count);
+}
+
 template <class Record>
-uint32_t FeedTables::number(FeedCollectionTable<Record>& table, std::string_view id) {
+uint32_t FeedTables::reference(FeedCollectionTable<Record>& table, const FeedId& id) {
+  return given(id.text) ? number(table, id) : FeedIdTable::kNone;
+}
+
+template <class Record>
+uint32_t FeedTables::number(FeedCollectionTable<Record>& table, const FeedId& id) {
   const uint32_t n = table.ids.intern(id, budget_);
   // Ids are numbered in turn: a new one is the next record.
   if (n == table.records.size()) {
@@ -91,7 +111,7 @@ void FeedTables::apply(const FeedEvent& event) {
   }
   if (event.action == FeedAction::kRemove) {
     auto remove = [&](auto& table) {
-      const uint32_t n = table.ids.find(event.id, budget_);
+      const uint32_t n = table.ids.find(event.id);
       if (n != FeedIdTable::kNone && n < table.records.size()) table.records[n].generation = 0;
     };
     switch (event.collection) {
@@ -117,7 +137,8 @@ void FeedTables::apply(const FeedEvent& event) {
       problem.hasOrdinal = ordinal.has_value();
       problem.ordinal = ordinal.value_or(0);
       // A problem without a label is headed by its id.
-      const std::string_view label = given(field[feed_field::kLabel]) ? field[feed_field::kLabel] : event.id;
+      const std::string_view label =
+          given(field[feed_field::kLabel]) ? field[feed_field::kLabel] : event.id.text;
       setText(problem.label, label, "the problems' labels");
       break;
     }
@@ -137,29 +158,21 @@ void FeedTables::apply(const FeedEvent& event) {
     }
     case FeedCollection::kSubmissions: {
       const uint32_t n = number(submissions, event.id);
-      const uint32_t team =
-          given(field[feed_field::kTeamId]) ? number(teams, field[feed_field::kTeamId]) : FeedIdTable::kNone;
-      const uint32_t problem = given(field[feed_field::kProblemId])
-                                   ? number(problems, field[feed_field::kProblemId])
-                                   : FeedIdTable::kNone;
+      const uint32_t team = reference(teams, event.ref[feed_ref::kTeam]);
+      const uint32_t problem = reference(problems, event.ref[feed_ref::kProblem]);
       FeedSubmission& submission = submissions.records[n];
       submission.generation = submissions.generation;
       submission.team = team;
       submission.problem = problem;
-      const std::optional<int32_t> time = relativeTime(field[feed_field::kContestTime]);
-      submission.timeKnown = time.has_value();
-      submission.time = time.value_or(0);
+      submission.timeKnown = (event.flags & feed_flag::kTimeKnown) != 0;
+      submission.time = event.time;
       if (submission.firstSeen == 0) submission.firstSeen = ++submissionsSet_;
       break;
     }
     case FeedCollection::kJudgements: {
       const uint32_t n = number(judgements, event.id);
-      const uint32_t submission = given(field[feed_field::kSubmissionId])
-                                      ? number(submissions, field[feed_field::kSubmissionId])
-                                      : FeedIdTable::kNone;
-      const uint32_t type = given(field[feed_field::kJudgementTypeId])
-                                ? number(judgementTypes, field[feed_field::kJudgementTypeId])
-                                : FeedIdTable::kNone;
+      const uint32_t submission = reference(submissions, event.ref[feed_ref::kSubmission]);
+      const uint32_t type = reference(judgementTypes, event.ref[feed_ref::kJudgementType]);
       FeedJudgement& judgement = judgements.records[n];
       judgement.generation = judgements.generation;
       judgement.submission = submission;

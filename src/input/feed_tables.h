@@ -77,6 +77,11 @@ class FeedTables {
  public:
   explicit FeedTables(MemoryBudget& budget) : budget_(budget) {}
 
+  // Makes room ahead for the submissions and judgements of a feed of `bytes` bytes, as far
+  // as the budget could count them: growing the largest arrays as they fill would copy them
+  // and fault in their pages twice.
+  void expect(uint64_t bytes);
+
   void apply(const FeedEvent& event);
 
   FeedContestInfo contest;
@@ -90,7 +95,9 @@ class FeedTables {
 
  private:
   template <class Record>
-  uint32_t number(FeedCollectionTable<Record>& table, std::string_view id);
+  uint32_t number(FeedCollectionTable<Record>& table, const FeedId& id);
+  template <class Record>
+  uint32_t reference(FeedCollectionTable<Record>& table, const FeedId& id);
   void setContest(const FeedEvent& event);
   void setText(std::string& kept, std::string_view text, const char* what);
 
