@@ -36,8 +36,9 @@ class FeedLineParser {
 
   // Appends to `batch` what the lines of [begin, end) give. Each line ends in a line feed
   // but the last, which may end at `end`. The lines are parsed in place: their bytes are
-  // changed, the line feeds and the byte at `end` (which must be writable) included, and the
-  // events' texts point into them.
+  // changed, the line feeds and the byte at `end` included, and the events' texts point into
+  // them. The 16 bytes from `end` on must be writable memory of the same block: the parser
+  // reads aligned 16-byte words, which may reach past a line's end.
   void parse(char* begin, char* end, FeedBatch& batch);
 
  private:

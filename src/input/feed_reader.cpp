@@ -15,6 +15,10 @@ namespace {
 constexpr uint64_t kScratchPerByte = 16;
 // Blocks in turn: enough that the reading, the two parsers and the applying each have one.
 constexpr std::size_t kBlocks = 6;
+// Bytes after a block's lines: one to end a last line without a line feed in place, and the
+// rest for RapidJSON, which looks at strings and blanks 16 aligned bytes at a time and so
+// may read up to 15 bytes past the end of a line.
+constexpr std::size_t kPadding = 16;
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
@@ -29,7 +33,7 @@ char* pastLastLineFeed(char* begin, char* end) {
 enum class BlockState { kFree, kFilled, kParsing, kParsed };
 
 struct Block {
-  std::vector<char> bytes;  // one byte more than it holds: a last line is ended in place
+  std::vector<char> bytes;  // what it holds, then kPadding bytes
   std::size_t begin = 0;    // where the lines start (past a byte order mark)
   std::size_t end = 0;      // where they end
   FeedBatch batch;
@@ -80,9 +84,9 @@ class BlockReader {
 void BlockReader::fill(Block& block) {
   // Room for the carried start of a line and as much again of what follows it.
   const std::size_t capacity = std::max(blockBytes_, 2 * carry_.size());
-  if (block.bytes.size() < capacity + 1) {
+  if (block.bytes.size() < capacity + kPadding) {
     budget_.check(capacity, "a line of the feed");
-    block.bytes.resize(capacity + 1);
+    block.bytes.resize(capacity + kPadding);
   }
   std::size_t size = carry_.size();
   std::copy(carry_.begin(), carry_.end(), block.bytes.begin());
@@ -94,7 +98,7 @@ void BlockReader::fill(Block& block) {
       linesEnd = size;
       break;
     }
-    const std::size_t room = block.bytes.size() - 1 - size;
+    const std::size_t room = block.bytes.size() - kPadding - size;
     const std::size_t got = source_.read(block.bytes.data() + size, room);
     if (got == 0) {
       atEnd_ = true;
@@ -106,16 +110,16 @@ void BlockReader::fill(Block& block) {
       atStart_ = false;
       if (std::memcmp(block.bytes.data(), kByteOrderMark, 3) == 0) block.begin = 3;
     }
-    if (size < block.bytes.size() - 1) continue;
+    if (size < block.bytes.size() - kPadding) continue;
     char* data = block.bytes.data();
     if (char* end = pastLastLineFeed(data + block.begin, data + size)) {
       linesEnd = static_cast<std::size_t>(end - data);
       break;
     }
     // Not one whole line in the block: it grows for the line to fit.
-    const std::size_t grown = (block.bytes.size() - 1) * 2;
+    const std::size_t grown = (block.bytes.size() - kPadding) * 2;
     budget_.check(grown, "a line of the feed");
-    block.bytes.resize(grown + 1);
+    block.bytes.resize(grown + kPadding);
   }
   carry_.assign(block.bytes.begin() + static_cast<std::ptrdiff_t>(linesEnd),
                 block.bytes.begin() + static_cast<std::ptrdiff_t>(size));
