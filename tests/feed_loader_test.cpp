@@ -233,11 +233,11 @@ const std::vector<FeedCase>& feedCases() {
 
 class FeedLoaderCases : public ::testing::TestWithParam<std::size_t> {};
 
-TEST_P(FeedLoaderCases, GivesTheExpectedContestAtEveryChunkSize) {
+TEST_P(FeedLoaderCases, GivesTheExpectedContestAtEveryBlockSize) {
   const FeedCase& c = feedCases()[GetParam()];
-  for (const std::size_t chunk : {std::size_t{7}, std::size_t{64}, kFeedChunkBytes}) {
-    SCOPED_TRACE(std::string(c.name) + ", chunks of " + std::to_string(chunk));
-    const LoadedContest loaded = loadFeedText(c.feed, MemoryBudget(kNoLimit), "feed", chunk);
+  for (const std::size_t block : {std::size_t{7}, std::size_t{64}, kFeedBlockBytes}) {
+    SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
+    const LoadedContest loaded = loadFeedText(c.feed, MemoryBudget(kNoLimit), "feed", block);
     const std::vector<std::string> lines = describe(loaded);
     for (const std::string& line : c.expected) {
       bool found = false;
@@ -341,8 +341,8 @@ TEST(FeedLoader, ALargeFeedIsReadInOrder) {
             judgement(id, id, "WA") + judgement(id, id, "AC");
     if (i == kSubmissions / 2) feed += "not json\n";
   }
-  for (const std::size_t chunk : {std::size_t{300000}, kFeedChunkBytes}) {
-    const LoadedContest loaded = loadFeedText(feed, MemoryBudget(kNoLimit), "feed", chunk);
+  for (const std::size_t block : {std::size_t{4096}, std::size_t{300000}, kFeedBlockBytes}) {
+    const LoadedContest loaded = loadFeedText(feed, MemoryBudget(kNoLimit), "feed", block);
     ASSERT_EQ(loaded.contest.runs.size(), static_cast<std::size_t>(kSubmissions));
     for (const auto& run : loaded.contest.runs) {
       ASSERT_EQ(loaded.contest.verdicts[run.verdict].text, "AC");

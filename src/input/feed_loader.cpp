@@ -17,7 +17,7 @@ struct FileCloser {
 };
 
 LoadedContest load(FeedSource& source, uint64_t bytes, MemoryBudget& budget,
-                   const std::string& name, std::size_t chunkBytes) {
+                   const std::string& name, std::size_t blockBytes) {
   FeedTables tables(budget);
   tables.expect(bytes);
   const FeedReadSummary summary = readFeed(
@@ -25,7 +25,7 @@ LoadedContest load(FeedSource& source, uint64_t bytes, MemoryBudget& budget,
       [&tables](const FeedBatch& batch) {
         for (const FeedEvent& event : batch.events) tables.apply(event);
       },
-      chunkBytes);
+      blockBytes);
   return makeFeedContest(tables, summary, name, budget);
 }
 
@@ -41,11 +41,11 @@ LoadedContest loadFeed(const std::string& path, MemoryBudget budget) {
   // Only a hint: nothing for what is not a regular file.
   std::error_code error;
   const uintmax_t bytes = std::filesystem::file_size(path, error);
-  return load(source, error ? 0 : bytes, budget, path, kFeedChunkBytes);
+  return load(source, error ? 0 : bytes, budget, path, kFeedBlockBytes);
 }
 
 LoadedContest loadFeedText(std::string_view bytes, MemoryBudget budget, const std::string& name,
-                           std::size_t chunkBytes) {
+                           std::size_t blockBytes) {
   BytesFeedSource source(bytes);
-  return load(source, bytes.size(), budget, name, chunkBytes);
+  return load(source, bytes.size(), budget, name, blockBytes);
 }

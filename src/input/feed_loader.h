@@ -20,10 +20,10 @@
 // `budget`.
 LoadedContest loadFeed(const std::string& path, MemoryBudget budget);
 
-// The same over bytes held in memory, named `name` in messages, read `chunkBytes` at a time
-// (small sizes let tests cross every chunk boundary).
+// The same over bytes held in memory, named `name` in messages, read `blockBytes` at a time
+// (small sizes let tests cross every block boundary).
 LoadedContest loadFeedText(std::string_view bytes, MemoryBudget budget,
                            const std::string& name = "feed",
-                           std::size_t chunkBytes = kFeedChunkBytes);
+                           std::size_t blockBytes = kFeedBlockBytes);
 
 #endif  // STANDINGS_INPUT_FEED_LOADER_H_

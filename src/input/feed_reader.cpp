@@ -12,7 +12,7 @@ namespace {
 
 // What parsing may hold per byte of lines, at most: the events of a line, and of each
 // object of a collection given whole, and the parser's stack. Given back block by block.
-constexpr uint64_t kScratchPerByte = 16;
+constexpr uint64_t kScratchPerByte = 24;
 // Blocks in turn: enough that the reading, the two parsers and the applying each have one.
 constexpr std::size_t kBlocks = 6;
 // Bytes after a block's lines: one to end a last line without a line feed in place, and the
@@ -214,8 +214,8 @@ std::size_t BytesFeedSource::read(char* into, std::size_t room) {
 
 FeedReadSummary readFeed(FeedSource& source, const MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
-                         std::size_t chunkBytes) {
-  budget.check(chunkBytes * kBlocks, "reading the feed");
-  BlockReader reader(source, budget, chunkBytes);
+                         std::size_t blockBytes) {
+  budget.check(blockBytes * kBlocks, "reading the feed");
+  BlockReader reader(source, budget, blockBytes);
   return reader.run(apply);
 }

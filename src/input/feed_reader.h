@@ -55,7 +55,7 @@ struct FeedReadSummary {
   bool readFailed = false;   // reading stopped at an error before the end
 };
 
-constexpr std::size_t kFeedChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kFeedBlockBytes = std::size_t{1} << 20;
 
 // Reads `source` to its end, handing each batch of events to `apply` in the order of the
 // lines, on this thread. A UTF-8 byte order mark at the start is passed over. The second
@@ -64,6 +64,6 @@ constexpr std::size_t kFeedChunkBytes = std::size_t{1} << 20;
 // throws MemoryBudgetExceeded when it has not enough left.
 FeedReadSummary readFeed(FeedSource& source, const MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
-                         std::size_t chunkBytes = kFeedChunkBytes);
+                         std::size_t blockBytes = kFeedBlockBytes);
 
 #endif  // STANDINGS_INPUT_FEED_READER_H_
