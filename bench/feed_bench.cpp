@@ -44,6 +44,7 @@ double secondsOf(const std::function<void()>& work) {
 struct ChildResult {
   bool ok = false;
   long maxRssKib = 0;
+  double cpuSeconds = 0;  // user and system, all threads
 };
 
 ChildResult runChild(const std::vector<std::string>& argv) {
@@ -60,7 +61,9 @@ ChildResult runChild(const std::vector<std::string>& argv) {
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return {};
-  return ChildResult{WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss};
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return ChildResult{WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss,
+                     seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 LoadedContest load(const std::string& path) {
@@ -85,27 +88,25 @@ int main(int argc, char** argv) {
   const std::string self = argv[0];
 
   std::size_t runs = 0;
-  std::size_t lines = 0;
   {
     const LoadedContest loaded = load(feed);
     runs = loaded.contest.runs.size();
-    lines = 0;
     for (const std::string& warning : loaded.report.warnings) {
       std::printf("warning: %s\n", warning.c_str());
     }
     std::printf("feed: %zu teams, %d problems, %zu runs\n", loaded.contest.teams.size(),
                 loaded.contest.problemCount, runs);
   }
-  (void)lines;
 
-  std::vector<double> wc, whole, inProcess;
+  std::vector<double> wc, whole, inProcess, wcCpu, wholeCpu;
   long peakKib = 0;
   for (int i = 0; i < repetitions; ++i) {
-    wc.push_back(secondsOf([&] { runChild({"wc", "-l", feed}); }));
+    wc.push_back(secondsOf([&] { wcCpu.push_back(runChild({"wc", "-l", feed}).cpuSeconds); }));
     whole.push_back(secondsOf([&] {
       const ChildResult result = runChild({self, "--once", feed});
       if (!result.ok) std::fprintf(stderr, "feed_bench: the child failed\n");
       peakKib = std::max(peakKib, result.maxRssKib);
+      wholeCpu.push_back(result.cpuSeconds);
     }));
     inProcess.push_back(secondsOf([&] { load(feed); }));
   }
@@ -115,6 +116,10 @@ int main(int argc, char** argv) {
   std::printf("wc -l: %.0f ms (%.0f)\n", w.best * 1e3, w.median * 1e3);
   std::printf("whole process (load, exit): %.0f ms (%.0f) = %.1f x wc -l (%.1f)\n", p.best * 1e3,
               p.median * 1e3, p.best / w.best, p.median / w.median);
+  const Timing wcc = summarise(wcCpu);
+  const Timing pc = summarise(wholeCpu);
+  std::printf("processor time, both threads: %.0f ms (%.0f); wc -l %.0f ms (%.0f)\n", pc.best * 1e3,
+              pc.median * 1e3, wcc.best * 1e3, wcc.median * 1e3);
   std::printf("loadFeed in this process: %.0f ms (%.0f) = %.1f x wc -l\n", l.best * 1e3,
               l.median * 1e3, l.best / w.best);
   std::printf("peak memory of the process: %.1f MB = %.0f bytes per submission\n", peakKib / 1024.0,

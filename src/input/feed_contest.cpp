@@ -109,7 +109,10 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
   const uint32_t pending = static_cast<uint32_t>(contest.verdicts.size());
 
   std::vector<uint32_t> verdictOf = judgedTypes(tables, budget);
+  // Neither the judgements nor the submissions' ids are needed any more: their memory goes
+  // back before the runs take theirs.
   tables.judgements = FeedCollectionTable<FeedJudgement>();
+  tables.submissions.ids = FeedIdTable();
 
   // The runs in the order of their times, ties in the order the submissions first came.
   const auto& submissions = tables.submissions;

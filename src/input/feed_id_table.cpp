@@ -88,8 +88,9 @@ uint32_t FeedIdTable::intern(const FeedId& id, MemoryBudget& budget) {
   // Far beyond what a line may hold under any budget, but the size has 31 bits.
   const std::string_view text = id.text;
   if (text.size() > INT32_MAX) budget.take(UINT64_MAX, "the ids of the feed's objects");
-  budget.take(kIdBytes + text.size(), "the ids of the feed's objects");
-  entries_.push_back(Entry{keep(text), static_cast<uint32_t>(text.size()), id.numeric, id.hash});
+  budget.take(kIdBytes + (id.numeric ? 0 : text.size()), "the ids of the feed's objects");
+  entries_.push_back(Entry{id.numeric ? nullptr : keep(text), static_cast<uint32_t>(text.size()),
+                           id.numeric, id.hash});
   const uint32_t number = static_cast<uint32_t>(entries_.size());
   if (dense) {
     dense_[id.hash] = number;
@@ -97,6 +98,12 @@ uint32_t FeedIdTable::intern(const FeedId& id, MemoryBudget& budget) {
     slots_[found.slot] = number;
   }
   return number - 1;
+}
+
+std::string FeedIdTable::id(uint32_t number) const {
+  const Entry& entry = entries_[number];
+  if (entry.numeric) return std::to_string(entry.hash);
+  return std::string(entry.text, entry.size);
 }
 
 const char* FeedIdTable::keep(std::string_view id) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,9 +30,8 @@ class FeedIdTable {
   uint32_t intern(const FeedId& id, MemoryBudget& budget);
   // The number of `id`, or kNone when it has not been seen.
   uint32_t find(const FeedId& id) const;
-  std::string_view id(uint32_t number) const {
-    return {entries_[number].text, entries_[number].size};
-  }
+  // The id numbered `number`. (Numeric ids keep no text: their value says it.)
+  std::string id(uint32_t number) const;
   uint32_t size() const { return static_cast<uint32_t>(entries_.size()); }
   void reserve(std::size_t ids) { entries_.reserve(ids); }
 
@@ -39,7 +39,7 @@ class FeedIdTable {
 
  private:
   struct Entry {
-    const char* text;
+    const char* text;  // none for a numeric id
     uint32_t size : 31;
     uint32_t numeric : 1;  // a decimal number; its value is the hash
     uint32_t hash;

@@ -11,6 +11,13 @@
 
 namespace {
 
+// `text` is `literal`: compared as a word or two, where a comparison of string views would
+// call memcmp for every key of every line.
+template <std::size_t N>
+bool is(std::string_view text, const char (&literal)[N]) {
+  return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+}
+
 // The members of an object in "data" that some collection reads. The type of the event may
 // come after its data, so all of them are kept until the line has been read.
 enum Member : uint8_t {
@@ -39,27 +46,27 @@ enum Member : uint8_t {
 Member memberOf(const char* key, std::size_t size) {
   const std::string_view k(key, size);
   switch (size) {
-    case 2: return k == "id" ? kId : kOtherMember;
-    case 4: return k == "name" ? kName : kOtherMember;
-    case 5: return k == "label" ? kLabel : kOtherMember;
-    case 6: return k == "hidden" ? kHidden : k == "solved" ? kSolved : kOtherMember;
+    case 2: return is(k, "id") ? kId : kOtherMember;
+    case 4: return is(k, "name") ? kName : kOtherMember;
+    case 5: return is(k, "label") ? kLabel : kOtherMember;
+    case 6: return is(k, "hidden") ? kHidden : is(k, "solved") ? kSolved : kOtherMember;
     case 7:
-      return k == "team_id"   ? kTeamId
-             : k == "ordinal" ? kOrdinal
-             : k == "penalty" ? kPenalty
-             : k == "current" ? kCurrent
+      return is(k, "team_id")   ? kTeamId
+             : is(k, "ordinal") ? kOrdinal
+             : is(k, "penalty") ? kPenalty
+             : is(k, "current") ? kCurrent
                               : kOtherMember;
-    case 8: return k == "duration" ? kDuration : kOtherMember;
-    case 10: return k == "problem_id" ? kProblemId : kOtherMember;
-    case 11: return k == "formal_name" ? kFormalName : kOtherMember;
+    case 8: return is(k, "duration") ? kDuration : kOtherMember;
+    case 10: return is(k, "problem_id") ? kProblemId : kOtherMember;
+    case 11: return is(k, "formal_name") ? kFormalName : kOtherMember;
     case 12:
-      return k == "contest_time"   ? kContestTime
-             : k == "display_name" ? kDisplayName
-             : k == "penalty_time" ? kPenaltyTime
+      return is(k, "contest_time")   ? kContestTime
+             : is(k, "display_name") ? kDisplayName
+             : is(k, "penalty_time") ? kPenaltyTime
                                    : kOtherMember;
-    case 13: return k == "submission_id" ? kSubmissionId : kOtherMember;
-    case 17: return k == "judgement_type_id" ? kJudgementTypeId : kOtherMember;
-    case 26: return k == "scoreboard_freeze_duration" ? kFreezeDuration : kOtherMember;
+    case 13: return is(k, "submission_id") ? kSubmissionId : kOtherMember;
+    case 17: return is(k, "judgement_type_id") ? kJudgementTypeId : kOtherMember;
+    case 26: return is(k, "scoreboard_freeze_duration") ? kFreezeDuration : kOtherMember;
     default: return kOtherMember;
   }
 }
@@ -69,10 +76,10 @@ enum RootMember : uint8_t { kRootType, kRootId, kRootOp, kRootData, kRootOther }
 
 RootMember rootMemberOf(const char* key, std::size_t size) {
   const std::string_view k(key, size);
-  if (k == "type") return kRootType;
-  if (k == "id") return kRootId;
-  if (k == "data") return kRootData;
-  if (k == "op") return kRootOp;
+  if (is(k, "type")) return kRootType;
+  if (is(k, "id")) return kRootId;
+  if (is(k, "data")) return kRootData;
+  if (is(k, "op")) return kRootOp;
   return kRootOther;
 }
 
@@ -252,13 +259,13 @@ class LineHandler {
 };
 
 bool collectionOf(std::string_view type, FeedCollection* collection) {
-  if (type == "submissions") *collection = FeedCollection::kSubmissions;
-  else if (type == "judgements") *collection = FeedCollection::kJudgements;
-  else if (type == "teams") *collection = FeedCollection::kTeams;
-  else if (type == "problems") *collection = FeedCollection::kProblems;
-  else if (type == "judgement-types") *collection = FeedCollection::kJudgementTypes;
+  if (is(type, "submissions")) *collection = FeedCollection::kSubmissions;
+  else if (is(type, "judgements")) *collection = FeedCollection::kJudgements;
+  else if (is(type, "teams")) *collection = FeedCollection::kTeams;
+  else if (is(type, "problems")) *collection = FeedCollection::kProblems;
+  else if (is(type, "judgement-types")) *collection = FeedCollection::kJudgementTypes;
   // The older shape names the contest as a collection.
-  else if (type == "contest" || type == "contests") *collection = FeedCollection::kContest;
+  else if (is(type, "contest") || is(type, "contests")) *collection = FeedCollection::kContest;
   else return false;
   return true;
 }
@@ -334,7 +341,7 @@ void LineHandler::emit(std::vector<FeedEvent>& events) const {
   if (op_.kind == Kind::kText) {
     // The older shape: the event has an id of its own, the object's is in its data.
     if (data_ != DataKind::kObject || (!singleton && !given(dataId))) return;
-    if (op_.text() == "delete") {
+    if (is(op_.text(), "delete")) {
       events.push_back(removeEvent(collection, dataId));
     } else {
       events.push_back(setEvent(collection, dataId, object_));

@@ -54,9 +54,9 @@ std::optional<int32_t> relativeTime(std::string_view text) {
 }  // namespace
 
 void FeedTables::expect(uint64_t bytes) {
-  // A submission and its judgement take some 400 bytes in the feeds we know; more where the
-  // feed has more to say, which only leaves some of the room unused (and never touched).
-  constexpr uint64_t kBytesPerSubmission = 400;
+  // A submission and its judgement take 400 bytes or more in the feeds we know; more only
+  // leaves some of the room unused, and never touched.
+  constexpr uint64_t kBytesPerSubmission = 300;
   const uint64_t count = std::min(bytes / kBytesPerSubmission,
                                   budget_.left() / (kRecordBytes<FeedSubmission> + kRecordBytes<FeedJudgement>));
   if (count < 1024) return;
