@@ -356,3 +356,46 @@ TEST(FeedLoader, ALargeFeedIsReadInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of a small feed (bytes changed, dropped, doubled; cut short) are read or
+// refused with a message, never more: run under the sanitizers, any stray access shows.
+TEST(FeedLoader, DamagedFeedsAreReadOrRefused) {
+  std::string feed = kPrelude + R"({"type":"teams","id":null,"data":[{"id":"t3","name":"G"},{"id":"t4"}]})" "\n";
+  for (int i = 0; i < 12; ++i) {
+    const std::string id = std::to_string(i);
+    feed += submission(id, i % 3 ? "t1" : "t3", i % 2 ? "pa" : "pb", "0:0" + std::to_string(i % 10) + ":00.5") +
+            judgement(id, id, i % 4 ? "AC" : "WA", i % 5 ? "" : R"(,"current":false)");
+  }
+  uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  const char kBytes[] = "{}[]\":,\\0123456789 \r\n\xEF\xBB\xBF-.eEtrufalsn";
+  for (int round = 0; round < 400; ++round) {
+    std::string damaged = feed;
+    const int changes = 1 + static_cast<int>(next() % 8);
+    for (int c = 0; c < changes && !damaged.empty(); ++c) {
+      const std::size_t at = next() % damaged.size();
+      switch (next() % 4) {
+        case 0: damaged[at] = kBytes[next() % (sizeof kBytes - 1)]; break;
+        case 1: damaged.erase(at, 1 + next() % 40); break;
+        case 2: damaged.insert(at, damaged.substr(next() % damaged.size(), next() % 200)); break;
+        case 3: damaged.resize(at); break;
+      }
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const std::size_t block : {std::size_t{5}, std::size_t{100}, kFeedBlockBytes}) {
+      try {
+        const LoadedContest loaded = loadFeedText(damaged, MemoryBudget(64 << 20), "feed", block);
+        for (const auto& run : loaded.contest.runs) ASSERT_LT(run.verdict, loaded.contest.verdicts.size());
+      } catch (const LoadError& error) {
+        EXPECT_EQ(error.exitStatus(), 2);
+      }
+    }
+  }
+}
+
+}  // namespace
