@@ -137,6 +137,10 @@ const std::vector<FeedCase>& feedCases() {
        kPrelude + R"({"type":"teams","id":null,"data":[{"id":"t3","name":"Gamma"},{"id":"t1","name":"Alpha 2"},{"name":"no id"}]})"
                   "\n",
        {"teams Alpha 2 Gamma"}},
+      {"only the objects of the data array are objects of the collection",
+       kPrelude + R"({"type":"teams","id":null,"data":[{"id":"t3","name":"Gamma","x":{"id":"no"}},[{"id":"no"}]],"token":{"a":{"id":"no"}}})"
+                  "\n",
+       {"teams Gamma"}},
       {"an object deleted and set again is back",
        kPrelude + R"({"type":"teams","id":null,"data":[]})" "\n" +
            R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta again"}})" "\n",

@@ -127,6 +127,7 @@ class LineHandler {
     rootKey_ = kRootOther;
     type_ = id_ = op_ = Value();
     data_ = DataKind::kAbsent;
+    inDataArray_ = false;
     elementDepth_ = 0;
     memberKey_ = kOtherMember;
     object_.clear();
@@ -161,7 +162,7 @@ class LineHandler {
     if (depth_ == 1 && rootKey_ == kRootData) {
       startData(DataKind::kObject);
       startElement(2);
-    } else if (depth_ == 2 && data_ == DataKind::kArray) {
+    } else if (depth_ == 2 && inDataArray_) {
       startElement(3);
     } else {
       container();
@@ -179,6 +180,7 @@ class LineHandler {
     if (depth_ == 0) return false;
     if (depth_ == 1 && rootKey_ == kRootData) {
       startData(DataKind::kArray);
+      inDataArray_ = true;
     } else {
       container();
     }
@@ -187,6 +189,7 @@ class LineHandler {
   }
   bool EndArray(rapidjson::SizeType) {
     --depth_;
+    if (depth_ == 1) inDataArray_ = false;
     return true;
   }
 
@@ -251,6 +254,7 @@ class LineHandler {
   RootMember rootKey_ = kRootOther;
   Value type_, id_, op_;
   DataKind data_ = DataKind::kAbsent;
+  bool inDataArray_ = false;  // within the array of "data", where its objects are
   int elementDepth_ = 0;  // the depth of the members of the object being read; 0 outside one
   Member memberKey_ = kOtherMember;
   Element object_;

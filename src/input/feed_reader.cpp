@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -180,7 +181,13 @@ FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& ap
       if (b.end <= b.begin) continue;  // nothing came
       b.state = BlockState::kFilled;
       ++filled_;
-      if (filled_ == 2) second_ = std::thread(&BlockReader::parseOnSecondThread, this);
+      if (filled_ == 2) {
+        // Without a second thread this one parses every block itself.
+        try {
+          second_ = std::thread(&BlockReader::parseOnSecondThread, this);
+        } catch (const std::system_error&) {
+        }
+      }
       changed_.notify_all();
     } else if (claimed_ < filled_) {
       Block& b = block(claimed_++);
