@@ -15,7 +15,7 @@ TEST(FeedIdTable, NumbersIdsInTheOrderFirstSeen) {
   // Numbers that are and are not their own hash, and texts.
   const std::vector<std::string> ids = {"1",          "2", "007", "7", "a", "4294967295", "4294967296",
                                         "0",          "",  "00",  "-1", "1.0", "99999999999",
-                                        "100000000", "A", "team one"};
+                                        "100000000", "A", "team one", "submission-0001", "submission-0002", "12345678"};
   FeedIdTable table;
   MemoryBudget budget = unlimited();
   for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -27,7 +27,7 @@ TEST(FeedIdTable, NumbersIdsInTheOrderFirstSeen) {
     EXPECT_EQ(table.id(static_cast<uint32_t>(i)), ids[i]);
   }
   EXPECT_EQ(table.size(), ids.size());
-  for (const char* missing : {"3", "08", "b", "4294967294", " 1"}) {
+  for (const char* missing : {"3", "08", "b", "4294967294", " 1", "submission-0003", "team two"}) {
     EXPECT_EQ(table.find(feedId(missing)), FeedIdTable::kNone) << missing;
   }
 }

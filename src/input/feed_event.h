@@ -8,6 +8,7 @@
 #ifndef STANDINGS_INPUT_FEED_EVENT_H_
 #define STANDINGS_INPUT_FEED_EVENT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -32,7 +33,13 @@ struct FeedId {
   std::string_view text;  // no data when the line gives none
   uint32_t hash = 0;
   bool numeric = false;  // a decimal number below 2^32: the hash is its value
+  // An id of up to 8 bytes is these bytes, the first lowest, the rest zero: the thread that
+  // applies the events then compares ids without reading the lines, which the other thread
+  // parsed and which sit in that core's cache.
+  uint64_t word = 0;
 };
+
+constexpr std::size_t kFeedIdWordBytes = 8;
 
 // What each collection's texts and references hold.
 namespace feed_field {

@@ -28,6 +28,11 @@ uint32_t mix(uint32_t hash) {
 FeedId feedId(std::string_view text) {
   FeedId id;
   id.text = text;
+  if (text.size() <= kFeedIdWordBytes) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      id.word |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+  }
   // A decimal number below 2^32 without a leading zero is its value: two such ids with the
   // same value are the same.
   if (!text.empty() && text.size() <= 10 && (text[0] != '0' || text.size() == 1)) {
@@ -58,7 +63,8 @@ FeedIdTable::Probe FeedIdTable::probe(const FeedId& id) const {
     if (held == 0) return Probe{kNone, slot};
     const Entry& entry = entries_[held - 1];
     if (entry.hash == id.hash && entry.size == size && entry.numeric == id.numeric &&
-        (id.numeric || size == 0 || std::memcmp(entry.text, id.text.data(), size) == 0)) {
+        (size <= kFeedIdWordBytes ? entry.word == id.word
+                                  : id.numeric || std::memcmp(entry.text, id.text.data(), size) == 0)) {
       return Probe{held - 1, slot};
     }
   }
@@ -88,9 +94,18 @@ uint32_t FeedIdTable::intern(const FeedId& id, MemoryBudget& budget) {
   // Far beyond what a line may hold under any budget, but the size has 31 bits.
   const std::string_view text = id.text;
   if (text.size() > INT32_MAX) budget.take(UINT64_MAX, "the ids of the feed's objects");
-  budget.take(kIdBytes + (id.numeric ? 0 : text.size()), "the ids of the feed's objects");
-  entries_.push_back(Entry{id.numeric ? nullptr : keep(text), static_cast<uint32_t>(text.size()),
-                           id.numeric, id.hash});
+  const bool inWord = text.size() <= kFeedIdWordBytes;
+  budget.take(kIdBytes + (inWord || id.numeric ? 0 : text.size()), "the ids of the feed's objects");
+  Entry entry;
+  if (inWord) {
+    entry.word = id.word;
+  } else {
+    entry.text = id.numeric ? nullptr : keep(text);
+  }
+  entry.size = static_cast<uint32_t>(text.size());
+  entry.numeric = id.numeric;
+  entry.hash = id.hash;
+  entries_.push_back(entry);
   const uint32_t number = static_cast<uint32_t>(entries_.size());
   if (dense) {
     dense_[id.hash] = number;
@@ -102,6 +117,11 @@ uint32_t FeedIdTable::intern(const FeedId& id, MemoryBudget& budget) {
 
 std::string FeedIdTable::id(uint32_t number) const {
   const Entry& entry = entries_[number];
+  if (entry.size <= kFeedIdWordBytes) {
+    std::string id(entry.size, '\0');
+    for (std::size_t i = 0; i < entry.size; ++i) id[i] = static_cast<char>(entry.word >> (8 * i));
+    return id;
+  }
   if (entry.numeric) return std::to_string(entry.hash);
   return std::string(entry.text, entry.size);
 }

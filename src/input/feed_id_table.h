@@ -30,7 +30,7 @@ class FeedIdTable {
   uint32_t intern(const FeedId& id, MemoryBudget& budget);
   // The number of `id`, or kNone when it has not been seen.
   uint32_t find(const FeedId& id) const;
-  // The id numbered `number`. (Numeric ids keep no text: their value says it.)
+  // The id numbered `number`. (Ids of a word or less keep no text: their word says it.)
   std::string id(uint32_t number) const;
   uint32_t size() const { return static_cast<uint32_t>(entries_.size()); }
   void reserve(std::size_t ids) { entries_.reserve(ids); }
@@ -39,7 +39,10 @@ class FeedIdTable {
 
  private:
   struct Entry {
-    const char* text;  // none for a numeric id
+    union {
+      const char* text;  // an id longer than a word, but not a number
+      uint64_t word;     // an id of a word or less (FeedId::word)
+    };
     uint32_t size : 31;
     uint32_t numeric : 1;  // a decimal number; its value is the hash
     uint32_t hash;
