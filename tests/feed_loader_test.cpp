@@ -324,13 +324,17 @@ TEST(FeedLoader, RefusesALineLongerThanTheBudget) {
   EXPECT_THROW(loadFeedText(feed, MemoryBudget(8 << 20), "feed", 4096), MemoryBudgetExceeded);
 }
 
-// Deep nesting is parsed without recursion.
-TEST(FeedLoader, ReadsPastALineOfDeepNesting) {
+// Lines nested deeper than any event are refused without going deeper (a parse by
+// recursion would exhaust the stack); nesting as deep as an event may go is read.
+TEST(FeedLoader, RefusesLinesOfDeepNesting) {
   const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}\n";
-  const LoadedContest loaded = loadFeedText(kPrelude + deep + "{\"a\":" + std::string(200000, '[') + "\n",
-                                            MemoryBudget(kNoLimit));
-  EXPECT_EQ(loaded.report.warnings, std::vector<std::string>{"1 line could not be read (line 8)"});
-  EXPECT_EQ(loaded.contest.teams.size(), 2u);
+  const std::string unclosed = "{\"a\":" + std::string(200000, '{') + "\n";
+  const std::string nested = R"({"type":"teams","id":"t5","data":{"id":"t5","name":"Deep","x":)" +
+                             std::string(50, '[') + std::string(50, ']') + "}}\n";
+  const LoadedContest loaded = loadFeedText(kPrelude + deep + unclosed + nested, MemoryBudget(kNoLimit));
+  EXPECT_EQ(loaded.report.warnings, std::vector<std::string>{"2 lines could not be read (first: line 7)"});
+  ASSERT_EQ(loaded.contest.teams.size(), 3u);
+  EXPECT_EQ(loaded.contest.teams[2].name, "Deep");
 }
 
 // Large enough for the lines to be parsed on two threads: the events still apply in the

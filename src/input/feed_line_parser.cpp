@@ -119,6 +119,12 @@ struct KeptMember {
 
 enum class DataKind : uint8_t { kAbsent, kObject, kArray, kNull, kOther };
 
+// RapidJSON parses a nested value by a call of its own, so a line of a million brackets
+// would exhaust the stack. Its iterative parser has no such limit but takes a fifth longer
+// on every line. Instead a line nested deeper than any event goes is refused (the handler
+// stops the parse before it goes deeper), as a line that cannot be read.
+constexpr int kDeepest = 64;
+
 // Collects what one line holds, as RapidJSON reports it (its SAX interface).
 class LineHandler {
  public:
@@ -159,6 +165,7 @@ class LineHandler {
     return true;
   }
   bool StartObject() {
+    if (depth_ == kDeepest) return false;
     if (depth_ == 1 && rootKey_ == kRootData) {
       startData(DataKind::kObject);
       startElement(2);
@@ -177,7 +184,7 @@ class LineHandler {
   }
   bool StartArray() {
     // The event itself must be an object.
-    if (depth_ == 0) return false;
+    if (depth_ == 0 || depth_ == kDeepest) return false;
     if (depth_ == 1 && rootKey_ == kRootData) {
       startData(DataKind::kArray);
       inDataArray_ = true;
@@ -383,10 +390,7 @@ void LineHandler::emit(std::vector<FeedEvent>& events) const {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag |
-                                 // No recursion: a line of nested brackets cannot exhaust the stack.
-                                 rapidjson::kParseIterativeFlag |
-                                 rapidjson::kParseNumbersAsStringsFlag;
+constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 }  // namespace
 
