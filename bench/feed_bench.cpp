@@ -61,7 +61,9 @@ ChildResult runChild(const std::vector<std::string>& argv) {
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) return {};
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+  };
   return ChildResult{WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss,
                      seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }

@@ -45,7 +45,8 @@ class ContestSourceFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("standings-source-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("standings-source-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -95,7 +96,8 @@ TEST_F(ContestSourceFiles, CannotReadWhatIsMissingOrNoFeedFolder) {
       resolveContestSource(path);
       ADD_FAILURE() << path << ": no error";
     } catch (const LoadError& error) {
-      EXPECT_EQ(std::string(error.what()).rfind("cannot read '" + path + "': ", 0), 0u) << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind("cannot read '" + path + "': ", 0), 0u)
+          << error.what();
       EXPECT_EQ(error.exitStatus(), 2);
     }
   }

@@ -13,9 +13,25 @@ MemoryBudget unlimited() { return MemoryBudget(std::numeric_limits<uint64_t>::ma
 
 TEST(FeedIdTable, NumbersIdsInTheOrderFirstSeen) {
   // Numbers that are and are not their own hash, and texts.
-  const std::vector<std::string> ids = {"1",          "2", "007", "7", "a", "4294967295", "4294967296",
-                                        "0",          "",  "00",  "-1", "1.0", "99999999999",
-                                        "100000000", "A", "team one", "submission-0001", "submission-0002", "12345678"};
+  const std::vector<std::string> ids = {"1",
+                                        "2",
+                                        "007",
+                                        "7",
+                                        "a",
+                                        "4294967295",
+                                        "4294967296",
+                                        "0",
+                                        "",
+                                        "00",
+                                        "-1",
+                                        "1.0",
+                                        "99999999999",
+                                        "100000000",
+                                        "A",
+                                        "team one",
+                                        "submission-0001",
+                                        "submission-0002",
+                                        "12345678"};
   FeedIdTable table;
   MemoryBudget budget = unlimited();
   for (std::size_t i = 0; i < ids.size(); ++i) {

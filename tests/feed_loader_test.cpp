@@ -104,9 +104,9 @@ const std::vector<FeedCase>& feedCases() {
        {"title Spring Cup", "duration 18000", "penalty 20", "freeze 14400", "problems A B",
         "teams Alpha Beta", "runs", "warnings"}},
       {"submissions ordered by time, ties in the order they came",
-       kPrelude + submission("s1", "t1", "pa", "0:02:00") + submission("s2", "t2", "pb", "0:01:00") +
-           submission("s3", "t2", "pa", "0:02:00") + judgement("j1", "s1", "AC") +
-           judgement("j2", "s2", "WA") + judgement("j3", "s3", "CE"),
+       kPrelude + submission("s1", "t1", "pa", "0:02:00") +
+           submission("s2", "t2", "pb", "0:01:00") + submission("s3", "t2", "pa", "0:02:00") +
+           judgement("j1", "s1", "AC") + judgement("j2", "s2", "WA") + judgement("j3", "s3", "CE"),
        {"runs 60:Beta/B/WA- 120:Alpha/A/AC+ 120:Beta/A/CE", "warnings"}},
       {"the older shape, with op and the contest as a collection",
        R"({"type":"contests","id":"e1","op":"create","data":{"id":"c","name":"Old Cup","duration":"1:00:00"}})"
@@ -129,25 +129,35 @@ const std::vector<FeedCase>& feedCases() {
        "\n",
        {"title Old Cup", "duration 3600", "problems P", "teams Delta", "runs 600:Delta/P/AC+"}},
       {"data null deletes the object",
-       kPrelude + R"({"type":"teams","id":"t1","data":null})" "\n" + submission("s1", "t1", "pa", "0:01:00") +
-           judgement("j1", "s1", "AC") + submission("s2", "t2", "pa", "0:02:00") +
-           R"({"type":"submissions","id":"s2","data":null})" "\n",
+       kPrelude +
+           R"({"type":"teams","id":"t1","data":null})"
+           "\n" +
+           submission("s1", "t1", "pa", "0:01:00") + judgement("j1", "s1", "AC") +
+           submission("s2", "t2", "pa", "0:02:00") +
+           R"({"type":"submissions","id":"s2","data":null})"
+           "\n",
        {"teams Beta", "runs 60:?/A/AC+"}},
       {"id null with an array replaces the whole collection",
-       kPrelude + R"({"type":"teams","id":null,"data":[{"id":"t3","name":"Gamma"},{"id":"t1","name":"Alpha 2"},{"name":"no id"}]})"
-                  "\n",
+       kPrelude +
+           R"({"type":"teams","id":null,"data":[{"id":"t3","name":"Gamma"},{"id":"t1","name":"Alpha 2"},{"name":"no id"}]})"
+           "\n",
        {"teams Alpha 2 Gamma"}},
       {"only the objects of the data array are objects of the collection",
-       kPrelude + R"({"type":"teams","id":null,"data":[{"id":"t3","name":"Gamma","x":{"id":"no"}},[{"id":"no"}]],"token":{"a":{"id":"no"}}})"
-                  "\n",
+       kPrelude +
+           R"({"type":"teams","id":null,"data":[{"id":"t3","name":"Gamma","x":{"id":"no"}},[{"id":"no"}]],"token":{"a":{"id":"no"}}})"
+           "\n",
        {"teams Gamma"}},
       {"an object deleted and set again is back",
-       kPrelude + R"({"type":"teams","id":null,"data":[]})" "\n" +
-           R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta again"}})" "\n",
+       kPrelude +
+           R"({"type":"teams","id":null,"data":[]})"
+           "\n" +
+           R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta again"}})"
+           "\n",
        {"teams Beta again"}},
       {"a rejudge: the old judgement no longer current",
        kPrelude + submission("s1", "t1", "pa", "0:01:00") + judgement("j1", "s1", "AC") +
-           judgement("j1", "s1", "AC", R"(,"current":false)") + judgement("j2", "s1", "WA", R"(,"current":true)"),
+           judgement("j1", "s1", "AC", R"(,"current":false)") +
+           judgement("j2", "s1", "WA", R"(,"current":true)"),
        {"runs 60:Alpha/A/WA-"}},
       {"of two current judgements the later one counts",
        kPrelude + submission("s1", "t1", "pa", "0:01:00") + judgement("j2", "s1", "WA") +
@@ -157,28 +167,41 @@ const std::vector<FeedCase>& feedCases() {
        kPrelude + judgement("j1", "s1", "AC") + submission("s1", "t2", "pb", "1:00:00"),
        {"runs 3600:Beta/B/AC+", "warnings"}},
       {"a hidden team is left out and its submissions match no team",
-       kPrelude + R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta","hidden":true}})" "\n" +
+       kPrelude +
+           R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta","hidden":true}})"
+           "\n" +
            submission("s1", "t2", "pa", "0:01:00") + judgement("j1", "s1", "AC"),
        {"teams Alpha", "runs 60:?/A/AC+"}},
       {"display_name before name",
-       kPrelude + R"({"type":"teams","id":"t1","data":{"id":"t1","name":"alpha-internal","display_name":"Alpha Shown"}})" "\n" +
-           R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta","display_name":null}})" "\n",
+       kPrelude +
+           R"({"type":"teams","id":"t1","data":{"id":"t1","name":"alpha-internal","display_name":"Alpha Shown"}})"
+           "\n" +
+           R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta","display_name":null}})"
+           "\n",
        {"teams Alpha Shown Beta"}},
       {"penalty_time as a number",
-       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":15}})" "\n"
-       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})" "\n",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":15}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
        {"title N", "penalty 15", "freeze none"}},
       {"penalty_time as a time",
-       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":"0:10:00"}})" "\n"
-       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})" "\n",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":"0:10:00"}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
        {"penalty 10"}},
       {"penalty_time absent or not readable: 20",
-       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":"soon"}})" "\n"
-       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})" "\n",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":"soon"}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
        {"penalty 20"}},
       {"each form of relative time, rounded down",
-       kPrelude + submission("s1", "t1", "pa", "01:00:00") + submission("s2", "t1", "pa", "1:23:45.678") +
-           submission("s3", "t1", "pa", "-0:00:10.000") + submission("s4", "t1", "pa", "-0:00:10.500") +
+       kPrelude + submission("s1", "t1", "pa", "01:00:00") +
+           submission("s2", "t1", "pa", "1:23:45.678") +
+           submission("s3", "t1", "pa", "-0:00:10.000") +
+           submission("s4", "t1", "pa", "-0:00:10.500") +
            submission("s5", "t1", "pa", "0000:00:01.999") + judgement("j1", "s1", "WA") +
            judgement("j2", "s2", "WA") + judgement("j3", "s3", "WA") + judgement("j4", "s4", "WA") +
            judgement("j5", "s5", "WA"),
@@ -187,26 +210,30 @@ const std::vector<FeedCase>& feedCases() {
        kPrelude + submission("s1", "t1", "pa", "1:2:3") + judgement("j1", "s1", "AC"),
        {"runs", "warnings [1 submission has no contest time and is left out]"}},
       {"submissions of an unknown team and to an unknown problem",
-       kPrelude + submission("s1", "t9", "pa", "0:01:00") + submission("s2", "t1", "pz", "0:02:00") +
-           judgement("j1", "s1", "AC") + judgement("j2", "s2", "AC"),
+       kPrelude + submission("s1", "t9", "pa", "0:01:00") +
+           submission("s2", "t1", "pz", "0:02:00") + judgement("j1", "s1", "AC") +
+           judgement("j2", "s2", "AC"),
        {"teams Alpha Beta", "runs 60:?/A/AC+ 120:Alpha/?/AC+"}},
       {"a judgement type the feed does not define: no flags",
        kPrelude + submission("s1", "t1", "pa", "0:01:00") + judgement("j1", "s1", "XX"),
        {"runs 60:Alpha/A/XX"}},
       {"pending submissions: no judgement, or one still without a type",
-       kPrelude + submission("s1", "t1", "pa", "0:01:00") + submission("s2", "t2", "pa", "0:02:00") +
-           judgement("j2", "s2", "null"),
-       {"runs 60:Alpha/A/pending 120:Beta/A/pending", "warnings [2 submissions have no judgement]"}},
+       kPrelude + submission("s1", "t1", "pa", "0:01:00") +
+           submission("s2", "t2", "pa", "0:02:00") + judgement("j2", "s2", "null"),
+       {"runs 60:Alpha/A/pending 120:Beta/A/pending",
+        "warnings [2 submissions have no judgement]"}},
       {"lines ending in CR LF, and blank lines as keep-alives",
-       "\r\n" + std::string(R"({"type":"contest","id":"c","data":{"name":"CRLF","duration":"1:00:00"}})") +
-           "\r\n\r\n   \r\n" + R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})" + "\r\n",
+       "\r\n" +
+           std::string(
+               R"({"type":"contest","id":"c","data":{"name":"CRLF","duration":"1:00:00"}})") +
+           "\r\n\r\n   \r\n" + R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})" +
+           "\r\n",
        {"title CRLF", "problems P", "warnings"}},
-      {"a byte order mark",
-       "\xEF\xBB\xBF" + kPrelude,
-       {"title Spring Cup", "warnings"}},
+      {"a byte order mark", "\xEF\xBB\xBF" + kPrelude, {"title Spring Cup", "warnings"}},
       {"broken lines are passed over and counted",
        kPrelude + "{\"type\":\"teams\",\"id\":\"t3\"\n" + "[1,2]\n" + "\"text\"\n" +
-           R"({"type":"teams","id":"t3","data":{"id":"t3","name":"Gamma"}} trailing)" "\n" +
+           R"({"type":"teams","id":"t3","data":{"id":"t3","name":"Gamma"}} trailing)"
+           "\n" +
            R"({"type":"teams","id":"t4","data":{"id":"t4","name":"Delta"}})",
        {"teams Alpha Beta Delta", "warnings [4 lines could not be read (first: line 7)]"}},
       {"a single broken line",
@@ -217,18 +244,29 @@ const std::vector<FeedCase>& feedCases() {
            std::string(1, '\0') + "x\n",
        {"teams Alpha Beta", "warnings [1 line could not be read (line 7)]"}},
       {"unknown types and members, the state, tokens and nesting are passed over",
-       kPrelude + R"({"type":"awards","id":"a","data":{"id":"a"}})" "\n" +
-           R"({"type":"state","id":null,"data":{"ended":null}})" "\n" +
-           R"({"token":"x1","type":"teams","id":"t3","data":{"extra":{"name":"inner"},"name":"Gamma","id":"t3"}})" "\n" +
-           R"({"data":{"id":"t4","name":"Delta"},"id":"t4","type":"teams"})" "\n",
+       kPrelude +
+           R"({"type":"awards","id":"a","data":{"id":"a"}})"
+           "\n" +
+           R"({"type":"state","id":null,"data":{"ended":null}})"
+           "\n" +
+           R"({"token":"x1","type":"teams","id":"t3","data":{"extra":{"name":"inner"},"name":"Gamma","id":"t3"}})"
+           "\n" +
+           R"({"data":{"id":"t4","name":"Delta"},"id":"t4","type":"teams"})"
+           "\n",
        {"teams Alpha Beta Gamma Delta", "warnings"}},
       {"problems without an ordinal go last; one without a label is headed by its id",
-       kPrelude + R"({"type":"problems","id":"pz","data":{"id":"pz"}})" "\n" +
-           R"({"type":"problems","id":"p0","data":{"id":"p0","label":"Z","ordinal":0}})" "\n",
+       kPrelude +
+           R"({"type":"problems","id":"pz","data":{"id":"pz"}})"
+           "\n" +
+           R"({"type":"problems","id":"p0","data":{"id":"p0","label":"Z","ordinal":0}})"
+           "\n",
        {"problems Z A B pz"}},
       {"numbers as ids",
-       kPrelude + R"({"type":"teams","id":"7","data":{"id":7,"name":"Seven"}})" "\n" +
-           R"({"type":"submissions","id":"1","data":{"id":"1","team_id":7,"problem_id":"pa","contest_time":"0:00:05"}})" "\n" +
+       kPrelude +
+           R"({"type":"teams","id":"7","data":{"id":7,"name":"Seven"}})"
+           "\n" +
+           R"({"type":"submissions","id":"1","data":{"id":"1","team_id":7,"problem_id":"pa","contest_time":"0:00:05"}})"
+           "\n" +
            judgement("j", "1", "AC"),
        {"runs 5:Seven/A/AC+"}},
   };
@@ -254,7 +292,8 @@ TEST_P(FeedLoaderCases, GivesTheExpectedContestAtEveryBlockSize) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Feeds, FeedLoaderCases, ::testing::Range<std::size_t>(0, feedCases().size()),
+INSTANTIATE_TEST_SUITE_P(Feeds, FeedLoaderCases,
+                         ::testing::Range<std::size_t>(0, feedCases().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                            std::string name;
                            for (const char ch : std::string(feedCases()[info.param].name)) {
@@ -272,14 +311,23 @@ struct RefusedCase {
 TEST(FeedLoader, RefusesAFeedWithoutContestOrProblems) {
   const std::vector<RefusedCase> cases = {
       {"empty", "", "feed: not a contest feed: no contest object"},
-      {"run log", "<?xml version=\"1.0\"?>\n<contest/>\n", "feed: not a contest feed: no contest object"},
-      {"no contest", R"({"type":"problems","id":"p","data":{"id":"p"}})" "\n",
+      {"run log", "<?xml version=\"1.0\"?>\n<contest/>\n",
        "feed: not a contest feed: no contest object"},
-      {"contest deleted", kPrelude + R"({"type":"contest","id":"c1","data":null})" "\n",
+      {"no contest",
+       R"({"type":"problems","id":"p","data":{"id":"p"}})"
+       "\n",
        "feed: not a contest feed: no contest object"},
-      {"no problems", R"({"type":"contest","id":"c","data":{"name":"N"}})" "\n",
+      {"contest deleted",
+       kPrelude + R"({"type":"contest","id":"c1","data":null})"
+                  "\n",
+       "feed: not a contest feed: no contest object"},
+      {"no problems",
+       R"({"type":"contest","id":"c","data":{"name":"N"}})"
+       "\n",
        "feed: not a contest feed: no problems"},
-      {"problems all deleted", kPrelude + R"({"type":"problems","id":null,"data":[]})" "\n",
+      {"problems all deleted",
+       kPrelude + R"({"type":"problems","id":null,"data":[]})"
+                  "\n",
        "feed: not a contest feed: no problems"},
   };
   for (const RefusedCase& c : cases) {
@@ -299,14 +347,16 @@ TEST(FeedLoader, AMissingFileCannotBeRead) {
     loadFeed("no/such/feed.ndjson", MemoryBudget(kNoLimit));
     ADD_FAILURE() << "no error";
   } catch (const LoadError& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("cannot read 'no/such/feed.ndjson': ", 0), 0u) << error.what();
+    EXPECT_EQ(std::string(error.what()).rfind("cannot read 'no/such/feed.ndjson': ", 0), 0u)
+        << error.what();
     EXPECT_EQ(error.exitStatus(), 2);
   }
 }
 
 // A few kilobytes that ask for millions of cells.
 TEST(FeedLoader, RefusesAContestBeyondTheBudget) {
-  std::string feed = R"({"type":"contest","id":"c","data":{"name":"Bomb"}})" "\n";
+  std::string feed = R"({"type":"contest","id":"c","data":{"name":"Bomb"}})"
+                     "\n";
   std::string problems = R"({"type":"problems","id":null,"data":[)";
   std::string teams = R"({"type":"teams","id":null,"data":[)";
   for (int i = 0; i < 3000; ++i) {
@@ -331,8 +381,10 @@ TEST(FeedLoader, RefusesLinesOfDeepNesting) {
   const std::string unclosed = "{\"a\":" + std::string(200000, '{') + "\n";
   const std::string nested = R"({"type":"teams","id":"t5","data":{"id":"t5","name":"Deep","x":)" +
                              std::string(50, '[') + std::string(50, ']') + "}}\n";
-  const LoadedContest loaded = loadFeedText(kPrelude + deep + unclosed + nested, MemoryBudget(kNoLimit));
-  EXPECT_EQ(loaded.report.warnings, std::vector<std::string>{"2 lines could not be read (first: line 7)"});
+  const LoadedContest loaded =
+      loadFeedText(kPrelude + deep + unclosed + nested, MemoryBudget(kNoLimit));
+  EXPECT_EQ(loaded.report.warnings,
+            std::vector<std::string>{"2 lines could not be read (first: line 7)"});
   ASSERT_EQ(loaded.contest.teams.size(), 3u);
   EXPECT_EQ(loaded.contest.teams[2].name, "Deep");
 }
@@ -359,7 +411,8 @@ TEST(FeedLoader, ALargeFeedIsReadInOrder) {
     EXPECT_EQ(loaded.contest.runs[0].userId, loaded.contest.teams[1].userId);
     EXPECT_EQ(loaded.contest.runs[1].userId, loaded.contest.teams[0].userId);
     const std::string broken = std::to_string(6 + 3 * (kSubmissions / 2 + 1) + 1);
-    EXPECT_EQ(loaded.report.warnings, std::vector<std::string>{"1 line could not be read (line " + broken + ")"});
+    EXPECT_EQ(loaded.report.warnings,
+              std::vector<std::string>{"1 line could not be read (line " + broken + ")"});
   }
 }
 
@@ -370,10 +423,13 @@ namespace {
 // Damaged copies of a small feed (bytes changed, dropped, doubled; cut short) are read or
 // refused with a message, never more: run under the sanitizers, any stray access shows.
 TEST(FeedLoader, DamagedFeedsAreReadOrRefused) {
-  std::string feed = kPrelude + R"({"type":"teams","id":null,"data":[{"id":"t3","name":"G"},{"id":"t4"}]})" "\n";
+  std::string feed = kPrelude +
+                     R"({"type":"teams","id":null,"data":[{"id":"t3","name":"G"},{"id":"t4"}]})"
+                     "\n";
   for (int i = 0; i < 12; ++i) {
     const std::string id = std::to_string(i);
-    feed += submission(id, i % 3 ? "t1" : "t3", i % 2 ? "pa" : "pb", "0:0" + std::to_string(i % 10) + ":00.5") +
+    feed += submission(id, i % 3 ? "t1" : "t3", i % 2 ? "pa" : "pb",
+                       "0:0" + std::to_string(i % 10) + ":00.5") +
             judgement(id, id, i % 4 ? "AC" : "WA", i % 5 ? "" : R"(,"current":false)");
   }
   uint32_t state = 12345;
@@ -388,17 +444,26 @@ TEST(FeedLoader, DamagedFeedsAreReadOrRefused) {
     for (int c = 0; c < changes && !damaged.empty(); ++c) {
       const std::size_t at = next() % damaged.size();
       switch (next() % 4) {
-        case 0: damaged[at] = kBytes[next() % (sizeof kBytes - 1)]; break;
-        case 1: damaged.erase(at, 1 + next() % 40); break;
-        case 2: damaged.insert(at, damaged.substr(next() % damaged.size(), next() % 200)); break;
-        case 3: damaged.resize(at); break;
+        case 0:
+          damaged[at] = kBytes[next() % (sizeof kBytes - 1)];
+          break;
+        case 1:
+          damaged.erase(at, 1 + next() % 40);
+          break;
+        case 2:
+          damaged.insert(at, damaged.substr(next() % damaged.size(), next() % 200));
+          break;
+        case 3:
+          damaged.resize(at);
+          break;
       }
     }
     SCOPED_TRACE("round " + std::to_string(round));
     for (const std::size_t block : {std::size_t{5}, std::size_t{100}, kFeedBlockBytes}) {
       try {
         const LoadedContest loaded = loadFeedText(damaged, MemoryBudget(64 << 20), "feed", block);
-        for (const auto& run : loaded.contest.runs) ASSERT_LT(run.verdict, loaded.contest.verdicts.size());
+        for (const auto& run : loaded.contest.runs)
+          ASSERT_LT(run.verdict, loaded.contest.verdicts.size());
       } catch (const LoadError& error) {
         EXPECT_EQ(error.exitStatus(), 2);
       }

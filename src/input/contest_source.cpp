@@ -67,7 +67,8 @@ ContestSource resolveContestSource(const std::string& path) {
     std::string_view view(block, got);
     if (first && view.substr(0, 3) == kByteOrderMark) view.remove_prefix(3);
     for (const char c : view) {
-      if (!isBlank(c)) return ContestSource{path, c == '{' ? SourceFormat::kFeed : SourceFormat::kRunlog};
+      if (!isBlank(c))
+        return ContestSource{path, c == '{' ? SourceFormat::kFeed : SourceFormat::kRunlog};
     }
   }
   if (std::ferror(file.get())) cannotRead(path, std::strerror(errno != 0 ? errno : EIO));

@@ -68,7 +68,8 @@ std::vector<uint32_t> judgedTypes(const FeedTables& tables, MemoryBudget& budget
   for (uint32_t n = 0; n < judgements.records.size(); ++n) {
     const FeedJudgement& judgement = judgements.records[n];
     if (!judgements.present(n) || !judgement.current || judgement.type == FeedIdTable::kNone ||
-        judgement.submission == FeedIdTable::kNone || judgement.order < order[judgement.submission]) {
+        judgement.submission == FeedIdTable::kNone ||
+        judgement.order < order[judgement.submission]) {
       continue;
     }
     type[judgement.submission] = judgement.type;
@@ -162,17 +163,21 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
     report.stopLine = summary.lines + 1;
   }
   if (summary.brokenLines == 1) {
-    report.warnings.push_back("1 line could not be read (line " + std::to_string(summary.firstBroken) + ")");
+    report.warnings.push_back("1 line could not be read (line " +
+                              std::to_string(summary.firstBroken) + ")");
   } else if (summary.brokenLines > 1) {
-    report.warnings.push_back(std::to_string(summary.brokenLines) + " lines could not be read (first: line " +
+    report.warnings.push_back(std::to_string(summary.brokenLines) +
+                              " lines could not be read (first: line " +
                               std::to_string(summary.firstBroken) + ")");
   }
   if (untimed != 0) {
     report.warnings.push_back(plural(untimed, "submission has", "submissions have") +
-                              " no contest time and " + (untimed == 1 ? "is" : "are") + " left out");
+                              " no contest time and " + (untimed == 1 ? "is" : "are") +
+                              " left out");
   }
   if (unjudged != 0) {
-    report.warnings.push_back(plural(unjudged, "submission has", "submissions have") + " no judgement");
+    report.warnings.push_back(plural(unjudged, "submission has", "submissions have") +
+                              " no judgement");
   }
   return loaded;
 }

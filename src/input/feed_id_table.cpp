@@ -63,8 +63,9 @@ FeedIdTable::Probe FeedIdTable::probe(const FeedId& id) const {
     if (held == 0) return Probe{kNone, slot};
     const Entry& entry = entries_[held - 1];
     if (entry.hash == id.hash && entry.size == size && entry.numeric == id.numeric &&
-        (size <= kFeedIdWordBytes ? entry.word == id.word
-                                  : id.numeric || std::memcmp(entry.text, id.text.data(), size) == 0)) {
+        (size <= kFeedIdWordBytes
+             ? entry.word == id.word
+             : id.numeric || std::memcmp(entry.text, id.text.data(), size) == 0)) {
       return Probe{held - 1, slot};
     }
   }
@@ -165,6 +166,7 @@ void FeedIdTable::growDense(uint32_t value, MemoryBudget& budget) {
   // behind unused until the table grows.
   for (uint32_t number = 0; number < entries_.size(); ++number) {
     const Entry& entry = entries_[number];
-    if (entry.numeric && entry.hash < size && dense_[entry.hash] == 0) dense_[entry.hash] = number + 1;
+    if (entry.numeric && entry.hash < size && dense_[entry.hash] == 0)
+      dense_[entry.hash] = number + 1;
   }
 }

@@ -46,28 +46,39 @@ enum Member : uint8_t {
 Member memberOf(const char* key, std::size_t size) {
   const std::string_view k(key, size);
   switch (size) {
-    case 2: return is(k, "id") ? kId : kOtherMember;
-    case 4: return is(k, "name") ? kName : kOtherMember;
-    case 5: return is(k, "label") ? kLabel : kOtherMember;
-    case 6: return is(k, "hidden") ? kHidden : is(k, "solved") ? kSolved : kOtherMember;
+    case 2:
+      return is(k, "id") ? kId : kOtherMember;
+    case 4:
+      return is(k, "name") ? kName : kOtherMember;
+    case 5:
+      return is(k, "label") ? kLabel : kOtherMember;
+    case 6:
+      return is(k, "hidden") ? kHidden : is(k, "solved") ? kSolved : kOtherMember;
     case 7:
       return is(k, "team_id")   ? kTeamId
              : is(k, "ordinal") ? kOrdinal
              : is(k, "penalty") ? kPenalty
              : is(k, "current") ? kCurrent
-                              : kOtherMember;
-    case 8: return is(k, "duration") ? kDuration : kOtherMember;
-    case 10: return is(k, "problem_id") ? kProblemId : kOtherMember;
-    case 11: return is(k, "formal_name") ? kFormalName : kOtherMember;
+                                : kOtherMember;
+    case 8:
+      return is(k, "duration") ? kDuration : kOtherMember;
+    case 10:
+      return is(k, "problem_id") ? kProblemId : kOtherMember;
+    case 11:
+      return is(k, "formal_name") ? kFormalName : kOtherMember;
     case 12:
       return is(k, "contest_time")   ? kContestTime
              : is(k, "display_name") ? kDisplayName
              : is(k, "penalty_time") ? kPenaltyTime
-                                   : kOtherMember;
-    case 13: return is(k, "submission_id") ? kSubmissionId : kOtherMember;
-    case 17: return is(k, "judgement_type_id") ? kJudgementTypeId : kOtherMember;
-    case 26: return is(k, "scoreboard_freeze_duration") ? kFreezeDuration : kOtherMember;
-    default: return kOtherMember;
+                                     : kOtherMember;
+    case 13:
+      return is(k, "submission_id") ? kSubmissionId : kOtherMember;
+    case 17:
+      return is(k, "judgement_type_id") ? kJudgementTypeId : kOtherMember;
+    case 26:
+      return is(k, "scoreboard_freeze_duration") ? kFreezeDuration : kOtherMember;
+    default:
+      return kOtherMember;
   }
 }
 
@@ -207,11 +218,20 @@ class LineHandler {
   bool scalar(const Value& value) {
     if (depth_ == 1) {
       switch (rootKey_) {
-        case kRootType: type_ = value; break;
-        case kRootId: id_ = value; break;
-        case kRootOp: op_ = value; break;
-        case kRootData: startData(value.kind == Kind::kNull ? DataKind::kNull : DataKind::kOther); break;
-        case kRootOther: break;
+        case kRootType:
+          type_ = value;
+          break;
+        case kRootId:
+          id_ = value;
+          break;
+        case kRootOp:
+          op_ = value;
+          break;
+        case kRootData:
+          startData(value.kind == Kind::kNull ? DataKind::kNull : DataKind::kOther);
+          break;
+        case kRootOther:
+          break;
       }
     } else if (elementDepth_ != 0 && depth_ == elementDepth_ && memberKey_ != kOtherMember) {
       object_.set(memberKey_, value);
@@ -262,7 +282,7 @@ class LineHandler {
   Value type_, id_, op_;
   DataKind data_ = DataKind::kAbsent;
   bool inDataArray_ = false;  // within the array of "data", where its objects are
-  int elementDepth_ = 0;  // the depth of the members of the object being read; 0 outside one
+  int elementDepth_ = 0;      // the depth of the members of the object being read; 0 outside one
   Member memberKey_ = kOtherMember;
   Element object_;
   std::vector<KeptMember> kept_;
@@ -270,14 +290,21 @@ class LineHandler {
 };
 
 bool collectionOf(std::string_view type, FeedCollection* collection) {
-  if (is(type, "submissions")) *collection = FeedCollection::kSubmissions;
-  else if (is(type, "judgements")) *collection = FeedCollection::kJudgements;
-  else if (is(type, "teams")) *collection = FeedCollection::kTeams;
-  else if (is(type, "problems")) *collection = FeedCollection::kProblems;
-  else if (is(type, "judgement-types")) *collection = FeedCollection::kJudgementTypes;
+  if (is(type, "submissions"))
+    *collection = FeedCollection::kSubmissions;
+  else if (is(type, "judgements"))
+    *collection = FeedCollection::kJudgements;
+  else if (is(type, "teams"))
+    *collection = FeedCollection::kTeams;
+  else if (is(type, "problems"))
+    *collection = FeedCollection::kProblems;
+  else if (is(type, "judgement-types"))
+    *collection = FeedCollection::kJudgementTypes;
   // The older shape names the contest as a collection.
-  else if (is(type, "contest") || is(type, "contests")) *collection = FeedCollection::kContest;
-  else return false;
+  else if (is(type, "contest") || is(type, "contests"))
+    *collection = FeedCollection::kContest;
+  else
+    return false;
   return true;
 }
 
@@ -390,7 +417,8 @@ void LineHandler::emit(std::vector<FeedEvent>& events) const {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+constexpr unsigned kParseFlags =
+    rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 }  // namespace
 
@@ -405,7 +433,8 @@ FeedLineParser::~FeedLineParser() = default;
 void FeedLineParser::parse(char* begin, char* end, FeedBatch& batch) {
   char* line = begin;
   while (line < end) {
-    char* lineEnd = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+    char* lineEnd =
+        static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
     if (lineEnd == nullptr) lineEnd = end;
     ++batch.lines;
     *lineEnd = '\0';

@@ -57,8 +57,9 @@ void FeedTables::expect(uint64_t bytes) {
   // A submission and its judgement take 400 bytes or more in the feeds we know; more only
   // leaves some of the room unused, and never touched.
   constexpr uint64_t kBytesPerSubmission = 300;
-  const uint64_t count = std::min(bytes / kBytesPerSubmission,
-                                  budget_.left() / (kRecordBytes<FeedSubmission> + kRecordBytes<FeedJudgement>));
+  const uint64_t count =
+      std::min(bytes / kBytesPerSubmission,
+               budget_.left() / (kRecordBytes<FeedSubmission> + kRecordBytes<FeedJudgement>));
   if (count < 1024) return;
   submissions.records.reserve(count);
   submissions.ids.reserve(count);
@@ -100,12 +101,24 @@ void FeedTables::apply(const FeedEvent& event) {
   if (events_ != UINT32_MAX) ++events_;
   if (event.action == FeedAction::kClear) {
     switch (event.collection) {
-      case FeedCollection::kContest: contest.present = false; break;
-      case FeedCollection::kProblems: ++problems.generation; break;
-      case FeedCollection::kTeams: ++teams.generation; break;
-      case FeedCollection::kJudgementTypes: ++judgementTypes.generation; break;
-      case FeedCollection::kSubmissions: ++submissions.generation; break;
-      case FeedCollection::kJudgements: ++judgements.generation; break;
+      case FeedCollection::kContest:
+        contest.present = false;
+        break;
+      case FeedCollection::kProblems:
+        ++problems.generation;
+        break;
+      case FeedCollection::kTeams:
+        ++teams.generation;
+        break;
+      case FeedCollection::kJudgementTypes:
+        ++judgementTypes.generation;
+        break;
+      case FeedCollection::kSubmissions:
+        ++submissions.generation;
+        break;
+      case FeedCollection::kJudgements:
+        ++judgements.generation;
+        break;
     }
     return;
   }
@@ -115,25 +128,40 @@ void FeedTables::apply(const FeedEvent& event) {
       if (n != FeedIdTable::kNone && n < table.records.size()) table.records[n].generation = 0;
     };
     switch (event.collection) {
-      case FeedCollection::kContest: contest.present = false; break;
-      case FeedCollection::kProblems: remove(problems); break;
-      case FeedCollection::kTeams: remove(teams); break;
-      case FeedCollection::kJudgementTypes: remove(judgementTypes); break;
-      case FeedCollection::kSubmissions: remove(submissions); break;
-      case FeedCollection::kJudgements: remove(judgements); break;
+      case FeedCollection::kContest:
+        contest.present = false;
+        break;
+      case FeedCollection::kProblems:
+        remove(problems);
+        break;
+      case FeedCollection::kTeams:
+        remove(teams);
+        break;
+      case FeedCollection::kJudgementTypes:
+        remove(judgementTypes);
+        break;
+      case FeedCollection::kSubmissions:
+        remove(submissions);
+        break;
+      case FeedCollection::kJudgements:
+        remove(judgements);
+        break;
     }
     return;
   }
 
   const std::string_view* field = event.field;
   switch (event.collection) {
-    case FeedCollection::kContest: setContest(event); break;
+    case FeedCollection::kContest:
+      setContest(event);
+      break;
     case FeedCollection::kProblems: {
       FeedProblem& problem = problems.records[number(problems, event.id)];
       problem.generation = problems.generation;
       const std::optional<int64_t> ordinal =
-          given(field[feed_field::kOrdinal]) ? wholeNumber(field[feed_field::kOrdinal], INT64_MAX / 10)
-                                             : std::nullopt;
+          given(field[feed_field::kOrdinal])
+              ? wholeNumber(field[feed_field::kOrdinal], INT64_MAX / 10)
+              : std::nullopt;
       problem.hasOrdinal = ordinal.has_value();
       problem.ordinal = ordinal.value_or(0);
       // A problem without a label is headed by its id.
