@@ -37,11 +37,11 @@ LoadedContest loadFeed(const std::string& path, MemoryBudget budget) {
   if (!file) {
     throw LoadError("cannot read '" + path + "': " + std::strerror(errno != 0 ? errno : EACCES), 2);
   }
-  FileFeedSource source(file.get());
   // Only a hint: nothing for what is not a regular file.
   std::error_code error;
-  const uintmax_t bytes = std::filesystem::file_size(path, error);
-  return load(source, error ? 0 : bytes, budget, path, kFeedBlockBytes);
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  FileFeedSource source(file.get(), error ? FeedSource::kUnknown : size);
+  return load(source, error ? 0 : size, budget, path, kFeedBlockBytes);
 }
 
 LoadedContest loadFeedText(std::string_view bytes, MemoryBudget budget, const std::string& name,

@@ -83,8 +83,14 @@ class BlockReader {
 };
 
 void BlockReader::fill(Block& block) {
-  // Room for the carried start of a line and as much again of what follows it.
-  const std::size_t capacity = std::max(blockBytes_, 2 * carry_.size());
+  // Room for the carried start of a line and as much again of what follows it; for a feed
+  // smaller than a block, room for the whole of it and a byte more, so that its end is
+  // seen before the block is full (more room is made should the feed be longer).
+  std::size_t capacity = std::max(blockBytes_, 2 * carry_.size());
+  const uint64_t expected = source_.expected();
+  if (expected < capacity - carry_.size()) {
+    capacity = carry_.size() + static_cast<std::size_t>(expected) + 1;
+  }
   if (block.bytes.size() < capacity + kPadding) {
     budget_.check(capacity, "a line of the feed");
     block.bytes.resize(capacity + kPadding);
@@ -207,7 +213,9 @@ FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& ap
 }  // namespace
 
 std::size_t FileFeedSource::read(char* into, std::size_t room) {
-  return std::fread(into, 1, room, file_);
+  const std::size_t got = std::fread(into, 1, room, file_);
+  if (left_ != kUnknown) left_ = left_ > got ? left_ - got : 0;
+  return got;
 }
 
 bool FileFeedSource::failed() const { return std::ferror(file_) != 0; }

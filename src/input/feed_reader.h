@@ -26,16 +26,23 @@ class FeedSource {
   virtual std::size_t read(char* into, std::size_t room) = 0;
   // Whether the end came from a failed read.
   virtual bool failed() const = 0;
+  // The bytes still to come as far as known, kUnknown when not: a small feed then takes a
+  // block only as large as itself.
+  virtual uint64_t expected() const = 0;
+  static constexpr uint64_t kUnknown = UINT64_MAX;
 };
 
 class FileFeedSource : public FeedSource {
  public:
-  explicit FileFeedSource(std::FILE* file) : file_(file) {}
+  // `size`: the file's, when known; kUnknown when not.
+  FileFeedSource(std::FILE* file, uint64_t size) : file_(file), left_(size) {}
   std::size_t read(char* into, std::size_t room) override;
   bool failed() const override;
+  uint64_t expected() const override { return left_; }
 
  private:
   std::FILE* file_;
+  uint64_t left_;
 };
 
 class BytesFeedSource : public FeedSource {
@@ -43,6 +50,7 @@ class BytesFeedSource : public FeedSource {
   explicit BytesFeedSource(std::string_view bytes) : rest_(bytes) {}
   std::size_t read(char* into, std::size_t room) override;
   bool failed() const override { return false; }
+  uint64_t expected() const override { return rest_.size(); }
 
  private:
   std::string_view rest_;
