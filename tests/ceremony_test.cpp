@@ -140,18 +140,21 @@ TEST(RevealView, TheOffsetKeepsTheRevealInSight) {
   ViewLimits limits;
   limits.pageRows = 15;
   limits.teams = 60;
-  // The frozen board: the last row, in the middle of the page (held within the last page
-  // later).
-  EXPECT_EQ(followOffset(reveal, limits), 52u);
+  EXPECT_EQ(revealOffset(reveal, limits), 45u) << "frozen: the last row, on the last page";
   reveal.forward();
   ASSERT_EQ(reveal.lastStep()->rowTo, 0u);
-  EXPECT_EQ(followOffset(reveal, limits), 52u) << "the climb is too far: the next row";
-  reveal.forward();  // row 59, rejected: it and the next row (58) fit together
-  EXPECT_EQ(reveal.focusRow(), 58u);
-  EXPECT_EQ(followOffset(reveal, limits), 51u);
+  EXPECT_EQ(revealOffset(reveal, limits), 45u) << "the climb is too far: the next row alone";
+  for (int step = 2; step <= 10; ++step) reveal.forward();
+  // Team 150 revealed on row 51, Team 149 next on row 50: the middle of the two on row 50,
+  // seven rows down the page.
+  EXPECT_EQ(reveal.focusRow(), 50u);
+  EXPECT_EQ(revealOffset(reveal, limits), 43u);
+  limits.pageRows = 100;
+  EXPECT_EQ(revealOffset(reveal, limits), 0u);
+  limits.pageRows = 15;
   reveal.toEnd();
   EXPECT_EQ(reveal.focusRow(), 41u) << "the last step's row";
-  EXPECT_EQ(followOffset(reveal, limits), 34u);
+  EXPECT_EQ(revealOffset(reveal, limits), 34u);
 }
 
 // As the program starts it: from the frozen board.

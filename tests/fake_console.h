@@ -24,6 +24,7 @@ class FakeConsole : public ConsoleIo {
   void showFrame(const std::vector<ScreenLine>& frame, Window) override {
     ++frames;
     lastFrame = frame;
+    shown.push_back(frame);
   }
   ConsoleEvent nextEvent(int timeoutMs) override {
     if (waiting.empty() && timeoutMs != 0 && !later.empty()) {
@@ -64,6 +65,7 @@ class FakeConsole : public ConsoleIo {
   int frames = 0;
   int eventsTaken = 0;
   std::vector<ScreenLine> lastFrame;
+  std::vector<std::vector<ScreenLine>> shown;  // every frame, in order
 
  private:
   bool fullScreen_;

@@ -36,7 +36,7 @@ class RevealCursor : public BoardCursor {
     return lines_.data();
   }
   void follow(ViewState& view, const ViewLimits& limits) override {
-    if (following_) view.offset = followOffset(reveal_, limits);
+    if (following_) view.offset = revealOffset(reveal_, limits);
   }
 
  private:
@@ -51,7 +51,7 @@ class RevealCursor : public BoardCursor {
 }  // namespace
 
 void runCeremony(const Contest& contest, Reveal& reveal, ConsoleIo& console,
-                 const std::string& notice) {
+                 const std::string& notice, std::string_view follow) {
   RevealCursor cursor(contest, reveal);
-  runKeyLoop(contest, cursor, console, notice);
+  runKeyLoop(contest, cursor, console, notice, follow);
 }

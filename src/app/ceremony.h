@@ -6,14 +6,16 @@
 #define STANDINGS_APP_CEREMONY_H_
 
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "contest/contest.h"
 #include "standings/reveal.h"
 
 // Draws the reveal's board as it stands, then moves it by the keys until Esc or the end of
-// the input. `notice` as for runReplay.
+// the input. `notice` and `follow` as for runReplay: a team found and followed takes the
+// view from the reveal.
 void runCeremony(const Contest& contest, Reveal& reveal, ConsoleIo& console,
-                 const std::string& notice = std::string());
+                 const std::string& notice = std::string(), std::string_view follow = {});
 
 #endif  // STANDINGS_APP_CEREMONY_H_

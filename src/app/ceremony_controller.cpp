@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/follow.h"
+
 namespace {
 
 constexpr int kRevealBeatMs = 1000;
@@ -48,20 +50,10 @@ int revealBeatMs(const ViewState& view, bool hold) {
 
 bool followsAfter(Command command, const Reaction& reaction, bool following) {
   if (reaction.recompute) return true;
-  switch (command) {
-    case Command::kRowUp:
-    case Command::kRowDown:
-    case Command::kPageUp:
-    case Command::kPageDown:
-    case Command::kFirstPage:
-    case Command::kLastPage:
-      return following && !reaction.redraw;
-    default:
-      return following;
-  }
+  return scrollsByHand(command) ? following && !reaction.redraw : following;
 }
 
-size_t followOffset(const Reveal& reveal, const ViewLimits& limits) {
+size_t revealOffset(const Reveal& reveal, const ViewLimits& limits) {
   size_t first = reveal.focusRow();
   size_t last = first;
   if (const std::optional<Reveal::Step> step = reveal.lastStep()) {
@@ -70,6 +62,5 @@ size_t followOffset(const Reveal& reveal, const ViewLimits& limits) {
       last = std::max(last, step->rowTo);
     }
   }
-  const size_t middle = first + (last - first) / 2;
-  return middle > limits.pageRows / 2 ? middle - limits.pageRows / 2 : 0;
+  return followOffset(first + (last - first) / 2, limits.teams, limits.pageRows);
 }

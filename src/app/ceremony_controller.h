@@ -35,8 +35,7 @@ bool followsAfter(Command command, const Reaction& reaction, bool following);
 
 // The scroll offset that keeps the reveal in sight, as a presenter would: the row revealed
 // next in the middle of the page, or, where the row the last step's team now stands on fits
-// on the page with it, the middle of the two. Not held within the last page (clampOffset
-// does that).
-size_t followOffset(const Reveal& reveal, const ViewLimits& limits);
+// on the page with it, the middle of the two; held within the first and the last page.
+size_t revealOffset(const Reveal& reveal, const ViewLimits& limits);
 
 #endif  // STANDINGS_APP_CEREMONY_CONTROLLER_H_

@@ -30,10 +30,13 @@ enum class Command {
   kPlay,
   kFaster,
   kSlower,
+  kFind,          // opens the find prompt (find_prompt.h), in the full-screen view only
+  kFindNext,      // the next team whose name holds the text found last
+  kFindPrevious,  // the previous one
 };
 
-// What `key` asks for. The letters M and K step like the arrows; every other letter, and
-// every key not bound, means nothing.
+// What `key` asks for. The letters M and K step like the arrows, n and N find again; every
+// other letter, and every key not bound, means nothing.
 Command commandForKey(const Key& key);
 
 // What the view adds to the run cursor.
@@ -90,6 +93,9 @@ int playIntervalMs(const ViewState& view);
 
 // A few words on play for the screen ("playing x4"); empty when not playing.
 std::string playHint(const ViewState& view);
+
+// True for the keys that scroll the table by hand.
+bool scrollsByHand(Command command);
 
 // The offset held within 0 and the last page.
 void clampOffset(ViewState& view, const ViewLimits& limits);

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "app/message_text.h"
@@ -104,8 +106,8 @@ std::string parseExportOption(std::string_view name, std::string_view value, boo
   return {};
 }
 
-// An option given that shows the contest another way than the key loop (a moment, an export,
-// the chart), for a message; empty for none.
+// An option given that shows the contest another way than a ceremony does (a moment, the
+// replay opened at one, an export, the chart), for a message; empty for none.
 std::string_view showingOption(const Options& options, const ExportOptionsSeen& seen) {
   switch (options.snapshot.kind) {
     case Snapshot::Kind::kNone:
@@ -116,6 +118,10 @@ std::string_view showingOption(const Options& options, const ExportOptionsSeen& 
     case Snapshot::Kind::kEnd:
       return "--at";
   }
+  // A ceremony starts from its frozen board.
+  if (options.start.kind != Snapshot::Kind::kNone) {
+    return options.start.kind == Snapshot::Kind::kRuns ? "--start-runs" : "--start";
+  }
   if (seen.format) return "--format";
   if (!options.historyPath.empty()) return "--history";
   return "";
@@ -124,6 +130,14 @@ std::string_view showingOption(const Options& options, const ExportOptionsSeen& 
 // The combinations that only the whole command line tells.
 std::string checkExportOptions(Options& options, const ExportOptionsSeen& seen) {
   if (seen.top && options.historyPath.empty()) return "'--top' needs '--history'";
+  // An export is written at once: there is no replay to open at a moment or to follow a
+  // team in.
+  if (seen.format && options.start.kind != Snapshot::Kind::kNone) {
+    return options.start.kind == Snapshot::Kind::kRuns
+               ? "'--start-runs' and '--format' cannot be used together"
+               : "'--start' and '--format' cannot be used together";
+  }
+  if (seen.format && options.follow) return "'--follow' and '--format' cannot be used together";
   // '--reveal' with '--format' was refused before this.
   if (seen.format && options.snapshot.kind == Snapshot::Kind::kNone) {
     options.snapshot.kind = Snapshot::Kind::kEnd;
@@ -159,11 +173,55 @@ bool parseContestTime(std::string_view text, Snapshot& snapshot) {
   return true;
 }
 
+namespace {
+
+// The options with a value. Some of them exclude others: the names of both go into the
+// message, in this order.
+constexpr std::string_view kValueOptions[] = {"--at", "--runs", "--start", "--start-runs",
+                                              "--follow"};
+
+// True when the two options cannot be given together: a screen written at once has no
+// replay to open at a moment or to follow a team in, and a moment is a time or a count.
+bool exclusive(std::string_view a, std::string_view b) {
+  auto oneScreen = [](std::string_view name) { return name == "--at" || name == "--runs"; };
+  auto opening = [](std::string_view name) {
+    return name == "--start" || name == "--start-runs";
+  };
+  if (a == b) return false;  // the last value counts
+  if (oneScreen(a) || oneScreen(b)) return true;
+  return opening(a) && opening(b);
+}
+
+std::string valueError(std::string_view name, std::string_view value) {
+  if (name == "--at" || name == "--start") {
+    return "bad time " + quoted(value) + " for '" + std::string(name) +
+           "': give minutes (240), H:MM (4:00), H:MM:SS or end";
+  }
+  if (name == "--follow") {
+    return "empty text for '--follow': give part of a team's name";
+  }
+  return "bad count " + quoted(value) + " for '" + std::string(name) + "': give a whole number";
+}
+
+// Takes the value of option `name`; false when it is not understood.
+bool takeValue(std::string_view name, std::string_view value, Options& options) {
+  if (name == "--at") return parseContestTime(value, options.snapshot);
+  if (name == "--runs") return parseRunCount(value, options.snapshot);
+  if (name == "--start") return parseContestTime(value, options.start);
+  if (name == "--start-runs") return parseRunCount(value, options.start);
+  if (value.empty()) return false;
+  options.follow = std::string(value);
+  return true;
+}
+
+}  // namespace
+
 ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   ParsedOptions parsed;
   Options& options = parsed.options;
   bool haveFile = false;
   bool optionsEnded = false;
+  std::vector<std::string_view> given;  // the options with a value given so far
   ExportOptionsSeen exportOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -210,7 +268,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
     }
     const bool exportOption = name == "--format" || name == "--history" || name == "--top";
     const bool ceremonyValue = isCeremonyValueOption(name);
-    if (name != "--at" && name != "--runs" && !exportOption && !ceremonyValue) {
+    const auto known = std::find(std::begin(kValueOptions), std::end(kValueOptions), name);
+    if (known == std::end(kValueOptions) && !exportOption && !ceremonyValue) {
       parsed.error = "unknown option " + quoted(name);
       return parsed;
     }
@@ -231,22 +290,19 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       if (!parsed.error.empty()) return parsed;
       continue;
     }
-    const Snapshot::Kind before = options.snapshot.kind;
-    const bool understood = name == "--at" ? parseContestTime(value, options.snapshot)
-                                           : parseRunCount(value, options.snapshot);
-    if (!understood) {
-      parsed.error = name == "--at"
-                         ? "bad time " + quoted(value) + " for '--at': give minutes (240), " +
-                               "H:MM (4:00), H:MM:SS or end"
-                         : "bad count " + quoted(value) + " for '--runs': give a whole number";
+    if (!takeValue(name, value, options)) {
+      parsed.error = valueError(name, value);
       return parsed;
     }
-    const bool wasRuns = before == Snapshot::Kind::kRuns;
-    const bool wasTime = before == Snapshot::Kind::kTime || before == Snapshot::Kind::kEnd;
-    if ((name == "--at" && wasRuns) || (name == "--runs" && wasTime)) {
-      parsed.error = "'--at' and '--runs' cannot be used together";
+    for (std::string_view earlier : given) {
+      if (!exclusive(earlier, name)) continue;
+      const bool nameFirst =
+          std::find(known, std::end(kValueOptions), earlier) != std::end(kValueOptions);
+      parsed.error = quoted(nameFirst ? name : earlier) + " and " +
+                     quoted(nameFirst ? earlier : name) + " cannot be used together";
       return parsed;
     }
+    given.push_back(name);
   }
   // Before the exports' check, which gives --format a moment of its own.
   parsed.error = ceremonyConflict(options.ceremony, showingOption(options, exportOptions));
@@ -274,9 +330,13 @@ std::string usageText(std::string_view platformNote) {
       "  Ctrl+Home, Ctrl+End  the first, the last page of the table\n"
       "  Space              play: a contest minute every 250 ms; any key stops it\n"
       "  +, -               while playing: twice as fast, half as fast\n"
+      "  /                  find a team by part of its name (A to Z in either case); the\n"
+      "                     view then follows it. Enter keeps it, Esc goes back, Enter on\n"
+      "                     no text lets it go; scrolling stops the following\n"
+      "  n, N               the next, the previous team whose name holds the text found\n"
       "  Esc                end; the last view stays on the screen\n"
-      "Scrolling and play are for a terminal. Keys can come from a pipe or a file too; the\n"
-      "output then holds one whole screen per key:\n"
+      "Scrolling, play and finding are for a terminal. Keys can come from a pipe or a file\n"
+      "too; the output then holds one whole screen per key:\n"
       "  printf 'MMM\\033' | standings > screens.txt\n"
       "\n"
       "The awards ceremony (--reveal) starts from the board as it stood at the freeze: a\n"
@@ -291,6 +351,11 @@ std::string usageText(std::string_view platformNote) {
       "  --at TIME          write the standings at contest time TIME and exit: the leading\n"
       "                     submissions up to TIME; minutes (240), H:MM (4:00), H:MM:SS, or end\n"
       "  --runs N           write the standings after the first N submissions and exit\n"
+      "  --start TIME       open the replay at contest time TIME, as --at shows it; keys\n"
+      "                     from a pipe then go on from there\n"
+      "  --start-runs N     open the replay with the first N submissions applied\n"
+      "  --follow TEXT      the view follows the first team whose name contains TEXT, as\n"
+      "                     if found with /\n"
       "  --format FORMAT    write the standings at that moment (without --at or --runs: at\n"
       "                     the end) as FORMAT: screen (the default), table (plain text,\n"
       "                     lined up), csv, json or html (a page of its own), and exit\n"

@@ -5,6 +5,9 @@
 //   -V, --version      the program's name and version
 //   --at TIME          one screen: the leading runs up to TIME (240, 4:00, 4:00:00 or end)
 //   --runs N           one screen: the first N runs
+//   --start TIME       the replay opens with the leading runs up to TIME applied
+//   --start-runs N     the replay opens with the first N runs applied
+//   --follow TEXT      the view follows the first team whose name contains TEXT
 //   --format FORMAT    the standings at that moment (the end without --at or --runs) as
 //                      screen, table, csv, json or html
 //   --history FILE     the course of the contest as an SVG chart, of the --top N teams
@@ -14,13 +17,15 @@
 #define STANDINGS_APP_OPTIONS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/ceremony_options.h"
 
-// How far a one-screen run (--at, --runs) goes.
+// A moment of the contest: how far a one-screen run (--at, --runs) goes, or where the
+// replay opens (--start, --start-runs).
 struct Snapshot {
   enum class Kind { kNone, kTime, kRuns, kEnd };
   Kind kind = Kind::kNone;
@@ -35,6 +40,8 @@ struct Options {
   Action action = Action::kReplay;
   std::string runlogPath = "runlog.txt";
   Snapshot snapshot;  // kind kNone: the key loop
+  Snapshot start;     // kind kNone: the replay opens as the contest is loaded
+  std::optional<std::string> follow;  // part of the name of the team the view follows
   OutputFormat format = OutputFormat::kScreen;
   // Where the chart of the contest's course goes; empty for none. With it and no moment or
   // format, the chart is all there is to do.

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "app/ceremony.h"
+#include "app/find_prompt.h"
 #include "app/exports.h"
 #include "app/message_text.h"
 #include "app/navigation.h"
 #include "app/replay.h"
 #include "console/console.h"
+#include "input/contest_source.h"
+#include "input/feed_loader.h"
 #include "input/load_result.h"
 #include "input/memory_budget.h"
 #include "input/runlog_loader.h"
@@ -63,10 +66,19 @@ bool succeeded(const ConsoleIo& console) {
   return !console.failed();
 }
 
-// Shows the contest as the options ask (a ceremony frozen at `freezeTime`); false when the
-// screen, an export or the chart could not be written.
-bool show(const Contest& contest, const LoadReport& report, const Options& options,
-          std::optional<int32_t> freezeTime) {
+// True when --follow names no team, or one whose name is on the first board; says so when
+// not. A fault of the command line: told before anything is written or the terminal touched.
+bool followable(const Contest& contest, const Standings& first, const Options& options) {
+  if (!options.follow || findRow(contest, first, *options.follow, 0, true)) return true;
+  writeErrorLine("standings: no team's name contains '" + messageText(*options.follow) + "'");
+  return false;
+}
+
+// Shows the contest as the options ask, or holds the ceremony frozen at `freezeTime`. The
+// exit status: 1 when the screen, an export or the chart could not be written, 2 when no
+// team's name holds the text to follow.
+int show(const Contest& contest, const LoadReport& report, const Options& options,
+         std::optional<int32_t> freezeTime) {
   auto texts = [&contest] { return contestTextEncoding(contest); };
   // The warning of a run log cut short comes after exit; the view says so at once too.
   const std::string notice =
@@ -75,19 +87,30 @@ bool show(const Contest& contest, const LoadReport& report, const Options& optio
     // The frozen board is made before the terminal is touched, as the contest is read.
     Reveal& reveal =
         keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime, options.ceremony.medals));
+    if (!followable(contest, reveal.standings(), options)) return 2;
     const auto console = openConsole(ConsoleUse::kReplay, texts);
-    runCeremony(contest, reveal, *console, notice);
+    runCeremony(contest, reveal, *console, notice, options.follow.value_or(std::string()));
     console->finish();
-    return succeeded(*console);
+    return succeeded(*console) ? 0 : 1;
   }
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  const bool replays =
+      options.format == OutputFormat::kScreen && options.snapshot.kind == Snapshot::Kind::kNone;
+  if (replays) {
+    // The first screen shows the contest exactly as loaded, with nothing replayed before
+    // it, or at the moment asked for, as --at would show it.
+    const Standings& first = options.start.kind == Snapshot::Kind::kNone
+                                 ? engine.loaded()
+                                 : engine.at(snapshotCursor(contest, options.start));
+    if (!followable(contest, first, options)) return 2;
+  }
   // The chart is written first: it stands alone, and a file that cannot be written should
   // be told before a long output to a terminal.
   const bool charted =
       options.historyPath.empty() || writeHistoryFile(options.historyPath, contest, options.historyTop);
   if (options.format != OutputFormat::kScreen) {
     const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
-    return writeStandingsExport(options.format, contest, standings) && charted;
+    return writeStandingsExport(options.format, contest, standings) && charted ? 0 : 1;
   }
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
     const auto console = openConsole(ConsoleUse::kOneScreen, texts);
@@ -95,15 +118,15 @@ bool show(const Contest& contest, const LoadReport& report, const Options& optio
     ScreenStream out(console->screen());
     drawStandings(contest, standings, out);
     console->finish();
-    return succeeded(*console) && charted;
+    return succeeded(*console) && charted ? 0 : 1;
   }
-  if (!options.historyPath.empty()) return charted;
+  // With the chart alone asked for, the chart is all there is to do.
+  const bool opensReplay = options.start.kind != Snapshot::Kind::kNone || options.follow;
+  if (!options.historyPath.empty() && !opensReplay) return charted ? 0 : 1;
   const auto console = openConsole(ConsoleUse::kReplay, texts);
-  // The first screen shows the contest exactly as loaded: nothing is replayed before it.
-  engine.loaded();
-  runReplay(contest, engine, *console, notice);
+  runReplay(contest, engine, *console, notice, options.follow.value_or(std::string()));
   console->finish();
-  return succeeded(*console);
+  return succeeded(*console) && charted ? 0 : 1;
 }
 
 }  // namespace
@@ -112,8 +135,10 @@ int runProgram(const Options& options) {
   const std::string shownPath = messageText(options.runlogPath);
   LoadedContest* loaded = nullptr;
   try {
-    loaded = &keptToTheEnd(loadRunlogFile(options.runlogPath,
-                                          MemoryBudget(MemoryBudget::defaultLimit())));
+    const ContestSource source = resolveContestSource(options.runlogPath);
+    const MemoryBudget budget(MemoryBudget::defaultLimit());
+    loaded = &keptToTheEnd(source.format == SourceFormat::kFeed ? loadFeed(source.path, budget)
+                                                                : loadRunlogFile(source.path, budget));
   } catch (const LoadError& error) {
     reportLoadError(error);
     return error.exitStatus();
@@ -133,9 +158,9 @@ int runProgram(const Options& options) {
       return 2;
     }
   }
-  bool failed = false;
+  int status = 0;
   try {
-    failed = !show(loaded->contest, loaded->report, options, freezeTime);
+    status = show(loaded->contest, loaded->report, options, freezeTime);
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
     writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");
@@ -154,5 +179,5 @@ int runProgram(const Options& options) {
   for (const std::string& warning : report.warnings) {
     writeErrorLine("standings: warning: " + shownPath + ": " + warning);
   }
-  return failed ? 1 : 0;
+  return status;
 }

@@ -1,8 +1,12 @@
 #include "app/replay.h"
 
 #include <chrono>
+#include <cstdint>
 
 #include "app/controller.h"
+#include "app/find_prompt.h"
+#include "app/follow.h"
+#include "view/prompt_line.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -33,28 +37,33 @@ class RunCursor : public BoardCursor {
 
 class Replay {
  public:
-  Replay(const Contest& contest, BoardCursor& board, ConsoleIo& console, std::string notice)
+  Replay(const Contest& contest, BoardCursor& position, ConsoleIo& console, std::string notice)
       : contest_(contest),
-        board_(board),
+        position_(position),
         console_(console),
         nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0),
         notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
 
-  void run();
+  void run(std::string_view follow);
 
  private:
   // Adds to `outcome` what the event asks for; an outcome gathers the events since the
   // last drawing.
   void handle(const ConsoleEvent& event, Reaction& outcome);
+  void handleFind(const Key& key, Command command, Reaction& outcome);
+  // The standings with every step so far applied: a search goes by the board the user will
+  // see, even when keys that step came in the same burst.
+  const Standings& board(Reaction& outcome);
   ViewLimits limits() const;
   int msUntilBeat() const;
   void draw();
 
   const Contest& contest_;
-  BoardCursor& board_;
+  BoardCursor& position_;
   ConsoleIo& console_;
   const size_t nameColumns_;
   ViewState view_;
+  FindPrompt finder_;
   Window window_;
   Clock::time_point nextBeat_;
   std::string notice_;  // shown until the first key
@@ -75,6 +84,30 @@ void add(const Reaction& reaction, Reaction& outcome) {
   outcome.redraw = outcome.redraw || reaction.redraw;
 }
 
+const Standings& Replay::board(Reaction& outcome) {
+  if (outcome.recompute) {
+    position_.settle();
+    outcome.recompute = false;
+    outcome.redraw = true;
+  }
+  return position_.standings();
+}
+
+void Replay::handleFind(const Key& key, Command command, Reaction& outcome) {
+  FindPrompt::Reaction found;
+  if (finder_.isOpen()) {
+    found = finder_.type(key, contest_, board(outcome));
+  } else if (command == Command::kFind) {
+    found = finder_.open(view_.offset);
+  } else if (command == Command::kFindNext || command == Command::kFindPrevious) {
+    found = finder_.again(command == Command::kFindNext, contest_, board(outcome));
+  } else if (scrollsByHand(command)) {
+    finder_.stopFollowing();
+  }
+  if (found.offset) view_.offset = *found.offset;
+  outcome.redraw = outcome.redraw || found.redraw;
+}
+
 void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKey: {
@@ -82,12 +115,20 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
         notice_.clear();
         outcome.redraw = true;
       }
+      // Keys typed into the prompt are its text: they never step or scroll.
+      if (finder_.isOpen()) {
+        handleFind(event.key, Command::kNone, outcome);
+        break;
+      }
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
-      add(board_.apply(commandForKey(event.key), view_, limits()), outcome);
+      const Command command = commandForKey(event.key);
+      add(position_.apply(command, view_, limits()), outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
-        nextBeat_ = Clock::now() + std::chrono::milliseconds(board_.beatIntervalMs(view_));
+        nextBeat_ = Clock::now() + std::chrono::milliseconds(position_.beatIntervalMs(view_));
       }
+      // Whole screens have no view to find in or follow.
+      if (console_.fullScreen()) handleFind(event.key, command, outcome);
       break;
     }
     case ConsoleEvent::Kind::kResize:
@@ -110,14 +151,23 @@ int Replay::msUntilBeat() const {
 
 void Replay::draw() {
   ScreenLayout layout;
-  layout.summaryLines = board_.summaryLines();
+  layout.summaryLines = position_.summaryLines();
   if (!console_.fullScreen()) {
     ScreenStream out(console_.screen());
-    drawStandings(contest_, board_.standings(), out, layout);
+    drawStandings(contest_, position_.standings(), out, layout);
     return;
   }
   window_ = console_.window();
-  board_.follow(view_, limits());
+  const Standings& standings = position_.standings();
+  // The row of the team found; past the board's end, where no frame shows it, for none.
+  const size_t foundRow =
+      finder_.team() ? boardRow(standings, *finder_.team()).value_or(SIZE_MAX) : SIZE_MAX;
+  // A team found and followed is what the user asked to see; otherwise the cursor says.
+  if (foundRow != SIZE_MAX && finder_.following()) {
+    view_.offset = followOffset(foundRow, standings.rows.size(), limits().pageRows);
+  } else {
+    position_.follow(view_, limits());
+  }
   clampOffset(view_, limits());
   const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
   RecordedScreen recorded(console_.charset(), frameLineBytes(window_));
@@ -125,12 +175,20 @@ void Replay::draw() {
   layout.firstRow = rows.first;
   layout.rowCount = rows.count;
   layout.nameColumns = nameColumns_;
-  drawStandings(contest_, board_.standings(), out, layout);
+  drawStandings(contest_, standings, out, layout);
   putHint(recorded.lines(), view_.playing ? playHint(view_) : notice_);
-  console_.showFrame(cutToWindow(recorded.lines(), window_, console_.charset()), window_);
+  std::vector<ScreenLine> frame = cutToWindow(recorded.lines(), window_, console_.charset());
+  reverseTeamRow(frame, rows, foundRow);
+  if (finder_.isOpen()) {
+    putBottomLine(frame, window_,
+                  promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
+                             window_.columns));
+  }
+  console_.showFrame(frame, window_);
 }
 
-void Replay::run() {
+void Replay::run(std::string_view follow) {
+  if (console_.fullScreen()) finder_.follow(follow, contest_, position_.standings());
   // The first screen shows the state exactly as loaded: nothing is recomputed before it.
   draw();
   const bool coalesce = console_.fullScreen();
@@ -144,14 +202,14 @@ void Replay::run() {
         handle(waiting, outcome);
       }
       if (view_.playing && msUntilBeat() == 0) {
-        add(board_.beat(view_), outcome);
-        const std::chrono::milliseconds interval(board_.beatIntervalMs(view_));
+        add(position_.beat(view_), outcome);
+        const std::chrono::milliseconds interval(position_.beatIntervalMs(view_));
         nextBeat_ += interval;
         // A beat that fell far behind (a slow frame, a stop) is not made up for.
         if (nextBeat_ < Clock::now()) nextBeat_ = Clock::now() + interval;
       }
     }
-    if (outcome.recompute) board_.settle();
+    if (outcome.recompute) position_.settle();
     // Esc ends at once on whole screens; a frame shows first what the keys before it did.
     if (outcome.quit && !coalesce) return;
     if (outcome.recompute || outcome.redraw) draw();
@@ -161,13 +219,13 @@ void Replay::run() {
 
 }  // namespace
 
-void runKeyLoop(const Contest& contest, BoardCursor& board, ConsoleIo& console,
-                const std::string& notice) {
-  Replay(contest, board, console, notice).run();
+void runKeyLoop(const Contest& contest, BoardCursor& position, ConsoleIo& console,
+                const std::string& notice, std::string_view follow) {
+  Replay(contest, position, console, notice).run(follow);
 }
 
 void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
-               const std::string& notice) {
+               const std::string& notice, std::string_view follow) {
   RunCursor runs(contest, engine);
-  runKeyLoop(contest, runs, console, notice);
+  runKeyLoop(contest, runs, console, notice, follow);
 }

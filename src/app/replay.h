@@ -4,11 +4,13 @@
 // To a file or pipe (and a terminal that cannot move its cursor) every key that steps or
 // jumps writes one whole screen, as the replay always did. In the full-screen view the keys
 // already waiting are all applied before one frame shows them all, so keys never queue up
-// behind frames nobody would see; the table scrolls, and Space plays the contest.
+// behind frames nobody would see; the table scrolls, Space plays the contest, and `/` finds
+// a team for the view to follow.
 #ifndef STANDINGS_APP_REPLAY_H_
 #define STANDINGS_APP_REPLAY_H_
 
 #include <string>
+#include <string_view>
 
 #include "app/controller.h"
 #include "console/console.h"
@@ -35,20 +37,21 @@ class BoardCursor {
   virtual const Standings& standings() = 0;
   // Two lines in place of the last success and the last submission; null: those.
   virtual const SummaryLine* summaryLines() { return nullptr; }
-  // Before a frame of the full-screen view: the scroll offset for what the cursor keeps in
-  // sight. The replay keeps it where the keys put it.
+  // Before a frame of the full-screen view, unless a team found is followed: the scroll
+  // offset for what the cursor keeps in sight. The replay keeps it where the keys put it.
   virtual void follow(ViewState& /*view*/, const ViewLimits& /*limits*/) {}
 };
 
 // Draws the board where the cursor stands, then moves it by the keys until Esc or the end
-// of the input. `notice` as for runReplay.
-void runKeyLoop(const Contest& contest, BoardCursor& board, ConsoleIo& console,
-                const std::string& notice = std::string());
+// of the input. `notice` and `follow` as for runReplay.
+void runKeyLoop(const Contest& contest, BoardCursor& position, ConsoleIo& console,
+                const std::string& notice = std::string(), std::string_view follow = {});
 
 // Draws the engine's standings as they are, then replays until Esc or the end of the input.
 // `notice` (a few words: the run log was cut short) stands in the full-screen view's credit
-// line until the first key.
+// line until the first key. The full-screen view follows the first team whose name contains
+// `follow`, if any does (find_prompt.h); an empty text follows none.
 void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
-               const std::string& notice = std::string());
+               const std::string& notice = std::string(), std::string_view follow = {});
 
 #endif  // STANDINGS_APP_REPLAY_H_

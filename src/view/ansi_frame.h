@@ -8,6 +8,7 @@
 //   ESC [ J                 erase to the end of the screen
 //   ESC [ 9 1 m  ESC [ 9 2 m  ESC [ 9 3 m  ESC [ 9 4 m   bright red, green, yellow, blue
 //   ESC [ 0 m               the terminal's normal colour (grey)
+//   ESC [ 7 m / 2 7 m       reverse video on / off (the row of the team followed)
 //
 // Nothing here clears the normal screen or its scrollback.
 #ifndef STANDINGS_VIEW_ANSI_FRAME_H_
