@@ -64,6 +64,21 @@ TEST(CeremonyLines, FromTheFreezeToTheWinner) {
         "Revealed: Gamma, A nothing counted: stays at rank 3 | 1 result left to reveal",
         "Revealed: Delta, A not solved (-1): stays at rank 3 | Bronze medal: Delta, Gamma; "
         "Gold medal: Alpha, Beta; Winner: Alpha, Beta (held)"}},
+      {"rows final from the freeze on get their medals with the first step",
+       {{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}},
+       {{600, "OK", 1, 0}, {1200, "OK", 2, 0}, {15000, "WA", 1, 1}},
+       {1, 1, 1},
+       {"Board frozen at 04:00:00: 1 submission hidden | 1 result left to reveal",
+        "Revealed: Alpha, B not solved (-1): stays at rank 1 | Bronze medal: Gamma; Silver "
+        "medal: Beta; Gold medal: Alpha; Winner: Alpha (held)"}},
+      {"a first step that makes only rows without a medal final names none",
+       {{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}},
+       {{600, "OK", 1, 0}, {1200, "OK", 2, 0}, {15000, "WA", 3, 1}, {15000, "WA", 2, 1}},
+       {1, 0, 0},
+       {"Board frozen at 04:00:00: 2 submissions hidden | 2 results left to reveal",
+        "Revealed: Gamma, B not solved (-1): stays at rank 3 | 1 result left to reveal",
+        "Revealed: Beta, B not solved (-1): stays at rank 2 | Gold medal: Alpha; Winner: Alpha "
+        "(held)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,7 +100,7 @@ TEST(CeremonyLines, CountsReadAloud) {
   const std::array<SummaryLine, 2> none =
       ceremonyLines(open, nothingHidden, nothingHidden.standings());
   EXPECT_EQ(textOf(none[0]), "Board frozen at 04:00:00: 0 submissions hidden");
-  EXPECT_EQ(textOf(none[1]), "Every result revealed");
+  EXPECT_EQ(textOf(none[1]), "Gold medal: Alpha; Winner: Alpha") << "the frozen board is the end";
 }
 
 // Team and problem names come from the contest: they are shown by the output's printable

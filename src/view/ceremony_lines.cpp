@@ -38,13 +38,20 @@ struct Awards {
 };
 
 // The medals of the rows the last step made final, top first, by their ranks (which are
-// settled once a row is final).
+// settled once a row is final). The first step names every row final by then, those final
+// from the freeze on too; with nothing to reveal at all, the frozen board is the end.
 Awards awardsOf(const Contest& contest, const Reveal& reveal, const Standings& standings) {
   Awards awards;
   const std::optional<Reveal::Step> step = reveal.lastStep();
-  if (!step) return awards;
-  for (size_t row = step->finalFromAfter;
-       row < step->finalFromBefore && row < standings.rows.size(); ++row) {
+  size_t first = standings.rows.size();
+  size_t end = standings.rows.size();
+  if (step) {
+    first = step->finalFromAfter;
+    if (reveal.step() > 1) end = step->finalFromBefore;
+  } else if (reveal.stepCount() == 0) {
+    first = 0;
+  }
+  for (size_t row = first; row < end && row < standings.rows.size(); ++row) {
     const StandingsRow& board = standings.rows[row];
     const std::string& name = contest.teams[board.team].name;
     switch (medalForRank(board.rank, reveal.medals())) {
