@@ -50,6 +50,10 @@ TEST(CeremonyOptions, Understood) {
     EXPECT_EQ(parsed.options.snapshot.kind, Snapshot::Kind::kNone) << joined(c.args);
   }
   EXPECT_FALSE(parseOptions({}).options.ceremony.reveal);
+  // A team to follow through the ceremony.
+  const ParsedOptions followed = parseOptions({"--reveal", "--freeze", "4:00", "--follow", "riga"});
+  EXPECT_EQ(followed.error, "");
+  EXPECT_EQ(followed.options.follow, std::optional<std::string>("riga"));
 }
 
 TEST(CeremonyOptions, Errors) {
@@ -64,6 +68,8 @@ TEST(CeremonyOptions, Errors) {
       {{"--at", "end", "--reveal"}, "'--reveal' and '--at' cannot be used together"},
       {{"--reveal", "--runs", "5"}, "'--reveal' and '--runs' cannot be used together"},
       {{"--reveal", "--format", "csv"}, "'--reveal' and '--format' cannot be used together"},
+      {{"--reveal", "--start", "1:00"}, "'--reveal' and '--start' cannot be used together"},
+      {{"--start-runs=5", "--reveal"}, "'--reveal' and '--start-runs' cannot be used together"},
       {{"--history", "a.svg", "--reveal"}, "'--reveal' and '--history' cannot be used together"},
       {{"--reveal=yes"}, "option '--reveal' takes no value"},
       {{"--reveal", "--freeze"}, "option '--freeze' needs a value"},
