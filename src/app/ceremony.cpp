@@ -8,6 +8,8 @@
 
 namespace {
 
+// The ceremony's cursor: the reveal's steps, and a view that follows the reveal up the board
+// until the user scrolls, and again from the next step on.
 class RevealCursor : public BoardCursor {
  public:
   RevealCursor(const Contest& contest, Reveal& reveal)
