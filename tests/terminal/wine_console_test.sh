@@ -3,7 +3,7 @@
 # 100 x 30 under a UTF-8 locale. Checks what Wine lets a person see: the full-screen view
 # fitted to the window, the leaders' rows as the keys step, a scroll, a UTF-8 name lined up
 # with the rest, the colours, and the last view left above the prompt after Esc and after
-# Ctrl+C.
+# Ctrl+C, and a team found with / shown in reverse video.
 #
 # Usage: wine_console_test.sh path/to/standings.exe [EMULATOR...]
 #
@@ -233,8 +233,36 @@ test_interrupt() {
   tm kill-session -t "$session"
 }
 
+# ---- Finding a team --------------------------------------------------------------------
+
+# The pane's line $2 is drawn in black on the light grey of the console's reverse video
+# (swapped colours), as far as its first characters tell.
+reversed_line() { colours "$1" | sed -n "$2p" | grep -q '^????'; }
+
+test_find() {
+  local session=find line=$((7 + 24 - 14))  # Team 25, row 24, followed in the middle
+  open_pane "$session" || { fail "find: no shell in tmux"; return; }
+  start_program "$session"
+  timeout_seconds=$start_timeout wait_frame "$session" 0 0 || return
+  send_keys "$session" /
+  tm send-keys -t "$session" -l "team 25"
+  check "find: the prompt on the bottom line" \
+    eventually eval "screen \"$session\" | sed -n ${rows}p | grep -qx '/team 25'"
+  check "find: Team 25 in the middle, in reverse video" \
+    eventually eval "screen \"$session\" | sed -n ${line}p | grep -q '^  1 Team 25 ' &&
+      reversed_line $session $line"
+  send_keys "$session" Enter Right
+  check "find: after Enter and a step, the row is still highlighted in the middle" \
+    eventually eval "screen_has $session '00:01:00 Команда Альфа' &&
+      screen \"$session\" | sed -n ${line}p | grep -q 'Team 25 ' && reversed_line $session $line"
+  send_keys "$session" Escape Escape
+  check "find: Esc ends, status 0" eventually screen_has "$session" "ended 0"
+  tm kill-session -t "$session"
+}
+
 started=$SECONDS
 test_view
 test_interrupt
+test_find
 echo "wine_console_test: $failures failed, $((SECONDS - started)) s"
 [ "$failures" -eq 0 ]
