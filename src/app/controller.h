@@ -29,6 +29,12 @@ enum class Command {
   kPlay,
   kFaster,
   kSlower,
+  kQuitInView,       // q: ends like Esc in the full-screen view; nothing on a pipe
+  kHelp,             // the key help over the board, until the next key
+  kColumnLeft,       // the problem columns scrolled sideways by one
+  kColumnRight,
+  kColumnPageLeft,   // and by a window's width of them
+  kColumnPageRight,
 };
 
 // What `key` asks for. The letters M and K step like the arrows; every other letter, and
@@ -41,6 +47,8 @@ struct ViewState {
   bool playing = false;
   int speed = 0;           // play goes 2^speed times as fast as a minute per 250 ms
   int64_t playMinute = 0;  // the contest minute that play has reached
+  size_t firstProblem = 0;  // the first problem column shown when they do not all fit
+  bool help = false;        // the key help is shown
 };
 
 // What the output allows.
@@ -49,6 +57,8 @@ struct ViewLimits {
   bool plays = false;    // keys come from a person at a terminal: there is time to play in
   size_t teams = 0;
   size_t pageRows = 0;  // team rows in the window
+  size_t pageProblems = 0;      // problem columns in the window
+  size_t lastFirstProblem = 0;  // the first problem column of their last page
 };
 
 struct Reaction {
@@ -58,7 +68,8 @@ struct Reaction {
 };
 
 // Applies `command`; `cursor` stays within 0 and the number of runs. Any key but + and -
-// stops play first, and a key that means nothing only stops it.
+// stops play first, and a key that means nothing only stops it. While the key help shows,
+// a key only closes it.
 Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, ViewState& view,
                       const ViewLimits& limits);
 
@@ -71,7 +82,7 @@ int playIntervalMs(const ViewState& view);
 // A few words on play for the screen ("playing x4"); empty when not playing.
 std::string playHint(const ViewState& view);
 
-// The offset held within 0 and the last page.
+// The offsets, of the rows and of the problem columns, held within 0 and their last page.
 void clampOffset(ViewState& view, const ViewLimits& limits);
 
 #endif  // STANDINGS_APP_CONTROLLER_H_

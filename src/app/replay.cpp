@@ -3,11 +3,18 @@
 #include <chrono>
 
 #include "app/controller.h"
+#include "view/board_frame.h"
+#include "view/board_marks.h"
+#include "view/board_view.h"
 #include "view/standings_screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// While playing, a move mark stays this long after its team last moved: a beat can be
+// 62 ms, too short for the eye.
+constexpr int64_t kMarkHoldMs = 1000;
 
 class Replay {
  public:
@@ -26,6 +33,8 @@ class Replay {
   void handle(const ConsoleEvent& event, Reaction& outcome);
   ViewLimits limits() const;
   int msUntilBeat() const;
+  // Makes the standings at the cursor; in the view, marks who moved since the ones before.
+  void recompute(bool beat);
   void draw();
 
   const Contest& contest_;
@@ -36,6 +45,7 @@ class Replay {
   ViewState view_;
   Window window_;
   Clock::time_point nextBeat_;
+  MoveMarks marks_;
 };
 
 ViewLimits Replay::limits() const {
@@ -44,6 +54,9 @@ ViewLimits Replay::limits() const {
   limits.plays = console_.fullScreen() && console_.interactive();
   limits.teams = contest_.teams.size();
   limits.pageRows = pageRows(window_, limits.teams);
+  const BoardShape shape = boardShape(contest_, nameColumns_);
+  limits.pageProblems = fitBoard(shape, window_.columns, view_.firstProblem).problems;
+  limits.lastFirstProblem = lastFirstProblem(shape, window_.columns);
   return limits;
 }
 
@@ -83,6 +96,22 @@ int Replay::msUntilBeat() const {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
+void Replay::recompute(bool beat) {
+  if (!console_.fullScreen()) {
+    engine_.at(cursor_);
+    return;
+  }
+  const std::vector<int32_t> before = ranksByTeam(engine_.standings());
+  const std::vector<int32_t> after = ranksByTeam(engine_.at(cursor_));
+  if (beat) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Clock::now().time_since_epoch());
+    marks_.beat(before, after, now.count(), kMarkHoldMs);
+  } else {
+    marks_.step(before, after);
+  }
+}
+
 void Replay::draw() {
   if (!console_.fullScreen()) {
     ScreenStream out(console_.screen());
@@ -91,13 +120,18 @@ void Replay::draw() {
   }
   window_ = console_.window();
   clampOffset(view_, limits());
-  const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
-  RecordedScreen recorded(console_.charset(), frameLineBytes(window_));
-  ScreenStream out(recorded);
-  drawStandings(contest_, engine_.standings(), out,
-                ScreenLayout{rows.first, rows.count, nameColumns_});
-  putHint(recorded.lines(), playHint(view_));
-  console_.showFrame(cutToWindow(recorded.lines(), window_, console_.charset()), window_);
+  BoardFrameRequest request;
+  request.window = window_;
+  request.rowOffset = view_.offset;
+  request.firstProblem = view_.firstProblem;
+  request.nameColumns = nameColumns_;
+  request.moves = &marks_.moves();
+  request.boldTeam = teamOfLastRun(contest_, engine_.standings(), engine_.standings().cursor);
+  request.clock = replayClock(engine_.standings().cursor, contest_.runs.size());
+  request.hint = playHint(view_);
+  request.help = view_.help;
+  console_.showFrame(boardFrame(contest_, engine_.standings(), request, console_.charset()),
+                     window_);
 }
 
 void Replay::run() {
@@ -107,6 +141,7 @@ void Replay::run() {
   while (true) {
     Reaction outcome;
     handle(console_.nextEvent(view_.playing ? msUntilBeat() : -1), outcome);
+    bool beat = false;
     if (coalesce) {
       while (!outcome.quit) {
         const ConsoleEvent waiting = console_.nextEvent(0);
@@ -114,6 +149,7 @@ void Replay::run() {
         handle(waiting, outcome);
       }
       if (view_.playing && msUntilBeat() == 0) {
+        beat = !outcome.recompute;
         add(playTick(contest_.runs, contest_.contestDuration, cursor_, view_), outcome);
         nextBeat_ += std::chrono::milliseconds(playIntervalMs(view_));
         // A beat that fell far behind (a slow frame, a stop) is not made up for.
@@ -122,7 +158,7 @@ void Replay::run() {
         }
       }
     }
-    if (outcome.recompute) engine_.at(cursor_);
+    if (outcome.recompute) recompute(beat);
     // Esc ends at once on whole screens; a frame shows first what the keys before it did.
     if (outcome.quit && !coalesce) return;
     if (outcome.recompute || outcome.redraw) draw();

@@ -10,18 +10,40 @@ constexpr std::string_view kHome = "\x1b[H";
 constexpr std::string_view kEraseLine = "\x1b[K";
 constexpr std::string_view kEraseBelow = "\x1b[J";
 
+constexpr std::string_view kReverse = "\x1b[7m";
+
+// How a role shows where colours are not wanted: as plain text, but for the ones with
+// attributes.
+Colour withoutColour(Colour colour) { return hasAttributes(colour) ? colour : Colour::kGrey; }
+
 // Appends a line's text with its colour changes; `current` is the colour in force.
 void appendLine(const ScreenLine& line, bool colours, Colour& current, std::string& out) {
   for (const Span& span : line.spans) {
-    if (colours && span.colour != current) {
-      out.append(ansiColour(span.colour));
-      current = span.colour;
-    }
+    appendColourChange(current, span.colour, colours, out);
+    current = span.colour;
     out.append(span.text);
   }
 }
 
 }  // namespace
+
+void appendColourChange(Colour from, Colour to, bool colours, std::string& out) {
+  if (!colours) {
+    from = withoutColour(from);
+    to = withoutColour(to);
+  }
+  if (from == to) return;
+  // An attribute stays in force through a change of colour: only a reset ends it. And a
+  // role with attributes starts from the normal colour.
+  if (hasAttributes(from) || (hasAttributes(to) && from != Colour::kGrey)) {
+    out.append(kNormalColour);
+  }
+  if (to == Colour::kGrey) {
+    if (!hasAttributes(from)) out.append(kNormalColour);
+    return;
+  }
+  out.append(!colours && to == Colour::kFirstSolve ? kReverse : ansiColour(to));
+}
 
 std::string_view ansiColour(Colour colour) {
   switch (colour) {
@@ -33,6 +55,10 @@ std::string_view ansiColour(Colour colour) {
       return "\x1b[93m";
     case Colour::kBlue:
       return "\x1b[94m";
+    case Colour::kFirstSolve:
+      return "\x1b[97;42m";
+    case Colour::kBold:
+      return "\x1b[1m";
     case Colour::kGrey:
       break;
   }
@@ -61,7 +87,7 @@ std::string ansiFrame(const std::vector<ScreenLine>& frame, Window window, bool 
     }
   }
   if (frame.empty()) out.append(kEraseBelow);
-  if (colours && current != Colour::kGrey) out.append(kNormalColour);
+  appendColourChange(current, Colour::kGrey, colours, out);
   return out;
 }
 
@@ -71,7 +97,8 @@ class AnsiLastView : public LastViewWriter {
  public:
   explicit AnsiLastView(bool colours) : colours_(colours) {}
   void setColour(Colour colour) override {
-    if (colours_) out_.append(ansiColour(colour));
+    appendColourChange(current_, colour, colours_, out_);
+    current_ = colour;
   }
   void write(std::string_view text) override { out_.append(text); }
   void endLine(bool filled) override {
@@ -82,6 +109,7 @@ class AnsiLastView : public LastViewWriter {
 
  private:
   bool colours_;
+  Colour current_ = Colour::kGrey;
   std::string out_;
 };
 
