@@ -7,7 +7,7 @@
 
 namespace {
 
-// Writes the walk down as text: {r} {g} {y} {.} for the colours, | for a line end, + for one
+// Writes the walk down as text: {r} {g} {y} {b} {f} {B} {.} for the colours, | for a line end, + for one
 // that filled the width.
 class Transcript : public LastViewWriter {
  public:
@@ -24,6 +24,15 @@ class Transcript : public LastViewWriter {
         break;
       case Colour::kGrey:
         text += "{.}";
+        break;
+      case Colour::kBlue:
+        text += "{b}";
+        break;
+      case Colour::kFirstSolve:
+        text += "{f}";
+        break;
+      case Colour::kBold:
+        text += "{B}";
         break;
     }
   }

@@ -73,6 +73,12 @@ std::string ansiFrame(const std::vector<ScreenLine>& frame, Window window, bool 
   for (size_t i = 0; i < frame.size(); ++i) {
     const ScreenLine& line = frame[i];
     appendLine(line, colours, current, out);
+    // An erase paints with the background in force: a line cut in a first solve must not
+    // paint the rest of the row green.
+    if (hasAttributes(current)) {
+      appendColourChange(current, Colour::kGrey, colours, out);
+      current = Colour::kGrey;
+    }
     const bool full = line.columns >= window.columns;
     const bool last = i + 1 == frame.size();
     if (!last) {
