@@ -63,18 +63,9 @@ stays_for() {
 
 # ---- The pane --------------------------------------------------------------------------
 
-# What the view adds to the screen of a file taken out: the move marks after the totals
-# ("▲3", "v12"), the line under the table that counts who solved each problem, the words
-# before the footer's minute figures (blanks in their place). Then the view of a table that
-# fits its window is, line for line, the screen that the program writes to a file.
-board_only() {
-  perl -CSD -pe 's/^( *\d+ .*\d) [\x{25B2}\x{25BC}^v]\d+$/$1/;
-    s/^ +solved( .*)?$//;
-    s/^( *)((?:run [\d,]+ of [\d,]+ [\x{B7}-] )?minute )(-?\d+ of -?\d+)$/$1 . (" " x length($2)) . $3/e'
-}
 # The pane's text as shown, trailing spaces and blank lines dropped.
 raw_screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
-# The same without what the view adds (board_only).
+# The same without what the view adds (board_only, check_helpers.sh).
 screen() { raw_screen "$1" | board_only | sed 's/ *$//' | without_trailing_blank_lines; }
 # The same with the pane's scrollback above it.
 scrollback() {
@@ -1010,7 +1001,7 @@ test_moves() {
     eval "[[ \"\$(raw_screen $session | sed -n 8p)\" == '  2 Team 5 '*'   .   +   .    1     3' ]] && marks_all $session ▼1 '  [12] Team [35]'"
   check "moves: Team 5's B on green" test "$(colours_at "$session" 8 32 35)" == .fff
   check "moves: solved counts under the table" \
-    raw_screen_has "$session" "$(printf '%24s solved    1   1   0' '')"
+    raw_screen_has "$session" "$(printf '%20ssolved    1   1   0' '')"
   send_keys "$session" Left
   check "moves: a step back moves them up: ▲1 in green" \
     eventually marks_all "$session" "▲1" "  [12] Team [35]"
