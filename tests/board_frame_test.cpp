@@ -341,6 +341,16 @@ TEST(BoardFrame, TheFirstSolveOfEachProblemStandsOnItsOwnBackground) {
       }
     }
   }
+  // A first solve as wide as its cell takes the separating space too: the row keeps its
+  // columns.
+  Board wide{buildContest(teamsNamed(1), 2, {}, 18000), {}};
+  wide.standings = standingsByHand(wide.contest);
+  setCell(wide.standings, 0, 0, 90, 123, 1);
+  wide.standings.firstSolves = {FirstSolve{true, 0, 5400, 0}, FirstSolve{}};
+  const std::vector<ScreenLine> wideFrame = frameOf(wide, Window{20, 100});
+  EXPECT_EQ(columnsAt(wideFrame[6], a, 8), "+123   .");
+  EXPECT_EQ(colourAt(wideFrame[6], a), Colour::kFirstSolve);
+
   // Taken back to before the tie, nobody has solved A yet: no background.
   board.standings = standingsAt(board.contest, 0);
   for (const ScreenLine& line : frameOf(board, Window{20, 100})) {

@@ -38,12 +38,13 @@ bool firstToSolve(const Standings& standings, uint32_t team, size_t problem) {
 }
 
 // A first solve: the separating space as it is, the rest of the cell's columns (its text
-// right-justified in them) on the background of its own.
+// right-justified in them) on the background of its own; a text as wide as the whole cell
+// ("+123") takes the space too, as it does in any other cell.
 void writeFirstSolveCell(const Cell& cell, ScreenStream& out) {
-  out << " ";
-  out.setColour(Colour::kFirstSolve);
   const CountText text = untabledCell(cell);
   const std::string_view shown = cell.rejectCount == 0 ? std::string_view("+") : text;
+  if (shown.size() < kProblemColumns) out << " ";
+  out.setColour(Colour::kFirstSolve);
   out << width(static_cast<int64_t>(kProblemColumns - 1)) << shown;
   out.setColour(Colour::kGrey);
 }
