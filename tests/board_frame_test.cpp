@@ -13,6 +13,7 @@
 #include "view/board_marks.h"
 #include "view/board_texts.h"
 #include "view/board_view.h"
+#include "view/key_help.h"
 
 namespace {
 
@@ -520,9 +521,12 @@ TEST(BoardFrame, TheFooterLineSaysWhereTheReplayStands) {
 
 TEST(BoardFrame, TheKeyHelpStandsOverTheBoard) {
   const Board board = solvedBoard(30, 10);
-  BoardFrameRequest request;
-  request.help = true;
-  const std::vector<ScreenLine> frame = frameOf(board, Window{24, 80}, request);
+  const auto withHelp = [&board](Window window, const Charset& charset) {
+    std::vector<ScreenLine> frame = frameOf(board, window, {}, charset);
+    overlayKeyHelp(frame, window, charset);
+    return frame;
+  };
+  const std::vector<ScreenLine> frame = withHelp(Window{24, 80}, kUtf8);
   const std::vector<ScreenLine> plain = frameOf(board, Window{24, 80});
   ASSERT_EQ(frame.size(), 24u);
   std::string all;
@@ -541,11 +545,15 @@ TEST(BoardFrame, TheKeyHelpStandsOverTheBoard) {
   EXPECT_EQ(textOf(frame[23]), textOf(plain[23]));
   EXPECT_EQ(columnsAt(frame[1], 2, 1), "\xe2\x94\x8c");
   // A window smaller than the box cuts it.
-  for (const ScreenLine& line : frameOf(board, Window{8, 30}, request)) {
-    EXPECT_LE(line.columns, 30u);
-  }
-  EXPECT_EQ(frameOf(board, Window{8, 30}, request).size(), 8u);
-  EXPECT_EQ(columnsAt(frameOf(board, Window{24, 80}, request, kBytes)[1], 2, 1), "+");
+  for (const ScreenLine& line : withHelp(Window{8, 30}, kUtf8)) EXPECT_LE(line.columns, 30u);
+  EXPECT_EQ(withHelp(Window{8, 30}, kUtf8).size(), 8u);
+  EXPECT_EQ(columnsAt(withHelp(Window{24, 80}, kBytes)[1], 2, 1), "+");
+  // A frame shorter than the box (a window of few teams) grows to hold it.
+  const Board few = solvedBoard(1, 2);
+  std::vector<ScreenLine> short_frame = frameOf(few, Window{40, 80});
+  ASSERT_LT(short_frame.size(), 19u);
+  overlayKeyHelp(short_frame, Window{40, 80}, kUtf8);
+  EXPECT_EQ(short_frame.size(), 19u);
 }
 
 }  // namespace

@@ -41,15 +41,27 @@ expect_status() {
 # stopping it; the limit is far above what a run takes, even in a sanitizer build.
 limit=120
 
-timeout "$limit" "$program" < /dev/null > /dev/full 2> stderr.txt
+# A full disk is said, in one line.
+expect_said() {
+  if [ "$(cat said.txt)" != "standings: cannot write the screen: $1" ]; then
+    echo "FAILED: $2: standard error is: $(cat said.txt)"
+    failures=$((failures + 1))
+  fi
+}
+timeout "$limit" "$program" < /dev/null > /dev/full 2> said.txt
 expect_status 1 "full device, no keys" $?
+expect_said "No space left on device" "full device, no keys"
 
-yes M | timeout "$limit" "$program" > /dev/full 2>> stderr.txt
+yes M | timeout "$limit" "$program" > /dev/full 2> said.txt
 expect_status 1 "full device, endless keys" "${PIPESTATUS[1]}"
+expect_said "No space left on device" "full device, endless keys"
 
-yes M | timeout "$limit" "$program" >&- 2>> stderr.txt
+yes M | timeout "$limit" "$program" >&- 2> said.txt
 expect_status 1 "closed descriptor, endless keys" "${PIPESTATUS[1]}"
+expect_said "Bad file descriptor" "closed descriptor, endless keys"
 
+# A reader that goes away is no fault to report.
+: > stderr.txt
 yes M | timeout "$limit" "$program" 2>> stderr.txt | head -c 2000000 > /dev/null
 expect_status 1 "reader leaves after a few screens, endless keys" "${PIPESTATUS[1]}"
 
@@ -60,7 +72,7 @@ if [ "$(cat first_line.txt)" != "" ]; then
   failures=$((failures + 1))
 fi
 
-# Nothing is reported on the way out, and a crash would have said something here.
+# Nothing is reported when the reader leaves, and a crash would have said something here.
 if [ -s stderr.txt ]; then
   echo "FAILED: unexpected output on standard error:"
   cat stderr.txt

@@ -45,6 +45,9 @@ TEST(CommandForKey, Table) {
       {Key::typed(' '), C::kPlay},
       {Key::typed('+'), C::kFaster},
       {Key::typed('-'), C::kSlower},
+      {Key::typed('/'), C::kFind},
+      {Key::typed('n'), C::kFindNext},
+      {Key::typed('N'), C::kFindPrevious},
       {Key::typed('m'), C::kNone},
       {Key::typed('k'), C::kNone},
       // The codes of the Windows console's key read, as letters, are only letters.
@@ -343,6 +346,37 @@ TEST(Play, AdvancesAMinuteABeatAndStopsOnAnyKeyButTheSpeedKeys) {
   EXPECT_FALSE(view.playing);
   EXPECT_TRUE(last.recompute && last.redraw);
   EXPECT_FALSE(applyCommand(C::kPlay, runs, cursor, view, limits).redraw) << "nothing to play";
+}
+
+// The keys that find stop play as any key does, and move nothing themselves: the find
+// prompt does the rest.
+TEST(Play, FindingKeysStopPlayAndMoveNothing) {
+  const RunList runs = runsAt({130, 150, 200});
+  const ViewLimits limits{true, true, 3, 3};
+  for (Command command : {C::kFind, C::kFindNext, C::kFindPrevious}) {
+    int32_t cursor = 0;
+    ViewState view;
+    view.offset = 1;
+    applyCommand(C::kPlay, runs, cursor, view, limits);
+    ASSERT_TRUE(view.playing);
+    const Reaction reaction = applyCommand(command, runs, cursor, view, limits);
+    EXPECT_FALSE(view.playing) << static_cast<int>(command);
+    EXPECT_TRUE(reaction.redraw && !reaction.recompute && !reaction.quit);
+    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(view.offset, 1u);
+    EXPECT_FALSE(applyCommand(command, runs, cursor, view, limits).redraw) << "when not playing";
+  }
+}
+
+TEST(ScrollsByHand, TheScrollKeysOnly) {
+  for (Command command : {C::kRowUp, C::kRowDown, C::kPageUp, C::kPageDown, C::kFirstPage,
+                          C::kLastPage}) {
+    EXPECT_TRUE(scrollsByHand(command)) << static_cast<int>(command);
+  }
+  for (Command command : {C::kNone, C::kQuit, C::kStepForward, C::kToEnd, C::kMinuteBack,
+                          C::kPlay, C::kFind, C::kFindNext, C::kFindPrevious}) {
+    EXPECT_FALSE(scrollsByHand(command)) << static_cast<int>(command);
+  }
 }
 
 TEST(Play, FasterThanABeatPerFrameTakesMoreMinutesABeat) {

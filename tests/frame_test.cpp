@@ -9,6 +9,7 @@
 #include "contest_builder.h"
 #include "recording_sink.h"
 #include "view/ansi_frame.h"
+#include "view/prompt_line.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -228,6 +229,113 @@ TEST(AnsiFrame, AttributesEndWithAResetAndShowWithoutColoursToo) {
   }
   EXPECT_EQ(ansiLastView(frame, Window{1, 20}, false),
             "\x1b[1mAl\x1b[0m \x1b[7m+\x1b[0m+1\x1b[7m+2\x1b[0m-1\x1b[1mx\x1b[0m\x1b[K\r\n");
+}
+
+// The followed team's row in reverse video, and colours on it again after each change:
+// the normal colour's sequence ends reverse video too. Reverse ends before the erase.
+TEST(AnsiFrame, ALineInReverseVideo) {
+  std::vector<ScreenLine> frame(2);
+  frame[0].spans = {{Colour::kGrey, "ab"}, {Colour::kGreen, "+"}, {Colour::kGrey, "c"}};
+  frame[0].columns = 4;
+  frame[0].reverse = true;
+  frame[1].spans = {{Colour::kGrey, "d"}};
+  frame[1].columns = 1;
+  EXPECT_EQ(ansiFrame(frame, Window{2, 8}, true),
+            "\x1b[0m\x1b[H"
+            "\x1b[7mab\x1b[92m\x1b[7m+\x1b[0m\x1b[7mc\x1b[27m\x1b[K\r\n"
+            "d\x1b[K");
+  EXPECT_EQ(ansiFrame(frame, Window{2, 8}, false),
+            "\x1b[H"
+            "\x1b[7mab+c\x1b[27m\x1b[K\r\n"
+            "d\x1b[K")
+      << "reverse video without colours too (NO_COLOR)";
+}
+
+TEST(Frame, TheRowInReverseVideoWhereTheFrameShowsIt) {
+  struct Case {
+    const char* what;
+    size_t teams;
+    Window window;
+    size_t offset;
+    size_t row;
+    int line;  // the frame's line in reverse video; -1 for none
+  };
+  const Case cases[] = {
+      {"the first row of the page", 30, {19, 80}, 5, 5, 6},
+      {"the last row of the page", 30, {19, 80}, 5, 14, 15},
+      {"just above the page", 30, {19, 80}, 5, 4, -1},
+      {"just below the page", 30, {19, 80}, 5, 15, -1},
+      {"a board that fits", 5, {50, 80}, 0, 2, 8},
+      {"a window with no room for rows", 30, {8, 80}, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    const Board board = tiedBoard(c.teams);
+    const RowRange rows = frameRows(c.window, c.teams, c.offset);
+    std::vector<ScreenLine> frame = frameOf(board, c.window, c.offset);
+    reverseTeamRow(frame, rows, c.row);
+    for (size_t i = 0; i < frame.size(); ++i) {
+      EXPECT_EQ(frame[i].reverse, static_cast<int>(i) == c.line) << c.what << ", line " << i;
+    }
+    if (c.line >= 0) {
+      const std::string name = "Team " + std::string(c.row < 9 ? "0" : "") +
+                               std::to_string(c.row + 1);
+      EXPECT_NE(textOf(frame[static_cast<size_t>(c.line)]).find(name), std::string::npos)
+          << c.what;
+    }
+  }
+}
+
+TEST(PromptLine, Table) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool noMatch;
+    size_t columns;
+    std::string shown;
+    std::vector<Colour> colours;  // each span's
+  };
+  const Case cases[] = {
+      {"empty: a hint", "", false, 80, "/  part of a team's name; Enter: keep it, Esc: back",
+       {Colour::kGrey, Colour::kYellow}},
+      {"a text that matches", "Team", false, 80, "/Team", {Colour::kGrey}},
+      {"no match", "xyz", true, 80, "/xyz  no team's name contains this",
+       {Colour::kGrey, Colour::kRed}},
+      {"Cyrillic", "Гамма", false, 80, "/Гамма", {Colour::kGrey}},
+      {"too long: the end stays in sight", "abcdefghij", false, 6, "/fghij", {Colour::kGrey}},
+      {"no room for all of the note", "abc", true, 10, "/abc  no t",
+       {Colour::kGrey, Colour::kRed}},
+      {"wide characters give way whole", "漢字漢字", false, 6, "/漢字", {Colour::kGrey}},
+      {"a control character shows as ?", "a\x1b[2J", false, 80, "/a?[2J", {Colour::kGrey}},
+  };
+  for (const Case& c : cases) {
+    const ScreenLine line = promptLine(c.text, c.noMatch, kUtf8, c.columns);
+    EXPECT_EQ(textOf(line), c.shown) << c.what;
+    EXPECT_LE(line.columns, c.columns) << c.what;
+    std::vector<Colour> colours;
+    for (const Span& span : line.spans) colours.push_back(span.colour);
+    EXPECT_EQ(colours, c.colours) << c.what;
+  }
+}
+
+TEST(PromptLine, GoesOnTheWindowsLastRow) {
+  ScreenLine prompt;
+  prompt.spans = {{Colour::kGrey, "/x"}};
+  const Board board = tiedBoard(2);
+  // A frame shorter than the window: blank lines down to the last row.
+  std::vector<ScreenLine> frame = frameOf(board, Window{20, 80}, 0);
+  const size_t drawn = frame.size();
+  ASSERT_LT(drawn, 19u);
+  putBottomLine(frame, Window{20, 80}, prompt);
+  ASSERT_EQ(frame.size(), 20u);
+  EXPECT_EQ(textOf(frame[19]), "/x");
+  EXPECT_EQ(textOf(frame[18]), "");
+  EXPECT_EQ(textOf(frame[drawn - 1]), textOf(frameOf(board, Window{20, 80}, 0).back()));
+  // A frame that fills the window: the prompt takes the place of its last line.
+  frame = frameOf(tiedBoard(30), Window{19, 80}, 0);
+  ASSERT_EQ(frame.size(), 19u);
+  putBottomLine(frame, Window{19, 80}, prompt);
+  ASSERT_EQ(frame.size(), 19u);
+  EXPECT_EQ(textOf(frame[18]), "/x");
 }
 
 // The lined-up layout of the full-screen view.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 using Action = Options::Action;
@@ -57,6 +60,37 @@ TEST(Options, UnderstoodArgumentLists) {
   }
 }
 
+TEST(Options, StartAndFollow) {
+  struct Case {
+    std::vector<std::string_view> args;
+    Kind kind;
+    int64_t value;
+    std::optional<std::string> follow;
+  };
+  const Case cases[] = {
+      {{"--start", "2:00"}, Kind::kTime, 7200, std::nullopt},
+      {{"--start=120"}, Kind::kTime, 7200, std::nullopt},
+      {{"--start", "end"}, Kind::kEnd, 0, std::nullopt},
+      {{"--start-runs", "25"}, Kind::kRuns, 25, std::nullopt},
+      {{"--start-runs=-1"}, Kind::kRuns, 0, std::nullopt},
+      {{"--start", "1", "--start", "2"}, Kind::kTime, 120, std::nullopt},
+      {{"--follow", "Team 7"}, Kind::kNone, 0, "Team 7"},
+      {{"--follow=--at"}, Kind::kNone, 0, "--at"},
+      {{"--follow", "Гамма", "--start-runs", "3"}, Kind::kRuns, 3, "Гамма"},
+      {{"--follow", "a", "--follow", "b"}, Kind::kNone, 0, "b"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    const std::string first(c.args.front());
+    EXPECT_EQ(parsed.error, "") << first;
+    EXPECT_EQ(parsed.options.action, Action::kReplay) << first;
+    EXPECT_EQ(parsed.options.snapshot.kind, Kind::kNone) << first;
+    EXPECT_EQ(parsed.options.start.kind, c.kind) << first;
+    EXPECT_EQ(parsed.options.start.value, c.value) << first;
+    EXPECT_EQ(parsed.options.follow, c.follow) << first;
+  }
+}
+
 TEST(Options, Errors) {
   struct Case {
     std::vector<std::string_view> args;
@@ -81,6 +115,26 @@ TEST(Options, Errors) {
       {{"--at", "10", "--runs", "3"}, "'--at' and '--runs' cannot be used together"},
       {{"--runs", "3", "--at", "end"}, "'--at' and '--runs' cannot be used together"},
       {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--start"}, "option '--start' needs a value"},
+      {{"--start-runs"}, "option '--start-runs' needs a value"},
+      {{"--follow"}, "option '--follow' needs a value"},
+      {{"--start", "4h"}, "bad time '4h' for '--start': give minutes (240), H:MM (4:00)"},
+      {{"--start-runs", "x"}, "bad count 'x' for '--start-runs': give a whole number"},
+      {{"--follow", ""}, "empty text for '--follow': give part of a team's name"},
+      {{"--follow="}, "empty text for '--follow'"},
+      {{"--start", "1", "--at", "2"}, "'--at' and '--start' cannot be used together"},
+      {{"--at", "2", "--start", "1"}, "'--at' and '--start' cannot be used together"},
+      {{"--runs", "2", "--start-runs", "1"}, "'--runs' and '--start-runs' cannot be used together"},
+      {{"--start-runs", "1", "--at", "end"}, "'--at' and '--start-runs' cannot be used together"},
+      {{"--start", "1", "--start-runs", "1"}, "'--start' and '--start-runs' cannot be used together"},
+      {{"--start-runs", "1", "--start", "1"}, "'--start' and '--start-runs' cannot be used together"},
+      {{"--follow", "x", "--at", "1"}, "'--at' and '--follow' cannot be used together"},
+      {{"--runs", "1", "--follow", "x"}, "'--runs' and '--follow' cannot be used together"},
+      {{"--startx", "1"}, "unknown option '--startx'"},
+      {{"--start", "1", "--format", "csv"}, "'--start' and '--format' cannot be used together"},
+      {{"--format=table", "--start-runs", "2"},
+       "'--start-runs' and '--format' cannot be used together"},
+      {{"--follow", "x", "--format", "json"}, "'--follow' and '--format' cannot be used together"},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = parseOptions(c.args);
@@ -115,11 +169,80 @@ TEST(Options, ErrorsQuoteArgumentsEscaped) {
 
 TEST(Options, HelpNamesEveryOptionAndThePlatformNote) {
   const std::string help = usageText("On the console: a note.\n");
-  for (const char* wanted : {"--at TIME", "--runs N", "--help", "--version", "Esc", "Space",
-                             "Ctrl+Right", "Page Up", "NO_COLOR", "On the console: a note."}) {
+  for (const char* wanted : {"--at TIME", "--runs N", "--start TIME", "--start-runs N",
+                             "--follow TEXT", "--help", "--version", "Esc", "Space", "Ctrl+Right",
+                             "Page Up", "  /  ", "n, N", "NO_COLOR", "On the console: a note."}) {
     EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
   }
   EXPECT_EQ(versionText().rfind("standings ", 0), 0u);
+}
+
+TEST(Options, ExportsUnderstood) {
+  struct Case {
+    std::vector<std::string_view> args;
+    OutputFormat format;
+    Kind kind;  // --format alone stands for the end
+    std::string history;
+    int32_t top;
+  };
+  const Case cases[] = {
+      {{}, OutputFormat::kScreen, Kind::kNone, "", 10},
+      {{"--format", "csv"}, OutputFormat::kCsv, Kind::kEnd, "", 10},
+      {{"--format=json", "--at", "60"}, OutputFormat::kJson, Kind::kTime, "", 10},
+      {{"--runs", "5", "--format", "html"}, OutputFormat::kHtml, Kind::kRuns, "", 10},
+      {{"--format", "table"}, OutputFormat::kTable, Kind::kEnd, "", 10},
+      {{"--format", "screen"}, OutputFormat::kScreen, Kind::kEnd, "", 10},
+      {{"--history", "c.svg"}, OutputFormat::kScreen, Kind::kNone, "c.svg", 10},
+      {{"--history=c.svg", "--top", "3"}, OutputFormat::kScreen, Kind::kNone, "c.svg", 3},
+      {{"--top=100", "--history", "-"}, OutputFormat::kScreen, Kind::kNone, "-", 100},
+      {{"--history", "c.svg", "--format", "csv"}, OutputFormat::kCsv, Kind::kEnd, "c.svg", 10},
+      {{"--history=-x.svg"}, OutputFormat::kScreen, Kind::kNone, "-x.svg", 10},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    std::string args;
+    for (std::string_view arg : c.args) args.append(" ").append(arg);
+    EXPECT_EQ(parsed.error, "") << args;
+    EXPECT_EQ(parsed.options.format, c.format) << args;
+    EXPECT_EQ(parsed.options.snapshot.kind, c.kind) << args;
+    EXPECT_EQ(parsed.options.historyPath, c.history) << args;
+    EXPECT_EQ(parsed.options.historyTop, c.top) << args;
+  }
+}
+
+TEST(Options, ExportErrors) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--format", "xml"},
+       "unknown format 'xml' for '--format': give screen, table, csv, json or html"},
+      {{"--format", "CSV"}, "unknown format 'CSV' for '--format'"},
+      {{"--format"}, "option '--format' needs a value"},
+      {{"--history"}, "option '--history' needs a value"},
+      {{"--history="}, "option '--history' needs a file name"},
+      {{"--history", "--top", "5"}, "option '--history' needs a file name"},
+      {{"--history", "c.svg", "--top", "0"},
+       "bad count '0' for '--top': give a whole number from 1 to 100"},
+      {{"--history", "c.svg", "--top", "101"}, "bad count '101' for '--top'"},
+      {{"--history", "c.svg", "--top", "-3"}, "bad count '-3' for '--top'"},
+      {{"--history", "c.svg", "--top", "ten"}, "bad count 'ten' for '--top'"},
+      {{"--top", "5"}, "'--top' needs '--history'"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    EXPECT_EQ(parsed.error.substr(0, c.error.size()), c.error) << c.args.back();
+    EXPECT_FALSE(parsed.error.empty()) << c.args.back();
+  }
+}
+
+TEST(Options, HelpNamesTheExports) {
+  const std::string help = usageText("");
+  for (const char* wanted :
+       {"--format FORMAT", "--history FILE", "--top N", "csv", "json", "html", "table"}) {
+    EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
+  }
 }
 
 }  // namespace

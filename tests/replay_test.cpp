@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
+#include <string>
 
 #include "contest_builder.h"
 #include "recording_sink.h"
@@ -23,6 +25,7 @@ class FakeConsole : public ConsoleIo {
   void showFrame(const std::vector<ScreenLine>& frame, Window) override {
     ++frames;
     lastFrame = frame;
+    shown.push_back(frame);
   }
   ConsoleEvent nextEvent(int timeoutMs) override {
     if (waiting.empty() && timeoutMs != 0 && !later.empty()) {
@@ -61,6 +64,7 @@ class FakeConsole : public ConsoleIo {
   int frames = 0;
   int eventsTaken = 0;
   std::vector<ScreenLine> lastFrame;
+  std::vector<std::vector<ScreenLine>> shown;  // every frame, in order
 
  private:
   bool fullScreen_;
@@ -148,6 +152,123 @@ TEST(Replay, FullScreenScrollsAndRedrawsOnAResize) {
   std::string lastRow;
   for (const Span& span : console.lastFrame[15].spans) lastRow += span.text;
   EXPECT_EQ(lastRow.substr(0, 12), "  1 Team 140") << "the last page, every rank 1";
+}
+
+// Forty teams, Team 101 to Team 140, in a window of ten team rows; Team 135 solves the
+// problem in the first run and leads from then on.
+ReplayedContest* fortyTeams() {
+  std::vector<TeamSpec> teams;
+  for (int32_t i = 1; i <= 40; ++i) teams.push_back({i, "Team " + std::to_string(100 + i)});
+  return new ReplayedContest(buildContest(teams, 1, {{60, "OK", 35, 0}}, 600));
+}
+
+std::string textOf(const ScreenLine& line) {
+  std::string text;
+  for (const Span& span : line.spans) text += span.text;
+  return text;
+}
+
+// The text of the frame's one line in reverse video, "" for none.
+std::string reversedLine(const std::vector<ScreenLine>& frame) {
+  std::string found;
+  for (const ScreenLine& line : frame) {
+    if (line.reverse) {
+      EXPECT_EQ(found, "") << "a second line in reverse video";
+      found = textOf(line);
+    }
+  }
+  return found;
+}
+
+// The line of team row `row` in a frame: below the six lines above the table.
+std::string teamLine(const std::vector<ScreenLine>& frame, size_t row) {
+  return frame.size() > 6 + row ? textOf(frame[6 + row]) : "";
+}
+
+TEST(Replay, FullScreenFindsATeamAndFollowsIt) {
+  const std::unique_ptr<ReplayedContest> replayed(fortyTeams());
+  FakeConsole console(true);
+  console.size = Window{19, 80};  // ten team rows
+  console.later = {K::key('/'), K::key('1'), K::key('3'), K::key('5'), K::key(KeyName::kEnter),
+                   K::key('M'), K::key(KeyName::kPageDown), K::key('K'), K::key('n')};
+  replay(*replayed, console);
+  ASSERT_EQ(console.shown.size(), 10u);
+  struct Expected {
+    const char* what;
+    std::string reversed;  // the start of the line in reverse video
+    size_t reversedRow;    // its row in the frame's table
+    std::string bottom;    // the start of the bottom line
+  };
+  const Expected expected[] = {
+      {"the first frame", "", 0, "      "},
+      {"/ opens the prompt on the bottom line", "", 0, "/  part of a team's name"},
+      {"1: the first team in board order whose name holds it", "  1 Team 101", 0, "/1"},
+      {"13: Team 113 in the middle of the frame", "  1 Team 113", 4, "/13"},
+      {"135: Team 135, on the last page", "  1 Team 135", 4, "/135"},
+      {"Enter closes the prompt and keeps the team", "  1 Team 135", 4, "      "},
+      {"a step takes Team 135 to the lead; the view follows", "  1 Team 135", 0, "      "},
+      {"Page Down: scrolled by hand, the view leaves the team", "", 0, "      "},
+      {"a step back takes the team down again; the view stays", "", 0, "      "},
+      {"n follows it again", "  1 Team 135", 4, "      "},
+  };
+  for (size_t i = 0; i < console.shown.size(); ++i) {
+    const std::vector<ScreenLine>& frame = console.shown[i];
+    const Expected& e = expected[i];
+    ASSERT_EQ(frame.size(), 19u) << e.what;
+    const std::string reversed = reversedLine(frame);
+    EXPECT_EQ(reversed.substr(0, e.reversed.size()), e.reversed) << e.what << ": " << reversed;
+    if (!e.reversed.empty()) {
+      EXPECT_EQ(teamLine(frame, e.reversedRow), reversed) << e.what;
+      EXPECT_TRUE(frame[6 + e.reversedRow].reverse) << e.what;
+    }
+    const std::string bottom = textOf(frame.back());
+    EXPECT_EQ(bottom.substr(0, e.bottom.size()), e.bottom) << e.what << ": " << bottom;
+  }
+  // Scrolled by hand a page down from the team's page, the view stays there after the step.
+  EXPECT_EQ(teamLine(console.shown[7], 0).substr(0, 12), "  2 Team 110");
+  EXPECT_EQ(teamLine(console.shown[8], 0).substr(0, 12), "  1 Team 111");
+}
+
+TEST(Replay, FullScreenPromptWithNoMatchLeavesTheViewAndSaysSo) {
+  const std::unique_ptr<ReplayedContest> replayed(fortyTeams());
+  FakeConsole console(true);
+  console.size = Window{19, 80};
+  console.later = {K::key(KeyName::kPageDown), K::key('/'), K::key('1'), K::key('x'),
+                   K::key(KeyName::kEscape), K::key('M')};
+  const Standings& standings = replay(*replayed, console);
+  ASSERT_EQ(console.shown.size(), 7u);
+  EXPECT_EQ(teamLine(console.shown[3], 0).substr(0, 12), "  1 Team 101") << "1 found Team 101";
+  EXPECT_EQ(textOf(console.shown[4].back()), "/1x  no team's name contains this");
+  EXPECT_EQ(teamLine(console.shown[4], 0).substr(0, 12), "  1 Team 111") << "back to the page";
+  EXPECT_EQ(reversedLine(console.shown[4]), "");
+  // Esc closed the prompt and did not end the program: M still stepped.
+  EXPECT_EQ(teamLine(console.shown[5], 0).substr(0, 12), "  1 Team 111");
+  EXPECT_EQ(standings.cursor, 1);
+}
+
+TEST(Replay, FullScreenFollowsFromTheFirstFrame) {
+  const std::unique_ptr<ReplayedContest> replayed(fortyTeams());
+  FakeConsole console(true);
+  console.size = Window{19, 80};
+  console.later = {K::key('M')};
+  replayed->engine.loaded();
+  runReplay(replayed->contest, replayed->engine, console, "", "TEAM 138");
+  ASSERT_EQ(console.shown.size(), 2u);
+  EXPECT_EQ(reversedLine(console.shown[0]).substr(0, 12), "  1 Team 138");
+  EXPECT_EQ(teamLine(console.shown[0], 7).substr(0, 12), "  1 Team 138") << "the last page";
+  EXPECT_EQ(reversedLine(console.shown[1]).substr(0, 12), "  2 Team 138");
+}
+
+// Keys from a pipe never open a prompt: what they would type there means nothing, and
+// writes no screen.
+TEST(Replay, OnAPipeFindingKeysWriteNothing) {
+  const std::unique_ptr<ReplayedContest> replayed(fortyTeams());
+  FakeConsole console(false);
+  console.later = {K::key('/'), K::key('T'), K::key(KeyName::kEnter), K::key('n'),
+                   K::key('N'), K::key('M')};
+  const Standings& standings = replay(*replayed, console);
+  EXPECT_EQ(console.screens(), 2);
+  EXPECT_EQ(standings.cursor, 1);
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ constexpr Binding kBindings[] = {
     {Key::typed(' '), Command::kPlay},
     {Key::typed('+'), Command::kFaster},
     {Key::typed('-'), Command::kSlower},
+    {Key::typed('/'), Command::kFind},
+    {Key::typed('n'), Command::kFindNext},
+    {Key::typed('N'), Command::kFindPrevious},
 };
 
 size_t lastOffset(const ViewLimits& limits) {
@@ -185,6 +188,10 @@ Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, Vie
     case Command::kNone:
     case Command::kFaster:
     case Command::kSlower:
+    // The loop finds; here they only stop play, as any key does.
+    case Command::kFind:
+    case Command::kFindNext:
+    case Command::kFindPrevious:
       break;
   }
   moved.redraw = moved.redraw || reaction.redraw;
@@ -221,6 +228,20 @@ std::string playHint(const ViewState& view) {
   if (!view.playing) return std::string();
   if (view.speed >= 0) return "playing x" + std::to_string(1 << view.speed);
   return "playing x1/" + std::to_string(1 << -view.speed);
+}
+
+bool scrollsByHand(Command command) {
+  switch (command) {
+    case Command::kRowUp:
+    case Command::kRowDown:
+    case Command::kPageUp:
+    case Command::kPageDown:
+    case Command::kFirstPage:
+    case Command::kLastPage:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void clampOffset(ViewState& view, const ViewLimits& limits) {

@@ -29,6 +29,9 @@ enum class Command {
   kPlay,
   kFaster,
   kSlower,
+  kFind,             // opens the find prompt (find_prompt.h), in the full-screen view only
+  kFindNext,         // the next team whose name holds the text found last
+  kFindPrevious,     // the previous one
   kQuitInView,       // q: ends like Esc in the full-screen view; nothing on a pipe
   kHelp,             // the key help over the board, until the next key
   kColumnLeft,       // the problem columns scrolled sideways by one
@@ -37,8 +40,8 @@ enum class Command {
   kColumnPageRight,
 };
 
-// What `key` asks for. The letters M and K step like the arrows; every other letter, and
-// every key not bound, means nothing.
+// What `key` asks for. The letters M and K step like the arrows, n and N find again; every
+// other letter, and every key not bound, means nothing.
 Command commandForKey(const Key& key);
 
 // What the view adds to the run cursor.
@@ -81,6 +84,9 @@ int playIntervalMs(const ViewState& view);
 
 // A few words on play for the screen ("playing x4"); empty when not playing.
 std::string playHint(const ViewState& view);
+
+// True for the keys that scroll the table by hand.
+bool scrollsByHand(Command command);
 
 // The offsets, of the rows and of the problem columns, held within 0 and their last page.
 void clampOffset(ViewState& view, const ViewLimits& limits);

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/program.h"
 #include "console/console.h"
+#include "support/native_text.h"
 
 namespace {
 
@@ -22,10 +23,11 @@ int print(const std::string& text) {
 
 int main(int argc, char** argv) {
   guardStandardStreams();
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> given = programArguments(argc, argv);
+  const std::vector<std::string_view> args(given.begin(), given.end());
   const ParsedOptions parsed = parseOptions(args);
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "standings: %s (see 'standings --help')\n", parsed.error.c_str());
+    writeErrorLine("standings: " + parsed.error + " (see 'standings --help')");
     return 2;
   }
   switch (parsed.options.action) {

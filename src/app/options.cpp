@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "app/message_text.h"
@@ -50,6 +52,79 @@ bool parseRunCount(std::string_view text, Snapshot& snapshot) {
 // An argument as it goes into an error: escaped, so that the message stays one harmless line.
 std::string quoted(std::string_view text) { return "'" + messageText(text) + "'"; }
 
+// What the options of the exports have said so far, for the checks of their combinations.
+struct ExportOptionsSeen {
+  bool format = false;
+  bool top = false;
+};
+
+bool parseFormat(std::string_view text, OutputFormat& format) {
+  static constexpr struct {
+    std::string_view name;
+    OutputFormat format;
+  } kFormats[] = {{"screen", OutputFormat::kScreen},
+                  {"table", OutputFormat::kTable},
+                  {"csv", OutputFormat::kCsv},
+                  {"json", OutputFormat::kJson},
+                  {"html", OutputFormat::kHtml}};
+  for (const auto& known : kFormats) {
+    if (text == known.name) {
+      format = known.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+// --format, --history and --top; an error message, or empty.
+std::string parseExportOption(std::string_view name, std::string_view value, bool separateValue,
+                              Options& options, ExportOptionsSeen& seen) {
+  if (name == "--format") {
+    if (!parseFormat(value, options.format)) {
+      return "unknown format " + quoted(value) +
+             " for '--format': give screen, table, csv, json or html";
+    }
+    seen.format = true;
+    return {};
+  }
+  if (name == "--history") {
+    // A separate value that looks like an option is taken for a forgotten file name, not
+    // for a file to write over.
+    if (value.empty() || (separateValue && value.size() > 1 && value[0] == '-')) {
+      return "option '--history' needs a file name";
+    }
+    options.historyPath = std::string(value);
+    return {};
+  }
+  const int64_t top = isDigits(value) ? digitsValue(value, kMaxHistoryTop + 1) : 0;
+  if (top < 1 || top > kMaxHistoryTop) {
+    return "bad count " + quoted(value) + " for '--top': give a whole number from 1 to " +
+           std::to_string(kMaxHistoryTop);
+  }
+  options.historyTop = static_cast<int32_t>(top);
+  seen.top = true;
+  return {};
+}
+
+// The combinations that only the whole command line tells.
+std::string checkExportOptions(Options& options, const ExportOptionsSeen& seen) {
+  if (seen.top && options.historyPath.empty()) return "'--top' needs '--history'";
+  // An export is written at once: there is no replay to open at a moment or to follow a
+  // team in.
+  if (seen.format && options.start.kind != Snapshot::Kind::kNone) {
+    return options.start.kind == Snapshot::Kind::kRuns
+               ? "'--start-runs' and '--format' cannot be used together"
+               : "'--start' and '--format' cannot be used together";
+  }
+  if (seen.format && options.follow) return "'--follow' and '--format' cannot be used together";
+  // '--reveal' (the ceremony) shows the standings step by step on the console: with it,
+  // '--format' is a usage error, checked here once the option exists.
+  if (seen.format && options.snapshot.kind == Snapshot::Kind::kNone) {
+    options.snapshot.kind = Snapshot::Kind::kEnd;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool parseContestTime(std::string_view text, Snapshot& snapshot) {
@@ -78,11 +153,56 @@ bool parseContestTime(std::string_view text, Snapshot& snapshot) {
   return true;
 }
 
+namespace {
+
+// The options with a value. Some of them exclude others: the names of both go into the
+// message, in this order.
+constexpr std::string_view kValueOptions[] = {"--at", "--runs", "--start", "--start-runs",
+                                              "--follow"};
+
+// True when the two options cannot be given together: a screen written at once has no
+// replay to open at a moment or to follow a team in, and a moment is a time or a count.
+bool exclusive(std::string_view a, std::string_view b) {
+  auto oneScreen = [](std::string_view name) { return name == "--at" || name == "--runs"; };
+  auto opening = [](std::string_view name) {
+    return name == "--start" || name == "--start-runs";
+  };
+  if (a == b) return false;  // the last value counts
+  if (oneScreen(a) || oneScreen(b)) return true;
+  return opening(a) && opening(b);
+}
+
+std::string valueError(std::string_view name, std::string_view value) {
+  if (name == "--at" || name == "--start") {
+    return "bad time " + quoted(value) + " for '" + std::string(name) +
+           "': give minutes (240), H:MM (4:00), H:MM:SS or end";
+  }
+  if (name == "--follow") {
+    return "empty text for '--follow': give part of a team's name";
+  }
+  return "bad count " + quoted(value) + " for '" + std::string(name) + "': give a whole number";
+}
+
+// Takes the value of option `name`; false when it is not understood.
+bool takeValue(std::string_view name, std::string_view value, Options& options) {
+  if (name == "--at") return parseContestTime(value, options.snapshot);
+  if (name == "--runs") return parseRunCount(value, options.snapshot);
+  if (name == "--start") return parseContestTime(value, options.start);
+  if (name == "--start-runs") return parseRunCount(value, options.start);
+  if (value.empty()) return false;
+  options.follow = std::string(value);
+  return true;
+}
+
+}  // namespace
+
 ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   ParsedOptions parsed;
   Options& options = parsed.options;
   bool haveFile = false;
   bool optionsEnded = false;
+  std::vector<std::string_view> given;  // the options with a value given so far
+  ExportOptionsSeen exportOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
@@ -122,7 +242,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       parsed.error = "option " + quoted(name) + " takes no value";
       return parsed;
     }
-    if (name != "--at" && name != "--runs") {
+    const bool exportOption = name == "--format" || name == "--history" || name == "--top";
+    const auto known = std::find(std::begin(kValueOptions), std::end(kValueOptions), name);
+    if (known == std::end(kValueOptions) && !exportOption) {
       parsed.error = "unknown option " + quoted(name);
       return parsed;
     }
@@ -133,23 +255,26 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       }
       value = args[++i];
     }
-    const Snapshot::Kind before = options.snapshot.kind;
-    const bool understood = name == "--at" ? parseContestTime(value, options.snapshot)
-                                           : parseRunCount(value, options.snapshot);
-    if (!understood) {
-      parsed.error = name == "--at"
-                         ? "bad time " + quoted(value) + " for '--at': give minutes (240), " +
-                               "H:MM (4:00), H:MM:SS or end"
-                         : "bad count " + quoted(value) + " for '--runs': give a whole number";
+    if (exportOption) {
+      parsed.error = parseExportOption(name, value, !hasValue, options, exportOptions);
+      if (!parsed.error.empty()) return parsed;
+      continue;
+    }
+    if (!takeValue(name, value, options)) {
+      parsed.error = valueError(name, value);
       return parsed;
     }
-    const bool wasRuns = before == Snapshot::Kind::kRuns;
-    const bool wasTime = before == Snapshot::Kind::kTime || before == Snapshot::Kind::kEnd;
-    if ((name == "--at" && wasRuns) || (name == "--runs" && wasTime)) {
-      parsed.error = "'--at' and '--runs' cannot be used together";
+    for (std::string_view earlier : given) {
+      if (!exclusive(earlier, name)) continue;
+      const bool nameFirst =
+          std::find(known, std::end(kValueOptions), earlier) != std::end(kValueOptions);
+      parsed.error = quoted(nameFirst ? name : earlier) + " and " +
+                     quoted(nameFirst ? earlier : name) + " cannot be used together";
       return parsed;
     }
+    given.push_back(name);
   }
+  parsed.error = checkExportOptions(options, exportOptions);
   return parsed;
 }
 
@@ -175,11 +300,15 @@ std::string usageText(std::string_view platformNote) {
       "  Shift+Page Up, Shift+Page Down  scroll the problem columns by a page\n"
       "  Space              play: a contest minute every 250 ms; any key stops it\n"
       "  +, -               while playing: twice as fast, half as fast\n"
+      "  /                  find a team by part of its name (A to Z in either case); the\n"
+      "                     view then follows it. Enter keeps it, Esc goes back, Enter on\n"
+      "                     no text lets it go; scrolling stops the following\n"
+      "  n, N               the next, the previous team whose name holds the text found\n"
       "  ?, F1              show the keys over the board until the next key\n"
       "  Esc, q             end; the last view stays on the screen\n"
-      "Scrolling, play, the key help and q are for a terminal. There the view also marks\n"
-      "the first solve of each problem, the team of the last applied submission (bold) and\n"
-      "how far each team moved at the last step (green up, red down), counts under the\n"
+      "Scrolling, play, finding, the key help and q are for a terminal. There the view also\n"
+      "marks the first solve of each problem, the team of the last applied submission (bold)\n"
+      "and how far each team moved at the last step (green up, red down), counts under the\n"
       "table the teams that solved each problem, and tells the submission and the minute\n"
       "reached. Keys can come from a pipe or a file too; the output then holds one whole\n"
       "screen per key:\n"
@@ -189,12 +318,24 @@ std::string usageText(std::string_view platformNote) {
       "  --at TIME          write the standings at contest time TIME and exit: the leading\n"
       "                     submissions up to TIME; minutes (240), H:MM (4:00), H:MM:SS, or end\n"
       "  --runs N           write the standings after the first N submissions and exit\n"
+      "  --start TIME       open the replay at contest time TIME, as --at shows it; keys\n"
+      "                     from a pipe then go on from there\n"
+      "  --start-runs N     open the replay with the first N submissions applied\n"
+      "  --follow TEXT      the view follows the first team whose name contains TEXT, as\n"
+      "                     if found with /\n"
+      "  --format FORMAT    write the standings at that moment (without --at or --runs: at\n"
+      "                     the end) as FORMAT: screen (the default), table (plain text,\n"
+      "                     lined up), csv, json or html (a page of its own), and exit\n"
+      "  --history FILE     write the course of the contest to FILE as an SVG chart: the\n"
+      "                     rank of each of the top teams at the end, minute by minute\n"
+      "  --top N            the teams --history follows: the first N at the end (10;\n"
+      "                     at most 100)\n"
       "  -h, --help         show this help and exit\n"
       "  -V, --version      show the version and exit\n"
       "\n"
       "Exit status: 0 when all went well; 1 when the run log needs more memory than the\n"
-      "program allows itself, or the screen cannot be written; 2 for a bad argument or a run\n"
-      "log that cannot be read.\n"
+      "program allows itself, or the screen or a file cannot be written; 2 for a bad argument\n"
+      "or a run log that cannot be read.\n"
       "Environment: NO_COLOR set and not empty: no colours. TERM=dumb: whole screens one after\n"
       "another, without colours or cursor movement.\n";
   if (!platformNote.empty()) text.append("\n").append(platformNote);

@@ -5,28 +5,49 @@
 //   -V, --version      the program's name and version
 //   --at TIME          one screen: the leading runs up to TIME (240, 4:00, 4:00:00 or end)
 //   --runs N           one screen: the first N runs
+//   --start TIME       the replay opens with the leading runs up to TIME applied
+//   --start-runs N     the replay opens with the first N runs applied
+//   --follow TEXT      the view follows the first team whose name contains TEXT
+//   --format FORMAT    the standings at that moment (the end without --at or --runs) as
+//                      screen, table, csv, json or html
+//   --history FILE     the course of the contest as an SVG chart, of the --top N teams
 //   --                 everything after it is a file name
 #ifndef STANDINGS_APP_OPTIONS_H_
 #define STANDINGS_APP_OPTIONS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// How far a one-screen run (--at, --runs) goes.
+// A moment of the contest: how far a one-screen run (--at, --runs) goes, or where the
+// replay opens (--start, --start-runs).
 struct Snapshot {
   enum class Kind { kNone, kTime, kRuns, kEnd };
   Kind kind = Kind::kNone;
   int64_t value = 0;  // seconds for kTime, runs for kRuns
 };
 
+// What the standings of a one-screen run are written as (export/).
+enum class OutputFormat { kScreen, kTable, kCsv, kJson, kHtml };
+
 struct Options {
   enum class Action { kReplay, kHelp, kVersion };
   Action action = Action::kReplay;
   std::string runlogPath = "runlog.txt";
   Snapshot snapshot;  // kind kNone: the key loop
+  Snapshot start;     // kind kNone: the replay opens as the contest is loaded
+  std::optional<std::string> follow;  // part of the name of the team the view follows
+  OutputFormat format = OutputFormat::kScreen;
+  // Where the chart of the contest's course goes; empty for none. With it and no moment or
+  // format, the chart is all there is to do.
+  std::string historyPath;
+  int32_t historyTop = 10;  // the teams the chart follows: the first ones at the end
 };
+
+// The largest --top: a chart of more lines than this cannot be read.
+constexpr int32_t kMaxHistoryTop = 100;
 
 // `error` is empty when the arguments were understood; otherwise it names the problem in a
 // few words, for a line on standard error.

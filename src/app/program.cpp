@@ -5,14 +5,17 @@
 #include <new>
 #include <string>
 
-#include "app/navigation.h"
+#include "app/find_prompt.h"
+#include "app/exports.h"
 #include "app/message_text.h"
+#include "app/navigation.h"
 #include "app/replay.h"
 #include "console/console.h"
 #include "input/load_result.h"
 #include "input/memory_budget.h"
 #include "input/runlog_loader.h"
 #include "standings/standings_engine.h"
+#include "support/native_text.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -45,30 +48,65 @@ T& keptToTheEnd(T&& value) {
 
 void reportLoadError(const LoadError& error) {
   if (error.kind() == LoadError::Kind::kCannotRead) {
-    std::fprintf(stderr, "standings: cannot read '%s': %s\n", messageText(error.path()).c_str(), error.what());
+    writeErrorLine("standings: cannot read '" + messageText(error.path()) + "': " + error.what());
   } else {
-    std::fprintf(stderr, "standings: %s: %s\n", messageText(error.path()).c_str(), error.what());
+    writeErrorLine("standings: " + messageText(error.path()) + ": " + error.what());
   }
 }
 
-// Shows the contest as the options ask; false when the screen could not be written.
-bool show(const Contest& contest, const Options& options) {
+// Says why the screen could not be written, where there is something to say.
+bool succeeded(const ConsoleIo& console) {
+  const std::string failure = console.failure();
+  if (!failure.empty()) writeErrorLine("standings: cannot write the screen: " + failure);
+  return !console.failed();
+}
+
+// Shows the contest as the options ask. The exit status: 1 when the screen, an export or the
+// chart could not be written, 2 when no team's name holds the text to follow.
+int show(const Contest& contest, const LoadReport& report, const Options& options) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
   auto texts = [&contest] { return contestTextEncoding(contest); };
+  const bool replays =
+      options.format == OutputFormat::kScreen && options.snapshot.kind == Snapshot::Kind::kNone;
+  if (replays) {
+    // The first screen shows the contest exactly as loaded, with nothing replayed before
+    // it, or at the moment asked for, as --at would show it.
+    const Standings& first = options.start.kind == Snapshot::Kind::kNone
+                                 ? engine.loaded()
+                                 : engine.at(snapshotCursor(contest, options.start));
+    // A fault of the command line: told before anything is written or the terminal touched.
+    if (options.follow && !findRow(contest, first, *options.follow, 0, true)) {
+      writeErrorLine("standings: no team's name contains '" + messageText(*options.follow) +
+                     "'");
+      return 2;
+    }
+  }
+  // The chart is written first: it stands alone, and a file that cannot be written should
+  // be told before a long output to a terminal.
+  const bool charted =
+      options.historyPath.empty() || writeHistoryFile(options.historyPath, contest, options.historyTop);
+  if (options.format != OutputFormat::kScreen) {
+    const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
+    return writeStandingsExport(options.format, contest, standings) && charted ? 0 : 1;
+  }
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
     const auto console = openConsole(ConsoleUse::kOneScreen, texts);
     const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
     ScreenStream out(console->screen());
     drawStandings(contest, standings, out);
     console->finish();
-    return !console->failed();
+    return succeeded(*console) && charted ? 0 : 1;
   }
+  // With the chart alone asked for, the chart is all there is to do.
+  const bool opensReplay = options.start.kind != Snapshot::Kind::kNone || options.follow;
+  if (!options.historyPath.empty() && !opensReplay) return charted ? 0 : 1;
   const auto console = openConsole(ConsoleUse::kReplay, texts);
-  // The first screen shows the contest exactly as loaded: nothing is replayed before it.
-  engine.loaded();
-  runReplay(contest, engine, *console);
+  // The warning of a run log cut short comes after exit; the view says so at once too.
+  const std::string notice =
+      report.complete ? std::string() : "run log cut short at line " + std::to_string(report.stopLine);
+  runReplay(contest, engine, *console, notice, options.follow.value_or(std::string()));
   console->finish();
-  return !console->failed();
+  return succeeded(*console) && charted ? 0 : 1;
 }
 
 }  // namespace
@@ -83,38 +121,33 @@ int runProgram(const Options& options) {
     reportLoadError(error);
     return error.exitStatus();
   } catch (const MemoryBudgetExceeded& error) {
-    std::fprintf(stderr, "standings: %s: %s\n", shownPath.c_str(), error.what());
+    writeErrorLine("standings: " + shownPath + ": " + error.what());
     return 1;
   } catch (const std::bad_alloc&) {
     // An allocation that failed all the same (a limit the budget could not see).
-    std::fprintf(stderr, "standings: %s: not enough memory to read the contest\n",
-                 shownPath.c_str());
+    writeErrorLine("standings: " + shownPath + ": not enough memory to read the contest");
     return 1;
   }
-  bool failed = false;
+  int status = 0;
   try {
-    failed = !show(loaded->contest, options);
+    status = show(loaded->contest, loaded->report, options);
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
-    std::fprintf(stderr, "standings: %s: not enough memory to show the contest\n",
-                 shownPath.c_str());
+    writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");
     return 1;
   }
   const Contest& contest = loaded->contest;
   // After the terminal is given back and the last view written, so that it stays in sight.
   const LoadReport& report = loaded->report;
   if (!report.complete) {
-    std::fprintf(stderr,
-                 "standings: warning: %s: reading stopped at line %llu; read %llu teams, %d "
-                 "problems, %llu runs\n",
-                 shownPath.c_str(), static_cast<unsigned long long>(report.stopLine),
-                 static_cast<unsigned long long>(contest.teams.size()),
-                 static_cast<int>(contest.problemCount),
-                 static_cast<unsigned long long>(contest.runs.size()));
+    writeErrorLine("standings: warning: " + shownPath + ": reading stopped at line " +
+                   std::to_string(report.stopLine) + "; read " +
+                   std::to_string(contest.teams.size()) + " teams, " +
+                   std::to_string(contest.problemCount) + " problems, " +
+                   std::to_string(contest.runs.size()) + " runs");
   }
   for (const std::string& warning : report.warnings) {
-    std::fprintf(stderr, "standings: warning: %s: %s\n", shownPath.c_str(),
-                 warning.c_str());
+    writeErrorLine("standings: warning: " + shownPath + ": " + warning);
   }
-  return failed ? 1 : 0;
+  return status;
 }

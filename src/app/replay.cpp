@@ -1,11 +1,16 @@
 #include "app/replay.h"
 
 #include <chrono>
+#include <cstdint>
 
 #include "app/controller.h"
+#include "app/find_prompt.h"
+#include "app/follow.h"
 #include "view/board_frame.h"
 #include "view/board_marks.h"
 #include "view/board_view.h"
+#include "view/key_help.h"
+#include "view/prompt_line.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -18,19 +23,25 @@ constexpr int64_t kMarkHoldMs = 1000;
 
 class Replay {
  public:
-  Replay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console)
+  Replay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
+         std::string notice)
       : contest_(contest),
         engine_(engine),
         cursor_(engine.standings().cursor),
         console_(console),
-        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0) {}
+        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0),
+        notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
 
-  void run();
+  void run(std::string_view follow);
 
  private:
   // Adds to `outcome` what the event asks for; an outcome gathers the events since the
   // last drawing.
   void handle(const ConsoleEvent& event, Reaction& outcome);
+  void handleFind(const Key& key, Command command, Reaction& outcome);
+  // The standings with every step so far applied: a search goes by the board the user will
+  // see, even when keys that step came in the same burst.
+  const Standings& board(Reaction& outcome);
   ViewLimits limits() const;
   int msUntilBeat() const;
   // Makes the standings at the cursor; in the view, marks who moved since the ones before.
@@ -43,8 +54,10 @@ class Replay {
   ConsoleIo& console_;
   const size_t nameColumns_;
   ViewState view_;
+  FindPrompt finder_;
   Window window_;
   Clock::time_point nextBeat_;
+  std::string notice_;  // shown until the first key
   MoveMarks marks_;
 };
 
@@ -66,16 +79,53 @@ void add(const Reaction& reaction, Reaction& outcome) {
   outcome.redraw = outcome.redraw || reaction.redraw;
 }
 
+const Standings& Replay::board(Reaction& outcome) {
+  if (outcome.recompute) {
+    recompute(false);
+    outcome.recompute = false;
+    outcome.redraw = true;
+  }
+  return engine_.standings();
+}
+
+void Replay::handleFind(const Key& key, Command command, Reaction& outcome) {
+  FindPrompt::Reaction found;
+  if (finder_.isOpen()) {
+    found = finder_.type(key, contest_, board(outcome));
+  } else if (command == Command::kFind) {
+    found = finder_.open(view_.offset);
+  } else if (command == Command::kFindNext || command == Command::kFindPrevious) {
+    found = finder_.again(command == Command::kFindNext, contest_, board(outcome));
+  } else if (scrollsByHand(command)) {
+    finder_.stopFollowing();
+  }
+  if (found.offset) view_.offset = *found.offset;
+  outcome.redraw = outcome.redraw || found.redraw;
+}
+
 void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKey: {
+      if (!notice_.empty()) {
+        notice_.clear();
+        outcome.redraw = true;
+      }
+      // Keys typed into the prompt are its text: they never step or scroll.
+      if (finder_.isOpen()) {
+        handleFind(event.key, Command::kNone, outcome);
+        break;
+      }
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
-      add(applyCommand(commandForKey(event.key), contest_.runs, cursor_, view_, limits()),
-          outcome);
+      // The key that closes the key help does nothing else.
+      const bool helpShown = view_.help;
+      const Command command = commandForKey(event.key);
+      add(applyCommand(command, contest_.runs, cursor_, view_, limits()), outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(playIntervalMs(view_));
       }
+      // Whole screens have no view to find in or follow.
+      if (console_.fullScreen() && !helpShown) handleFind(event.key, command, outcome);
       break;
     }
     case ConsoleEvent::Kind::kResize:
@@ -88,12 +138,6 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
     case ConsoleEvent::Kind::kTimeout:
       break;
   }
-}
-
-int Replay::msUntilBeat() const {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(nextBeat_ - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
 }
 
 void Replay::recompute(bool beat) {
@@ -112,6 +156,12 @@ void Replay::recompute(bool beat) {
   }
 }
 
+int Replay::msUntilBeat() const {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(nextBeat_ - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
 void Replay::draw() {
   if (!console_.fullScreen()) {
     ScreenStream out(console_.screen());
@@ -119,6 +169,13 @@ void Replay::draw() {
     return;
   }
   window_ = console_.window();
+  const Standings& standings = engine_.standings();
+  // The row of the team found; past the board's end, where no frame shows it, for none.
+  const size_t foundRow =
+      finder_.team() ? boardRow(standings, *finder_.team()).value_or(SIZE_MAX) : SIZE_MAX;
+  if (foundRow != SIZE_MAX && finder_.following()) {
+    view_.offset = followOffset(foundRow, standings.rows.size(), limits().pageRows);
+  }
   clampOffset(view_, limits());
   BoardFrameRequest request;
   request.window = window_;
@@ -126,15 +183,22 @@ void Replay::draw() {
   request.firstProblem = view_.firstProblem;
   request.nameColumns = nameColumns_;
   request.moves = &marks_.moves();
-  request.boldTeam = teamOfLastRun(contest_, engine_.standings(), engine_.standings().cursor);
-  request.clock = replayClock(engine_.standings().cursor, contest_.runs.size());
-  request.hint = playHint(view_);
-  request.help = view_.help;
-  console_.showFrame(boardFrame(contest_, engine_.standings(), request, console_.charset()),
-                     window_);
+  request.boldTeam = teamOfLastRun(contest_, standings, standings.cursor);
+  request.clock = replayClock(standings.cursor, contest_.runs.size());
+  request.hint = view_.playing ? playHint(view_) : notice_;
+  std::vector<ScreenLine> frame = boardFrame(contest_, standings, request, console_.charset());
+  reverseTeamRow(frame, frameRows(window_, contest_.teams.size(), view_.offset), foundRow);
+  if (finder_.isOpen()) {
+    putBottomLine(frame, window_,
+                  promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
+                             window_.columns));
+  }
+  if (view_.help) overlayKeyHelp(frame, window_, console_.charset());
+  console_.showFrame(frame, window_);
 }
 
-void Replay::run() {
+void Replay::run(std::string_view follow) {
+  if (console_.fullScreen()) finder_.follow(follow, contest_, engine_.standings());
   // The first screen shows the state exactly as loaded: nothing is recomputed before it.
   draw();
   const bool coalesce = console_.fullScreen();
@@ -168,6 +232,7 @@ void Replay::run() {
 
 }  // namespace
 
-void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console) {
-  Replay(contest, engine, console).run();
+void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
+               const std::string& notice, std::string_view follow) {
+  Replay(contest, engine, console, notice).run(follow);
 }

@@ -63,6 +63,9 @@ class ConsoleIo {
 
   // True once the output could not be written.
   virtual bool failed() const = 0;
+  // Why the output failed, for a message ("No space left on device"); empty where there is
+  // nothing to say: it did not fail, or its reader went away, which is no fault.
+  virtual std::string failure() const { return std::string(); }
 
   // Gives back the console as it was found, with the last view of the full-screen view left
   // on the normal screen. Harmless to call again; the console's destructor calls it.

@@ -123,6 +123,20 @@ class VerdictTable {
       : verdicts_(verdicts), budget_(budget) {}
 
   uint32_t indexOf(std::string_view text) {
+    // Two letters, as nearly every verdict is: one look in a table by the two bytes.
+    if (text.size() == 2) {
+      const size_t key = size_t{static_cast<unsigned char>(text[0])} << 8 |
+                         static_cast<unsigned char>(text[1]);
+      if (twoLetters_.empty()) twoLetters_.assign(size_t{1} << 16, 0);
+      uint32_t& slot = twoLetters_[key];
+      if (slot == 0) slot = lookUp(text) + 1;
+      return slot - 1;
+    }
+    return lookUp(text);
+  }
+
+ private:
+  uint32_t lookUp(std::string_view text) {
     uint64_t word = 0;
     const bool short_ = text.size() <= sizeof word;
     if (short_) {
@@ -143,8 +157,8 @@ class VerdictTable {
     return index;
   }
 
- private:
   static constexpr size_t kShorts = 16;
+  std::vector<uint32_t> twoLetters_;  // index + 1 by the two bytes; 0 not yet looked up
   struct Short {
     uint64_t word;  // the text's bytes, zeros after them
     size_t length;

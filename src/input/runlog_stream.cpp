@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "input/load_result.h"
+#include "support/native_text.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ RunlogStream RunlogStream::openFile(const std::string& path) {
   // A pipe is read to its end, as a file is: `standings <(zcat log.gz)`; opening a named
   // one waits for its writer.
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  const std::filesystem::file_status status = std::filesystem::status(nativePath(path), error);
   if (error) {
     reason = error.message();
   } else if (std::filesystem::is_directory(status)) {
@@ -56,7 +57,7 @@ RunlogStream RunlogStream::openFile(const std::string& path) {
 
   // Binary mode: the text-mode rules are applied by refill() the same way on every OS.
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = openForReading(path);
   if (file == nullptr) {
     throw LoadError(LoadError::Kind::kCannotRead, path, std::strerror(errno != 0 ? errno : EACCES));
   }

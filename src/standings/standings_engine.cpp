@@ -191,46 +191,54 @@ void StandingsEngine::replay(size_t applied) {
 
 // The first counted acceptance of a problem is the earliest (then the first in the file) of
 // its users' first acceptances that is applied and whose id names a team: a user's later
-// acceptances find the problem solved.
+// acceptances find the problem solved. Which team an id names can change with the order, but
+// whether it names one cannot.
 void StandingsEngine::findFirstSolves(size_t applied) {
   if (standings_.firstSolves.empty()) return;
+  const size_t problems = standings_.firstSolves.size();
   if (acceptanceStart_.empty()) {
+    // The acceptances in run order, found by marking their runs: one pass over the runs in
+    // order, where looking each up from the table of runs by user would jump all over them.
     const RunsByUser::Entry* entries = runsByUser_.entries().data();
+    BulkVector<uint8_t> accepting(contest_.runs.size(), 0);
+    acceptanceStart_.assign(problems + 1, 0);
     uint32_t begin = 0;
     for (const RunsByUser::Group& group : runsByUser_.groups()) {
-      for (uint32_t i = begin; i < group.end; ++i) {
-        const RunsByUser::Entry& entry = entries[i];
-        if ((entry.position & RunsByUser::kAccepted) == 0) continue;
-        const uint32_t run = entry.position & ~RunsByUser::kAccepted;
-        acceptances_.push_back({entry.problem, contest_.runs[run].time, run, group.userId});
+      const bool namesATeam = teamIndex_.findTeamIndex(group.userId) >= 0;
+      for (uint32_t i = begin; i < group.end && namesATeam; ++i) {
+        if ((entries[i].position & RunsByUser::kAccepted) == 0) continue;
+        accepting[entries[i].position & ~RunsByUser::kAccepted] = 1;
+        ++acceptanceStart_[static_cast<size_t>(entries[i].problem) + 1];
       }
       begin = group.end;
     }
-    std::sort(acceptances_.begin(), acceptances_.end(),
-              [](const Acceptance& a, const Acceptance& b) {
-                if (a.problem != b.problem) return a.problem < b.problem;
-                if (a.time != b.time) return a.time < b.time;
-                return a.run < b.run;
-              });
-    acceptanceStart_.assign(standings_.firstSolves.size() + 1, 0);
-    for (const Acceptance& acceptance : acceptances_) {
-      ++acceptanceStart_[static_cast<size_t>(acceptance.problem) + 1];
-    }
-    for (size_t p = 1; p < acceptanceStart_.size(); ++p) {
-      acceptanceStart_[p] += acceptanceStart_[p - 1];
+    for (size_t p = 1; p <= problems; ++p) acceptanceStart_[p] += acceptanceStart_[p - 1];
+    acceptances_.resize(acceptanceStart_[problems]);
+    std::vector<uint32_t> next(acceptanceStart_.begin(), acceptanceStart_.end() - 1);
+    for (size_t r = 0; r < accepting.size(); ++r) {
+      if (accepting[r] == 0) continue;
+      const Run& run = contest_.runs[r];
+      const auto p = static_cast<size_t>(run.problem);
+      const uint32_t at = next[p]++;
+      uint32_t earliest = at;
+      if (at != acceptanceStart_[p]) {
+        const uint32_t before = acceptances_[at - 1].earliest;
+        if (acceptances_[before].time <= run.time) earliest = before;
+      }
+      acceptances_[at] = {static_cast<uint32_t>(r), run.time, run.userId, earliest};
     }
   }
-  for (size_t p = 0; p < standings_.firstSolves.size(); ++p) {
+  for (size_t p = 0; p < problems; ++p) {
     FirstSolve& first = standings_.firstSolves[p];
     first = FirstSolve{};
-    for (uint32_t i = acceptanceStart_[p]; i < acceptanceStart_[p + 1]; ++i) {
-      const Acceptance& acceptance = acceptances_[i];
-      if (acceptance.run >= applied) continue;
-      const int32_t team = teamIndex_.findTeamIndex(acceptance.userId);
-      if (team < 0) continue;
-      first = {true, static_cast<uint32_t>(team), acceptance.time, acceptance.run};
-      break;
-    }
+    const auto begin = acceptances_.begin() + acceptanceStart_[p];
+    const auto end = acceptances_.begin() + acceptanceStart_[p + 1];
+    const auto after = std::partition_point(
+        begin, end, [applied](const Acceptance& a) { return a.run < applied; });
+    if (after == begin) continue;
+    const Acceptance& earliest = acceptances_[(after - 1)->earliest];
+    const int32_t team = teamIndex_.findTeamIndex(earliest.userId);
+    if (team >= 0) first = {true, static_cast<uint32_t>(team), earliest.time, earliest.run};
   }
 }
 

@@ -45,16 +45,17 @@ class StandingsEngine {
   BulkVector<TeamTotals> totals_;
   TeamIndex teamIndex_;
   RunsByUser runsByUser_;
-  // Each user id's first acceptance of each problem, by problem and then earliest first:
-  // what the first solve at any cursor is looked for in. Problem p's stand from
-  // acceptanceStart_[p] to acceptanceStart_[p + 1].
+  // Each user id's first acceptance of each problem (of ids that name a team), by problem
+  // and then in run order: problem p's stand from acceptanceStart_[p] to
+  // acceptanceStart_[p + 1]. With each, the earliest (then first in the file) of its problem's
+  // acceptances up to it: the first solve at a cursor is that of the last one before it.
   struct Acceptance {
-    int32_t problem;
-    int32_t time;
     uint32_t run;
+    int32_t time;
     int32_t userId;
+    uint32_t earliest;  // index of the earliest acceptance of the problem up to this one
   };
-  std::vector<Acceptance> acceptances_;
+  BulkVector<Acceptance> acceptances_;
   std::vector<uint32_t> acceptanceStart_;
   BulkVector<uint8_t> visited_;
   Standings standings_;

@@ -9,20 +9,27 @@ namespace {
 constexpr std::string_view kHome = "\x1b[H";
 constexpr std::string_view kEraseLine = "\x1b[K";
 constexpr std::string_view kEraseBelow = "\x1b[J";
-
 constexpr std::string_view kReverse = "\x1b[7m";
+constexpr std::string_view kReverseOff = "\x1b[27m";
 
 // How a role shows where colours are not wanted: as plain text, but for the ones with
 // attributes.
 Colour withoutColour(Colour colour) { return hasAttributes(colour) ? colour : Colour::kGrey; }
 
-// Appends a line's text with its colour changes; `current` is the colour in force.
+// Appends a line's text with its colour changes; `current` is the colour in force. A line
+// in reverse video is so without colours too: it is what marks the team followed. Reverse
+// ends before the erase that follows the line, which would fill the rest of the row with it.
 void appendLine(const ScreenLine& line, bool colours, Colour& current, std::string& out) {
+  if (line.reverse) out.append(kReverse);
   for (const Span& span : line.spans) {
+    const size_t before = out.size();
     appendColourChange(current, span.colour, colours, out);
     current = span.colour;
+    // The normal colour's sequence ends every attribute, reverse video with it.
+    if (line.reverse && out.size() != before) out.append(kReverse);
     out.append(span.text);
   }
+  if (line.reverse) out.append(kReverseOff);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 //   ESC [ 9 1 m  ESC [ 9 2 m  ESC [ 9 3 m  ESC [ 9 4 m   bright red, green, yellow, blue
 //   ESC [ 9 7 ; 4 2 m       bright white on green: a problem's first solve
 //   ESC [ 1 m               bold: the team of the last applied run
-//   ESC [ 7 m               reverse video: a first solve where colours are not wanted
+//   ESC [ 7 m / 2 7 m       reverse video on / off (the row of the team followed; a first
+//                           solve where colours are not wanted)
 //   ESC [ 0 m               the terminal's normal colour (grey), and no attributes
 //
 // Nothing here clears the normal screen or its scrollback.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "view/board_view.h"
-#include "view/key_help.h"
 
 BoardShape boardShape(const Contest& contest, size_t nameColumns) {
   BoardShape shape;
@@ -37,7 +36,5 @@ std::vector<ScreenLine> boardFrame(const Contest& contest, const Standings& stan
   layout.board = &board;
   drawStandings(contest, standings, out, layout);
   putHint(recorded.lines(), request.hint);
-  std::vector<ScreenLine> frame = cutToWindow(recorded.lines(), window, charset);
-  if (request.help) overlayKeyHelp(frame, window, charset);
-  return frame;
+  return cutToWindow(recorded.lines(), window, charset);
 }

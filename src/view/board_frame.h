@@ -1,7 +1,8 @@
 // A frame of the full-screen view, from the standings to the lines a console shows: the
 // board drawn for the window (board_view.h), with the team rows from the scroll offset and
-// the problem columns from the sideways one, the hint of play, and the key help over it when
-// asked. One function for every loop that shows a board (a replay, a ceremony).
+// the problem columns from the sideways one, and the hint of play. One function for every
+// loop that shows a board (a replay, a ceremony); what goes over the board (the followed
+// team's row reversed, the find prompt, the key help of key_help.h) is the loop's.
 #ifndef STANDINGS_VIEW_BOARD_FRAME_H_
 #define STANDINGS_VIEW_BOARD_FRAME_H_
 
@@ -26,7 +27,6 @@ struct BoardFrameRequest {
   int64_t boldTeam = -1;                        // teamOfLastRun
   std::vector<std::string> clock;               // BoardView::clock
   std::string hint;                             // in the credit line's free space (putHint)
-  bool help = false;                            // the key help over the board
   const SummaryLine* summaryLines = nullptr;    // ScreenLayout::summaryLines
 };
 

@@ -58,6 +58,7 @@ std::vector<ScreenLine> cutToWindow(const std::vector<ScreenLine>& drawn, Window
   std::vector<ScreenLine> frame(std::min(drawn.size(), window.rows));
   for (size_t i = 0; i < frame.size(); ++i) {
     ScreenLine& line = frame[i];
+    line.reverse = drawn[i].reverse;
     for (const Span& span : drawn[i].spans) {
       size_t taken = 0;
       const size_t bytes = fittingBytes(charset, span.text, window.columns - line.columns, taken);
@@ -67,6 +68,12 @@ std::vector<ScreenLine> cutToWindow(const std::vector<ScreenLine>& drawn, Window
     }
   }
   return frame;
+}
+
+void reverseTeamRow(std::vector<ScreenLine>& frame, RowRange rows, size_t row) {
+  if (row < rows.first || row - rows.first >= rows.count) return;
+  const size_t line = kLinesAboveTable + (row - rows.first);
+  if (line < frame.size()) frame[line].reverse = true;
 }
 
 void putHint(std::vector<ScreenLine>& drawn, std::string_view hint) {

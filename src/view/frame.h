@@ -33,7 +33,8 @@ struct Span {
 // One line of a screen, as shown: its text in runs of one colour each.
 struct ScreenLine {
   std::vector<Span> spans;
-  size_t columns = 0;  // set by cutToWindow
+  size_t columns = 0;    // set by cutToWindow
+  bool reverse = false;  // the whole line in reverse video: the row of the team followed
 };
 
 // Records a screen as lines of coloured text, with run log texts shown by `charset`.
@@ -87,6 +88,10 @@ std::vector<ScreenLine> cutToWindow(const std::vector<ScreenLine>& drawn, Window
 // a column or more and at most four bytes (a mark of no width, which comes with one that has
 // a width, a few more).
 inline size_t frameLineBytes(Window window) { return window.columns * 16 + 64; }
+
+// Shows team row `row` (counted in board order from the leaders) in reverse video, when
+// the frame, cut from a screen drawn with the team rows `rows`, shows it.
+void reverseTeamRow(std::vector<ScreenLine>& frame, RowRange rows, size_t row);
 
 // Puts `hint` in the free space at the start of the last line (the credit line), in yellow.
 void putHint(std::vector<ScreenLine>& drawn, std::string_view hint);

@@ -8,12 +8,16 @@
 #define STANDINGS_VIEW_UTF8_COLUMNS_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The length of the well-formed character at the start of `text`, which is stored in
 // `code`; 0 when the first byte does not begin one (a stray continuation byte, a sequence
 // cut short, an overlong form, a surrogate, a value past U+10FFFF).
 size_t decodeUtf8(std::string_view text, char32_t& code);
+
+// Appends the UTF-8 form of `code`, a Unicode scalar value (no surrogate, at most U+10FFFF).
+void appendUtf8(char32_t code, std::string& out);
 
 // The columns of a well-formed character that is not a control character: 0, 1 or 2.
 int utf8CharacterColumns(char32_t code);

@@ -30,6 +30,7 @@
 #include "view/board_marks.h"
 #include "view/board_view.h"
 #include "view/frame.h"
+#include "view/key_help.h"
 #include "view/standings_screen.h"
 #include "view/utf8_columns.h"
 
@@ -304,8 +305,9 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   request.moves = &marks.moves();
   request.boldTeam = teamOfLastRun(contest, standings, standings.cursor);
   request.clock = replayClock(standings.cursor, contest.runs.size());
-  request.help = seed % 5 == 0;
-  checkFitted(boardFrame(contest, standings, request, localeCharset()), window);
+  std::vector<ScreenLine> board = boardFrame(contest, standings, request, localeCharset());
+  if (seed % 5 == 0) overlayKeyHelp(board, window, localeCharset());
+  checkFitted(board, window);
 }
 
 void drawEverywhere(const Contest& contest, const Standings& standings) {

@@ -1150,6 +1150,23 @@ test_huge_screen() {
   close_pane "$session"
 }
 
+# Where there is no view, Ctrl-Z stops the job as usual: here in the middle of the huge
+# screen that --at writes to the terminal.
+test_stop_at() {
+  local session=stopat
+  open_pane "$session" "$work/huge" || { fail "Ctrl-Z during --at: no shell in tmux"; return; }
+  start_program "$session" "$binary" --at end ||
+    { fail "Ctrl-Z during --at: the program did not start"; return; }
+  eventually size_over "$work/$session.output" 300000 ||
+    { fail "Ctrl-Z during --at: the screen never came"; return; }
+  send_keys "$session" C-z
+  check "Ctrl-Z during --at: the job stops" eventually stopped "$pid"
+  kill -s TERM "$pid"
+  kill -s CONT "$pid"
+  check "Ctrl-Z during --at: stopped, it still ends on SIGTERM" gone_within "$pid" 2000
+  close_pane "$session"
+}
+
 # Written into a pipe that nobody reads, the first screen stalls the program for ever.
 # The wrapper fills a pipe of 4096 bytes: the program has written that much when it stalls.
 written_at_least() { [ "$(awk '$1 == "wchar:" { print $2 }' "/proc/$1/io")" -ge "$2" ] 2>/dev/null; }
@@ -1355,6 +1372,7 @@ for row in "${huge_screens[@]}"; do
   number=$((number + 1))
   test_huge_screen "huge$number" "$directory" "$command" "$what"
 done
+test_stop_at
 test_stalled_pipe
 test_stalled_terminal
 test_typed_ahead

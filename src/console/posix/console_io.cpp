@@ -86,7 +86,7 @@ PosixConsoleIo::PosixConsoleIo(ConsoleUse use)
   if (!outputTerminal_) widenPipe(STDOUT_FILENO);
   // Before the first change to the terminal.
   if (inputTerminal || outputTerminal_) {
-    installSignalHandlers();
+    installSignalHandlers(use == ConsoleUse::kReplay);
     handlers_ = true;
   }
   beginTerminalUse();
@@ -98,6 +98,12 @@ PosixConsoleIo::PosixConsoleIo(ConsoleUse use)
 }
 
 PosixConsoleIo::~PosixConsoleIo() { finish(); }
+
+std::string PosixConsoleIo::failure() const {
+  const int error = screen_.failed() ? screen_.error() : frameError_;
+  if (!failed() || error == 0 || error == EPIPE) return std::string();
+  return std::strerror(error);
+}
 
 void PosixConsoleIo::enterFullScreen() {
   if (!enterAlternateScreen()) outputFailed_ = true;
@@ -115,7 +121,10 @@ Window PosixConsoleIo::window() const {
 
 void PosixConsoleIo::showFrame(const std::vector<ScreenLine>& frame, Window window) {
   if (outputFailed_) return;
-  if (!writeAll(STDOUT_FILENO, ansiFrame(frame, window, colours_))) outputFailed_ = true;
+  if (!writeAll(STDOUT_FILENO, ansiFrame(frame, window, colours_))) {
+    outputFailed_ = true;
+    frameError_ = errno;
+  }
   keepLastView(ansiLastView(frame, window, colours_));
 }
 
@@ -135,16 +144,23 @@ bool PosixConsoleIo::handleSignals() {
     stopForTheShell();
     // The continue that woke the process is this one, not another to handle again.
     resized_ = takeNotedSignals().resized || resized_;
+    // The shell may have changed the mode while we were stopped: it is the new original.
+    withSignalsBlocked([this] {
+      releaseTerminal();
+      if (keysFromTerminal_) enterRawMode();
+      if (colours_) noteColours();
+      if (fullScreen_) enterFullScreen();
+    });
+    // Only the view draws again; whole screens to a file would each add one.
+    return fullScreen_;
   }
-  if (!noted.stop && !noted.continued) return false;
-  // The shell may have changed the mode while we were stopped: it is the new original.
+  if (!noted.continued) return false;
+  // A continue with no stop of ours before it (a kill -STOP, or a stray one): the view is
+  // drawn again in place, the mode made raw again, and no key typed ahead is lost.
   withSignalsBlocked([this] {
-    releaseTerminal();
-    if (keysFromTerminal_) enterRawMode();
-    if (colours_) noteColours();
-    if (fullScreen_) enterFullScreen();
+    if (keysFromTerminal_) keepRawMode();
   });
-  return true;
+  return fullScreen_;
 }
 
 ConsoleEvent PosixConsoleIo::nextEvent(int timeoutMs) {

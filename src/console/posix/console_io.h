@@ -36,6 +36,7 @@ class PosixConsoleIo : public ConsoleIo {
   void showFrame(const std::vector<ScreenLine>& frame, Window window) override;
   ConsoleEvent nextEvent(int timeoutMs) override;
   bool failed() const override { return outputFailed_ || screen_.failed(); }
+  std::string failure() const override;
   void finish() override;
 
  private:
@@ -51,6 +52,7 @@ class PosixConsoleIo : public ConsoleIo {
   bool keysFromTerminal_ = false;  // standard input is a terminal in raw mode
   bool handlers_ = false;
   bool outputFailed_ = false;
+  int frameError_ = 0;  // the errno of a frame that could not be written
   int escapeWait_ = 0;
   KeyDecoder decoder_;
   std::deque<Key> keys_;

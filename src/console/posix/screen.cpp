@@ -15,7 +15,10 @@ bool writeAll(int fd, std::string_view bytes, int waitMs) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd ready{fd, POLLOUT, 0};
-      if (poll(&ready, 1, waitMs) == 0) return false;
+      if (poll(&ready, 1, waitMs) == 0) {
+        errno = ETIMEDOUT;
+        return false;
+      }
     } else {
       return false;
     }
@@ -23,7 +26,11 @@ bool writeAll(int fd, std::string_view bytes, int waitMs) {
   return true;
 }
 
-bool PosixScreen::handOver(std::string_view bytes) { return writeAll(fd_, bytes); }
+bool PosixScreen::handOver(std::string_view bytes) {
+  if (writeAll(fd_, bytes)) return true;
+  error_ = errno;
+  return false;
+}
 
 void PosixScreen::setColour(Colour colour, std::string& pending) {
   if (mode_.colours) pending.append(ansiColour(colour));

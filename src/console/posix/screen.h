@@ -29,8 +29,12 @@ class PosixScreen : public BlockOutput {
  protected:
   bool handOver(std::string_view bytes) override;
 
+ public:
+  int error() const { return error_; }  // the errno of the write that failed
+
  private:
   int fd_;
+  int error_ = 0;
   PosixScreenMode mode_;
 };
 

@@ -2,10 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -14,8 +17,10 @@
 
 namespace {
 
-// How long the restore on a signal waits for a full terminal to take its bytes, at a time.
-constexpr int kRestoreWaitMs = 100;
+// How long giving the terminal back waits, in all, for a terminal that takes no output (held
+// with Ctrl-S, a frozen remote link) before it gives up on the bytes: the signals are held
+// back meanwhile, and a TERM or Ctrl-C must still end the program within a second.
+constexpr int64_t kRestoreWaitMs = 500;
 
 // ---- What is to be given back -------------------------------------------------------------
 
@@ -30,25 +35,45 @@ volatile sig_atomic_t finished = 0;
 std::string lastViews[2];
 volatile sig_atomic_t lastViewIndex = -1;
 
-// On the way out by a signal the terminal may not be taking output (stopped with Ctrl-S,
-// a frozen remote link): a write must not hold the end back, so it waits a little at most
-// and then gives up. The descriptor's flags are shared with the shell, and put back.
-volatile sig_atomic_t restoringForSignal = 0;
+int64_t monotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
 
+// When the giving back under way stops waiting for the terminal.
+volatile int64_t restoreDeadlineMs = 0;
+
+// The terminal may not be taking output: a write on the way out must not hold it back, so it
+// goes without blocking and waits until the deadline at most, then gives up. The
+// descriptor's flags are shared with the shell, and put back. Async-signal-safe.
 void writeToTerminal(std::string_view bytes) {
-  if (!restoringForSignal) {
-    writeAll(STDOUT_FILENO, bytes, kRestoreWaitMs);
-    return;
-  }
   const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-  if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  writeAll(STDOUT_FILENO, bytes, kRestoreWaitMs);
-  if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+  const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  if (blocking) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const int64_t left = restoreDeadlineMs - monotonicMs();
+      if (left <= 0) break;
+      pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+      poll(&ready, 1, static_cast<int>(left));
+      continue;
+    }
+    break;
+  }
+  if (blocking) fcntl(STDOUT_FILENO, F_SETFL, flags);
 }
 
 // Leaves the alternate screen (writing the last view into the normal one when asked),
 // resets the colour and shows the cursor, and puts the terminal mode back. Async-signal-safe.
 void giveBackTerminal(bool writeLastView) {
+  restoreDeadlineMs = monotonicMs() + kRestoreWaitMs;
   if (alternateScreenActive) {
     writeToTerminal(kLeaveAlternateScreen);
     alternateScreenActive = 0;
@@ -91,9 +116,22 @@ bool enterRawMode() {
   raw.c_oflag |= OPOST | ONLCR;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return false;
+  // TCSANOW, not TCSAFLUSH: keys typed while a large contest loaded are meant for the view.
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
   rawModeActive = 1;
   return true;
+}
+
+void keepRawMode() {
+  if (!rawModeActive) return;
+  termios raw = originalMode;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  raw.c_oflag |= OPOST | ONLCR;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }
 
 bool enterAlternateScreen() {
@@ -168,7 +206,6 @@ const int kEndingSignals[] = {
 // expects. A hang-up has no terminal left to show the last view on.
 void onEndingSignal(int signal) {
   const int saved = errno;
-  restoringForSignal = 1;
   restoreForGood(signal != SIGHUP);
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
@@ -213,7 +250,7 @@ void install(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-void installSignalHandlers() {
+void installSignalHandlers(bool jobControl) {
   static bool installed = false;
   if (installed) return;
   installed = true;
@@ -230,6 +267,8 @@ void installSignalHandlers() {
     sigaction(signal, nullptr, &current);
     if (current.sa_handler != SIG_IGN) install(signal, onEndingSignal);
   });
+  // Without a view or keys to take back, a stop is the shell's as usual.
+  if (!jobControl) return;
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   install(SIGWINCH, onResize);

@@ -16,6 +16,10 @@
 // editing, Ctrl-C still an interrupt. False when it is no terminal.
 bool enterRawMode();
 
+// Makes standard input raw again, as enterRawMode left it, without taking the mode it has
+// for the one to give back (after a continue that no stop of ours came before).
+void keepRawMode();
+
 // Enters the alternate screen, the cursor hidden; false when the output failed.
 bool enterAlternateScreen();
 
@@ -35,8 +39,10 @@ void restoreTerminal();
 void beginTerminalUse();
 bool terminalRestored();
 
-// Installs the handlers, once: before the first change to the terminal.
-void installSignalHandlers();
+// Installs the handlers, once: before the first change to the terminal. With `jobControl`
+// a stop, a continue and a change of the window's size are noted for the console to act on;
+// without, they keep their defaults.
+void installSignalHandlers(bool jobControl);
 
 // What the handlers noted since the last look, each taken back as it is told.
 struct NotedSignals {

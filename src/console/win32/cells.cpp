@@ -35,6 +35,12 @@ size_t appendCharacter(wchar_t character, int columns, WORD attribute, size_t ro
   return width;
 }
 
+// Reverse video as colours swapped: not every console host heeds the attribute
+// COMMON_LVB_REVERSE_VIDEO, while every one shows a background colour.
+WORD reversed(WORD colour) {
+  return static_cast<WORD>(((colour & 0x0F) << 4) | ((colour & 0xF0) >> 4));
+}
+
 }  // namespace
 
 size_t CellText::append(std::string_view text, WORD attribute, size_t room,
@@ -111,7 +117,9 @@ std::vector<CHAR_INFO> lineCells(const ScreenLine& line, size_t columns, const C
   cells.reserve(columns);
   for (const Span& span : line.spans) {
     if (cells.size() >= columns) break;
-    text.append(span.text, static_cast<WORD>(span.colour), columns - cells.size(), cells);
+    const auto colour = static_cast<WORD>(span.colour);
+    text.append(span.text, line.reverse ? reversed(colour) : colour, columns - cells.size(),
+                cells);
   }
   cells.resize(columns, cell(L' ', kGreyAttribute));
   return cells;

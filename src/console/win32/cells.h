@@ -53,8 +53,8 @@ inline WORD colourOf(const CHAR_INFO& cell) {
   return static_cast<WORD>(cell.Attributes & ~COMMON_LVB_SBCSDBCS);
 }
 
-// The cells of one line of a frame, `columns` wide: its spans in their colours, then grey
-// blanks.
+// The cells of one line of a frame, `columns` wide: its spans in their colours (foreground
+// and background swapped on a line in reverse video), then grey blanks.
 std::vector<CHAR_INFO> lineCells(const ScreenLine& line, size_t columns, const CellText& text);
 
 // The window's cells for `frame`, `window.rows` rows of `window.columns` cells, row after

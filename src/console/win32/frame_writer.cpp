@@ -59,6 +59,12 @@ class ConsoleLastView : public LastViewWriter {
       api_.setTextAttribute(buffer_, kGreyAttribute);
       current_ = kGreyAttribute;
     }
+    // The buffer may hold text there already (the screen the program was started over):
+    // the rest of the line is cleared, as a terminal's erase to the end of the line does.
+    if (used_ < window_.columns) {
+      written_ = api_.writeText(buffer_, std::wstring(window_.columns - used_, L' ')) && written_;
+      used_ = window_.columns;
+    }
     // A line that filled the width may have put the cursor on the next line already (a
     // console without the terminal's delayed wrap): another line end would leave a blank.
     CONSOLE_SCREEN_BUFFER_INFO info;

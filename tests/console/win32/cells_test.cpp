@@ -105,4 +105,17 @@ TEST(CellText, TheViewsRolesWithABackgroundAreTheirAttributes) {
   for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i].Attributes, expected[i]) << i;
 }
 
+// The row of the team followed: foreground and background swapped on its text, the blanks
+// after it as on any line.
+TEST(CellText, ALineInReverseVideoSwapsItsColours) {
+  ScreenLine line;
+  line.spans = {{Colour::kGrey, " 1 "}, {Colour::kGreen, "+"}};
+  line.reverse = true;
+  const std::vector<CHAR_INFO> cells = lineCells(line, 6, CellText(true, 437));
+  ASSERT_EQ(cells.size(), 6u);
+  EXPECT_EQ(FakeWin32Console::text(&cells[0], 6), " 1 +");
+  const WORD expected[] = {0x70, 0x70, 0x70, 0xA0, kGreyAttribute, kGreyAttribute};
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(cells[i].Attributes, expected[i]) << i;
+}
+
 }  // namespace

@@ -10,7 +10,6 @@
 #include "app/replay.h"
 #include "contest_builder.h"
 #include "fake_console.h"
-#include "standings/standings_computation.h"
 #include "view/ansi_frame.h"
 
 namespace {
@@ -46,22 +45,22 @@ class FrameRecorder : public ConsoleIo {
 };
 
 // Thirty teams, among them a Cyrillic and a Japanese name, on three problems.
-std::unique_ptr<ContestState> namesContest() {
+std::unique_ptr<ReplayedContest> namesContest() {
   std::vector<TeamSpec> teams;
   for (int32_t id = 1; id <= 28; ++id) {
     teams.push_back({id, "Team " + std::to_string(100 + id)});
   }
   teams.push_back({29, kKyiv + " Polytechnic"});
   teams.push_back({30, kTokyo + " Tech"});
-  auto state = buildContest(teams, 3,
+  auto state = std::make_unique<ReplayedContest>(buildContest(teams, 3,
                             {{60, "WA", 29, 0},
                              {120, "OK", 29, 0},
                              {180, "OK", 30, 1},
                              {240, "WA", 3, 2},
                              {300, "OK", 30, 2},
                              {360, "OK", 5, 0}},
-                            18000, "Practice");
-  recomputeStandings(*state, 0);
+                            18000, "Practice"));
+  state->engine.at(0);
   return state;
 }
 
@@ -118,12 +117,12 @@ TEST(Win32ConsoleIo, EveryFrameIsTheTerminalsFrameInCells) {
   FakeWin32Console console(70, 20);
   pressSessionKeys(console);
   Win32ConsoleIo io(console, FakeWin32Console::output(), FakeWin32Console::input(),
-                    ConsoleUse::kReplay, runlogTextEncoding(*state));
+                    ConsoleUse::kReplay, contestTextEncoding(state->contest));
   io.start();
   ASSERT_TRUE(io.fullScreen());
   ASSERT_TRUE(io.interactive());
   FrameRecorder recorder(io);
-  runReplay(*state, recorder);
+  runReplay(state->contest, state->engine, recorder);
 
   // The first frame and one for each key before Esc.
   ASSERT_EQ(recorder.frames.size(), 8u);
@@ -159,9 +158,9 @@ TEST(Win32ConsoleIo, UnicodeNamesLineUpInCells) {
   console.pressLater(VK_END, 0, kGrey);
   console.pressLater(VK_ESCAPE, 27);
   Win32ConsoleIo io(console, FakeWin32Console::output(), FakeWin32Console::input(),
-                    ConsoleUse::kReplay, runlogTextEncoding(*state));
+                    ConsoleUse::kReplay, contestTextEncoding(state->contest));
   io.start();
-  runReplay(*state, io);
+  runReplay(state->contest, state->engine, io);
   const HANDLE own = console.ownBuffer();
   size_t teamRows = 0;
   size_t kyivRow = 0;
@@ -195,14 +194,14 @@ TEST(Win32ConsoleIo, TheWayOutGivesEverythingBackAndLeavesTheLastView) {
                            FakeWin32Console::keyRecord('M', 'M', SHIFT_PRESSED)});
   {
     Win32ConsoleIo io(console, FakeWin32Console::output(), FakeWin32Console::input(),
-                      ConsoleUse::kReplay, runlogTextEncoding(*state));
+                      ConsoleUse::kReplay, contestTextEncoding(state->contest));
     io.start();
     EXPECT_EQ(console.codePage, static_cast<UINT>(CP_UTF8));
     EXPECT_EQ(console.active, console.ownBuffer());
     EXPECT_FALSE(console.buffers.at(console.ownBuffer()).cursorVisible);
     EXPECT_EQ(console.inputModeNow, keyInputMode(originalMode));
     FrameRecorder recorder(io);
-    runReplay(*state, recorder);
+    runReplay(state->contest, state->engine, recorder);
     io.finish();
 
     EXPECT_EQ(console.active, FakeWin32Console::output());
@@ -307,7 +306,7 @@ TEST(Win32ConsoleIo, ASizeChangeDrawsAFrameForTheNewWindow) {
   io.start();
   console.resizeLater(60, 15);
   console.pressLater(VK_ESCAPE, 27);
-  runReplay(*state, io);
+  runReplay(state->contest, state->engine, io);
   ASSERT_GE(console.drawn.size(), 2u);
   EXPECT_EQ(console.drawnSizes[0].X, 70);
   EXPECT_EQ(console.drawnSizes[1].X, 60);
@@ -367,9 +366,9 @@ TEST(Win32ConsoleIo, AFailedDrawEndsTheReplay) {
   Win32ConsoleIo io(console, FakeWin32Console::output(), FakeWin32Console::input(),
                     ConsoleUse::kReplay, TextEncoding::kAscii);
   io.start();
-  runReplay(*state, io);
+  runReplay(state->contest, state->engine, io);
   EXPECT_TRUE(io.failed());
-  EXPECT_EQ(state->cursor, 0) << "no key was taken after the failure";
+  EXPECT_EQ(state->engine.standings().cursor, 0) << "no key was taken after the failure";
 }
 
 }  // namespace

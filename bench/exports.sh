@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The exports on the large contest against the whole process of a replay, back to back with
+# hyperfine: each --format at the end, and --history --top 10, as a ratio of
+# `standings < /dev/null > /dev/null`. Targets: 2 × for a format, 3 × for the chart.
+#
+#   bash bench/exports.sh [RUNS]        (default 10; needs hyperfine and python3)
+#
+# STANDINGS_BENCH_BUILD and STANDINGS_BENCH_CACHE as for bench/run.sh.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${STANDINGS_BENCH_BUILD:-$root/build-bench}"
+cache="${STANDINGS_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/standings-bench}"
+runs="${1:-10}"
+
+command -v hyperfine >/dev/null || { echo "bench/exports.sh: needs hyperfine" >&2; exit 1; }
+dir="$cache/large-30000-26-1000000"
+if [ ! -f "$dir/runlog.txt" ]; then
+  mkdir -p "$dir"
+  python3 "$root/examples/generate_runlog.py" --seed 1 --teams 30000 --problems 26 \
+    --runs 1000000 --output "$dir/runlog.tmp"
+  mv "$dir/runlog.tmp" "$dir/runlog.txt"
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTANDINGS_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target standings >/dev/null
+
+program="$build/standings"
+log="$dir/runlog.txt"
+chart="$(mktemp -d)/history.svg"
+results="$(mktemp)"
+trap 'rm -f "$results" "$chart"' EXIT
+hyperfine --style none --warmup 2 --runs "$runs" --export-json "$results" \
+  -n replay "$program $log < /dev/null > /dev/null" \
+  -n table "$program --format table $log > /dev/null" \
+  -n csv "$program --format csv $log > /dev/null" \
+  -n json "$program --format json $log > /dev/null" \
+  -n html "$program --format html $log > /dev/null" \
+  -n history "$program --history $chart --top 10 $log" >/dev/null
+python3 - "$results" <<'EOF'
+import json, statistics, sys
+results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+base = results["replay"]
+print("%-8s %9s %9s %7s %7s" % ("", "mean ms", "min ms", "ratio", "target"))
+for name, r in results.items():
+    target = "" if name == "replay" else ("3" if name == "history" else "2")
+    print("%-8s %9.0f %9.0f %7.2f %7s" % (name, r["mean"] * 1000, r["min"] * 1000,
+                                        r["mean"] / base["mean"], target))
+EOF

@@ -1,0 +1,101 @@
+#include "export/export_texts.h"
+
+#include <charconv>
+
+#include "support/prefetch.h"
+#include "view/utf8_columns.h"
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+}  // namespace
+
+std::string problemLabel(const Contest& contest, int32_t problem) {
+  const std::vector<std::string>& labels = contest.problemLabels;
+  if (problem >= 0 && static_cast<size_t>(problem) < labels.size()) {
+    return labels[static_cast<size_t>(problem)];
+  }
+  return std::string(
+      1, static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(problem))));
+}
+
+void appendNumber(std::string& out, int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
+}
+
+size_t decimalLength(int64_t value) {
+  size_t length = value < 0 ? 2 : 1;
+  // Negative values count down, so that the smallest one needs no negation.
+  if (value > 0) value = -value;
+  while (value <= -10) {
+    value /= 10;
+    ++length;
+  }
+  return length;
+}
+
+CellText::CellText(const Cell& cell) {
+  if (cell.acceptMinute == -1) return;
+  const bool solved = cell.solved == 1;
+  text_[0] = solved ? '+' : '-';
+  length_ = 1;
+  if (solved && cell.rejectCount == 0) return;
+  // Most counts are a digit.
+  if (cell.rejectCount >= 0 && cell.rejectCount < 10) {
+    text_[1] = static_cast<char>('0' + cell.rejectCount);
+    length_ = 2;
+    return;
+  }
+  length_ = static_cast<size_t>(
+      std::to_chars(text_ + 1, text_ + sizeof text_, cell.rejectCount).ptr - text_);
+}
+
+void prefetchRowAhead(const Contest& contest, const Standings& standings, size_t row) {
+  constexpr size_t kRowsAhead = 4;
+  if (row + kRowsAhead >= standings.rows.size()) return;
+  const uint32_t team = standings.rows[row + kRowsAhead].team;
+  prefetch(&contest.teams[team]);
+  prefetchTwoLines(standings.cellsOf(team));
+}
+
+bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem) {
+  if (problem < 0 || static_cast<size_t>(problem) >= standings.firstSolves.size()) return false;
+  const FirstSolve& first = standings.firstSolves[static_cast<size_t>(problem)];
+  return first.present && first.team == team;
+}
+
+void appendValidUtf8(std::string& out, std::string_view text) {
+  while (!text.empty()) {
+    // ASCII runs are copied whole: names are mostly ASCII.
+    size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    out.append(text.data(), ascii);
+    text.remove_prefix(ascii);
+    if (text.empty()) return;
+    char32_t code = 0;
+    const size_t length = decodeUtf8(text, code);
+    if (length == 0) {
+      out.append(kReplacement);
+      text.remove_prefix(1);
+    } else {
+      out.append(text.data(), length);
+      text.remove_prefix(length);
+    }
+  }
+}
+
+int32_t lengthMinutes(const Contest& contest) { return contest.contestDuration / 60; }
+
+std::string momentText(const Contest& contest, const Standings& standings) {
+  std::string text = "minute ";
+  appendNumber(text, standings.shownMinute);
+  text.append(" of ");
+  appendNumber(text, lengthMinutes(contest));
+  text.append(", ");
+  appendNumber(text, standings.cursor);
+  text.append(standings.cursor == 1 ? " run" : " runs");
+  return text;
+}

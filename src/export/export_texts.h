@@ -1,0 +1,59 @@
+// The pieces of text that every export of the standings shares: a problem's label, a cell as
+// the screen spells it, the moment the standings stand at, and text made safe to carry as
+// UTF-8. Pure functions; each appends to a string, as the writers build their output a row
+// at a time.
+#ifndef STANDINGS_EXPORT_EXPORT_TEXTS_H_
+#define STANDINGS_EXPORT_EXPORT_TEXTS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "contest/contest.h"
+#include "standings/standings.h"
+
+// A problem's label as the screen heads its column: the contest's label where it gives one,
+// whole, else the character 'A' + index (past 'Z' the byte the screen takes too).
+std::string problemLabel(const Contest& contest, int32_t problem);
+
+// A cell as the screen shows it, without the "." of an untouched one: "" untouched, "+" or
+// "+N" solved after N rejections, "-N" rejected N times so far. Built in place, as a large
+// contest has millions of cells.
+class CellText {
+ public:
+  explicit CellText(const Cell& cell);
+  std::string_view view() const { return std::string_view(text_, length_); }
+
+ private:
+  char text_[12];  // a sign and -2147483648
+  size_t length_ = 0;
+};
+
+inline void appendCellText(std::string& out, const Cell& cell) {
+  out.append(CellText(cell).view());
+}
+
+// Asks for the team record and the cells of the row `ahead` rows after `row` (if any): rows
+// are in board order, and their teams' records and cells lie anywhere in memory, so without
+// it nearly every row of a large contest waits for memory twice.
+void prefetchRowAhead(const Contest& contest, const Standings& standings, size_t row);
+
+// True when `team` made the first counted acceptance of `problem` in these standings.
+bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem);
+
+void appendNumber(std::string& out, int64_t value);
+
+// The characters of `value` in decimal, a minus sign included.
+size_t decimalLength(int64_t value);
+
+// `text` with every byte that does not begin a well-formed UTF-8 character replaced by
+// U+FFFD, so that the output is UTF-8 whatever the run log held.
+void appendValidUtf8(std::string& out, std::string_view text);
+
+// The moment in words, for people: "minute 150 of 300, 412 runs".
+std::string momentText(const Contest& contest, const Standings& standings);
+
+// The contest's length in whole minutes, as the screen's footer gives it.
+int32_t lengthMinutes(const Contest& contest);
+
+#endif  // STANDINGS_EXPORT_EXPORT_TEXTS_H_

@@ -1,0 +1,64 @@
+// Small contests built in memory for the export tests, with their standings made by the
+// engine, as the program makes them.
+#ifndef STANDINGS_TESTS_EXPORT_EXPORT_CONTEST_H_
+#define STANDINGS_TESTS_EXPORT_EXPORT_CONTEST_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contest/contest.h"
+#include "standings/rules.h"
+#include "standings/standings_engine.h"
+
+struct TestRun {
+  int32_t time;  // seconds
+  int32_t userId;
+  int32_t problem;  // zero-based
+  std::string verdict;
+};
+
+inline Contest makeContest(const std::vector<std::string>& names, int32_t problems,
+                           const std::vector<TestRun>& runs, int32_t durationSeconds = 18000,
+                           std::string title = "Test Contest") {
+  Contest contest;
+  contest.contestName = std::move(title);
+  contest.contestDuration = durationSeconds;
+  contest.problemCount = problems;
+  for (size_t i = 0; i < names.size(); ++i) {
+    Team team;
+    team.name = names[i];
+    team.userId = static_cast<int32_t>(i + 1);
+    contest.teams.push_back(team);
+  }
+  for (const TestRun& given : runs) {
+    uint32_t verdict = 0;
+    while (verdict < contest.verdicts.size() && contest.verdicts[verdict].text != given.verdict) {
+      ++verdict;
+    }
+    if (verdict == contest.verdicts.size()) contest.verdicts.push_back({given.verdict});
+    Run run;
+    run.time = given.time;
+    run.userId = given.userId;
+    run.problem = given.problem;
+    run.verdict = verdict;
+    contest.runs.push_back(run);
+  }
+  return contest;
+}
+
+// The contest and its standings after `cursor` runs (all of them by default), from a fresh
+// engine each time.
+struct ContestAt {
+  Contest contest;
+  std::unique_ptr<StandingsEngine> engine;
+  const Standings* standings = nullptr;
+
+  explicit ContestAt(Contest given, int32_t cursor = INT32_MAX) : contest(std::move(given)) {
+    engine = std::make_unique<StandingsEngine>(contest, rulesFor(contest));
+    standings = &engine->at(cursor);
+  }
+};
+
+#endif  // STANDINGS_TESTS_EXPORT_EXPORT_CONTEST_H_

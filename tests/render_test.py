@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""The chart and the HTML page as a browser draws them: headless Chromium renders each to a
+PNG, which is decoded here (zlib and struct, no imaging library) and must show what was
+drawn: the teams' line colours in the chart, the solved, rejected and first-solve colours
+on the page, on a wide screen and on a phone's. Exits 77 (skipped) without Chromium.
+
+    render_test.py PROGRAM EXAMPLE_RUNLOG [--keep DIR]
+
+--keep DIR leaves the PNGs there, to be looked at (docs/history.png is made so).
+"""
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+import zlib
+
+SKIPPED = 77
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAILED: " + message)
+    return condition
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+def render(chromium, page, png, width, height, profile):
+    """Chromium as root in a container: no sandbox, no GPU, nothing fetched on its own."""
+    args = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+            "--no-first-run", "--disable-background-networking", "--disable-component-update",
+            "--disable-sync", "--hide-scrollbars", "--user-data-dir=" + profile,
+            # Without these a long page can be captured before every tile of it is painted.
+            "--run-all-compositor-stages-before-draw", "--virtual-time-budget=3000",
+            "--window-size=%d,%d" % (width, height), "--screenshot=" + png, "file://" + page]
+    done = subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=180)
+    return check(done.returncode == 0 and os.path.exists(png),
+                 "chromium could not render %s: %s" % (page, done.stderr.decode()[-500:]))
+
+
+def decode_png(path):
+    """The pixels of an 8-bit RGB or RGBA PNG, as (width, height, list of RGB tuples)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    position = 8
+    idat = b""
+    width = height = 0
+    channels = 0
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        position += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour not in (2, 6) or interlace != 0:
+                raise ValueError("unexpected PNG kind: depth %d colour %d" % (depth, colour))
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    pixels = []
+    previous = bytearray(stride)
+    offset = 0
+    for _ in range(height):
+        kind = raw[offset]
+        line = bytearray(raw[offset + 1:offset + 1 + stride])
+        offset += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            upper_left = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                estimate = left + up - upper_left
+                pa, pb, pc = abs(estimate - left), abs(estimate - up), abs(estimate - upper_left)
+                predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else upper_left)
+                line[i] = (line[i] + predictor) & 0xFF
+        pixels.extend(tuple(line[i:i + 3]) for i in range(0, stride, channels))
+        previous = line
+    return width, height, pixels
+
+
+def hex_colour(text):
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def near(pixel, colour, tolerance=6):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+def check_picture(png, what, colours, least):
+    width, height, pixels = decode_png(png)
+    counts = {}
+    for pixel in pixels:
+        counts[pixel] = counts.get(pixel, 0) + 1
+    background = max(counts.values()) / len(pixels)
+    check(len(counts) > 20, "%s: only %d distinct colours: blank?" % (what, len(counts)))
+    check(background < 0.97, "%s: %.1f%% one colour: blank?" % (what, 100 * background))
+    shown = [c for c in colours if any(near(p, hex_colour(c)) for p in counts)]
+    check(len(shown) >= least, "%s: %d of the colours %s shown, %d wanted" % (what, len(shown), colours, least))
+    print("%s: %dx%d, %d colours, %d of %d drawing colours" % (what, width, height, len(counts), len(shown), len(colours)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("runlog")
+    parser.add_argument("--keep")
+    options = parser.parse_args()
+    chromium = find_chromium()
+    if chromium is None:
+        print("no chromium: skipped (apt-get install chromium)")
+        return SKIPPED
+    work = tempfile.mkdtemp(prefix="standings-render-")
+    keep = options.keep or work
+    os.makedirs(keep, exist_ok=True)
+    try:
+        svg = os.path.join(work, "history.svg")
+        subprocess.run([options.program, "--history", svg, options.runlog], check=True, timeout=120)
+        root = ElementTree.parse(svg).getroot()
+        width = int(float(root.get("width")))
+        height = int(float(root.get("height")))
+        lines = [p.get("stroke") for p in root.iter("{http://www.w3.org/2000/svg}path")
+                 if p.get("fill") is None]
+        chart = os.path.join(keep, "history.png")
+        if render(chromium, svg, chart, width, height, os.path.join(work, "profile-chart")):
+            check_picture(chart, "the chart", lines, len(lines) - 1)
+
+        html = os.path.join(work, "standings.html")
+        with open(html, "wb") as page:
+            subprocess.run([options.program, "--format", "html", "--at", "3:00", options.runlog],
+                           stdout=page, check=True, timeout=120)
+        page_colours = ["#dcf3dc", "#fbe0e0", "#1c8c1c", "#f3f3f3"]
+        for name, size in (("standings-wide.png", (1000, 900)), ("standings-phone.png", (390, 844))):
+            png = os.path.join(keep, name)
+            if render(chromium, html, png, size[0], size[1], os.path.join(work, "profile-" + name)):
+                check_picture(png, name, page_colours, len(page_colours))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
