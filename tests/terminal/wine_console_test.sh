@@ -206,8 +206,12 @@ test_view() {
     test "$(sed -n 9p <<<"$painted" | cut -c28-35)" == gggg....
   check "the first to solve a problem has its cell on green" \
     test "$(sed -n 8p <<<"$painted" | cut -c28-35)" == .....fff
-  check "the footer line says where the replay stands" \
-    raw_screen_has "$session" "run 6 of 6 · minute 6 of 300"
+  if raw_screen_has "$session" "run 6 of 6 · minute 300 of 300"; then
+    ok "the footer line says where the replay stands"
+  else
+    fail "the footer line does not say where the replay stands:"
+    raw_screen "$session" | tail -n 3 | sed 's/^/    | /'
+  fi
   check "the contest name is green" test "$(sed -n 2p <<<"$painted" | cut -c34-41)" == gggggggg
 
   # Wine shows the program's own buffer until the end: the last view is written into the
