@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and its timing program (Release), generates the two benchmark contests
-# once into a cache directory, and prints the figures, one line each.
+# Builds the program and its timing programs (Release), generates the two benchmark contests
+# and the large one as an event feed once into a cache directory, and prints the figures,
+# one line each.
 #
 #   bash bench/run.sh [REPETITIONS]        (default 7)
 #
@@ -26,6 +27,21 @@ contest() {
   echo "$dir"
 }
 
+# The large contest as an event feed (event-feed.ndjson), made again as above.
+feed_contest() {
+  local teams="$1" problems="$2" runs="$3"
+  local dir="$cache/feed-$teams-$problems-$runs"
+  if [ ! -f "$dir/event-feed.ndjson" ] ||
+    [ "$root/examples/generate_runlog.py" -nt "$dir/event-feed.ndjson" ]; then
+    mkdir -p "$dir"
+    echo "generating the feed ($runs submissions) in $dir" >&2
+    python3 "$root/examples/generate_runlog.py" --seed 1 --teams "$teams" --problems "$problems" \
+      --runs "$runs" --format feed --output "$dir/event-feed.tmp"
+    mv "$dir/event-feed.tmp" "$dir/event-feed.ndjson"
+  fi
+  echo "$dir"
+}
+
 if [ ! -x /usr/bin/time ]; then
   echo "bench/run.sh: the peak memory is measured with /usr/bin/time (apt-get install time)" >&2
   exit 1
@@ -33,11 +49,14 @@ fi
 
 large="$(contest large 30000 26 1000000)"
 small="$(contest small 300 12 10000)"
+feed="$(feed_contest 30000 26 1000000)"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTANDINGS_BUILD_BENCH=ON \
   -DSTANDINGS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target standings standings_bench >/dev/null
+cmake --build "$build" -j2 --target standings standings_bench feed_bench >/dev/null
 
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 "$build/bench/standings_bench" "$build/standings" "$large" "$small" "$repetitions"
 python3 "$root/bench/pty_bench.py" "$build/standings" "$large"
+echo "event feed, large:"
+"$build/bench/feed_bench" "$feed/event-feed.ndjson" "$repetitions"

@@ -5,6 +5,14 @@ Usage:
     python3 examples/generate_runlog.py [--seed 7] [--teams 40] [--problems 10]
         [--runs 400] [--duration 18000] [--name "Title"]
         [--contest-id northern-2026] [--output PATH]
+        [--format runlog|feed] [--rejudged N] [--pending N]
+
+With --format feed it writes the same contest as the contest API's event feed
+(event-feed.ndjson): the verdict OK is the judgement type AC (solved), CE one
+without penalty, every other verdict one with a penalty (TL as TLE, RE as RTE,
+ML as MLE). A few submissions are judged again after the contest, and the last
+few are left pending, which changes the standings (use --pending 0 for a feed
+that ends as the run log does).
 
 With no arguments it prints the bundled example contest (examples/runlog.txt)
 to stdout.  The same seed and arguments always give the same file, so large
@@ -19,9 +27,11 @@ may contain a double quote or any of the characters < > &.
 """
 
 import argparse
+import json
 import math
 import random
 import sys
+from types import SimpleNamespace
 
 DEFAULT_NAME = "Northern Regional Contest 2026"
 DEFAULT_CONTEST_ID = "northern-2026"
@@ -213,7 +223,8 @@ def calibrate_shift(strengths, difficulties, sharpness, target_share):
     return (lo + hi) / 2
 
 
-def generate(args):
+def build_contest(args):
+    """Everything both formats write: teams, problems and the runs in time order."""
     rng = random.Random(args.seed)
     duration = args.duration
     n_teams = args.teams
@@ -381,6 +392,22 @@ def generate(args):
     keys = [(run_time[i] << shift_bits) | i for i in range(total)]
     keys.sort()
     mask = (1 << shift_bits) - 1
+    return SimpleNamespace(
+        rand=rand, duration=duration, teams=teams, titles=titles, n_problems=n_problems,
+        n_tests=n_tests, lang_ids=lang_ids, favourite_lang=favourite_lang, total=total,
+        order=[key & mask for key in keys], run_time=run_time, run_pair=run_pair,
+        verdict_of=verdict_of)
+
+
+def generate(args):
+    """The run log, in pieces."""
+    c = build_contest(args)
+    # The emission below draws from the same random stream that built the contest, so that
+    # a seed gives the same run log as before the feed format was added.
+    rand = c.rand
+    duration, teams, titles, n_problems = c.duration, c.teams, c.titles, c.n_problems
+    n_tests, lang_ids, favourite_lang, total = c.n_tests, c.lang_ids, c.favourite_lang, c.total
+    run_time, run_pair, verdict_of = c.run_time, c.run_pair, c.verdict_of
 
     # --- Emit ------------------------------------------------------------
     freeze = duration - 3600 if duration >= 7200 else duration * 4 // 5
@@ -414,8 +441,7 @@ def generate(args):
     for start in range(0, total, CHUNK_LINES):
         chunk = []
         c_append = chunk.append
-        for key in keys[start:start + CHUNK_LINES]:
-            i = key & mask
+        for i in c.order[start:start + CHUNK_LINES]:
             run_id += 1
             team, prob = divmod(run_pair[i], n_problems)
             verdict = verdict_of[i]
@@ -434,6 +460,153 @@ def generate(args):
                                  lang, memory, test))
         yield "".join(chunk)
     yield "</runs>\n</contest>\n"
+
+
+# The judgement type of each run log verdict in the event feed: OK is solved, CE costs no
+# penalty, every other verdict a penalty.
+FEED_TYPES = [
+    # (id, name, penalty, solved)
+    ("AC", "correct", False, True),
+    ("WA", "wrong answer", True, False),
+    ("TLE", "time limit exceeded", True, False),
+    ("RTE", "run-time error", True, False),
+    ("MLE", "memory limit exceeded", True, False),
+    ("PE", "presentation error", True, False),
+    ("CE", "compiler error", False, False),
+    ("IG", "ignored", True, False),
+]
+FEED_TYPE_OF = {"OK": "AC", "WA": "WA", "TL": "TLE", "RE": "RTE", "ML": "MLE", "PE": "PE",
+                "CE": "CE", "IG": "IG"}
+FEED_LANGUAGES = {1: "cpp17", 2: "cpp20", 3: "java", 4: "python3", 5: "pypy3", 6: "kotlin"}
+
+
+def relative_time(ms):
+    """The contest API's relative time, H:MM:SS.mmm."""
+    sign = "-" if ms < 0 else ""
+    ms = abs(ms)
+    seconds, millis = divmod(ms, 1000)
+    minutes, seconds = divmod(seconds, 60)
+    hours, minutes = divmod(minutes, 60)
+    return "%s%d:%02d:%02d.%03d" % (sign, hours, minutes, seconds, millis)
+
+
+def absolute_time(ms):
+    """An ISO 8601 time, the contest starting at START_TIME (whole days at most)."""
+    seconds, millis = divmod(ms, 1000)
+    minutes, seconds = divmod(seconds, 60)
+    hours, minutes = divmod(minutes, 60)
+    days, hours = divmod(hours + 10, 24)
+    return "2026-03-%02dT%02d:%02d:%02d.%03d+00:00" % (14 + days, hours, minutes, seconds, millis)
+
+
+def generate_feed(args):
+    """The same contest as the contest API's event feed (NDJSON), in pieces.
+
+    Every submission has a judgement with its verdict's judgement type, except the last
+    --pending submissions (half with a judgement still running, half with none yet). After
+    the contest --rejudged submissions are judged again: their first judgement, of another
+    type, is no longer current, and a new one with the run log's verdict is.
+    """
+    c = build_contest(args)
+    # A stream of its own: the run log's stays as it was.
+    rng = random.Random(args.seed * 7919 + 1)
+    dump = lambda value: json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+    cid = args.contest_id
+    duration = c.duration
+    freeze = 3600 if duration >= 7200 else duration - duration * 4 // 5
+    out = []
+    out.append(dump({"type": "contest", "id": cid, "data": {
+        "id": cid, "name": args.name, "formal_name": args.name,
+        "start_time": absolute_time(0), "duration": relative_time(duration * 1000),
+        "scoreboard_freeze_duration": relative_time(freeze * 1000), "penalty_time": 20}}))
+    # The judgement types as one collection, the "id": null form.
+    out.append(dump({"type": "judgement-types", "id": None, "data": [
+        {"id": tid, "name": name, "penalty": penalty, "solved": solved}
+        for tid, name, penalty, solved in FEED_TYPES]}))
+    out.append(dump({"type": "languages", "id": None, "data": [
+        {"id": FEED_LANGUAGES[lid], "name": lname} for lid, lname, _ in LANGUAGES]}))
+    for p in range(c.n_problems):
+        pid = problem_letter(p).lower()
+        out.append(dump({"type": "problems", "id": pid, "data": {
+            "id": pid, "label": problem_letter(p), "name": c.titles[p], "ordinal": p,
+            "test_data_count": c.n_tests[p]}}))
+    for t, (name, inst) in enumerate(c.teams):
+        tid = str(t + 1)
+        data = {"id": tid, "organization_id": None, "hidden": False}
+        # Every third team is shown by its display name; the others by their name.
+        if t % 3 == 2:
+            data["name"] = "team%d" % (t + 1)
+            data["display_name"] = name
+        else:
+            data["name"] = name
+        out.append(dump({"type": "teams", "id": tid, "data": data}))
+    # The jury's team: hidden, and it never submits.
+    out.append(dump({"type": "teams", "id": "jury", "data": {
+        "id": "jury", "name": "Jury", "hidden": True}}))
+    out.append(dump({"type": "state", "id": None, "data": {
+        "started": absolute_time(0), "frozen": None, "ended": None, "finalized": None}}))
+    yield "\n".join(out) + "\n"
+
+    total = c.total
+    pending = min(args.pending, total)
+    rejudged = set(rng.sample(range(total - pending), min(args.rejudged, total - pending)))
+    first_types = [t[0] for t in FEED_TYPES if t[0] != "CE"]
+    submit_fmt = ('{"type":"submissions","id":"%d","data":{"id":"%d","language_id":"%s",'
+                  '"problem_id":"%s","team_id":"%d","time":"%s","contest_time":"%s",'
+                  '"files":[]}}\n')
+    judge_fmt = ('{"type":"judgements","id":"%d","data":{"id":"%d","submission_id":"%d",'
+                 '"judgement_type_id":%s,"start_contest_time":"%s","end_contest_time":%s,'
+                 '"current":true}}\n')
+    letters = [problem_letter(p).lower() for p in range(c.n_problems)]
+    rand = rng.random
+    judgement_id = 0
+    redo = []
+    for start in range(0, total, CHUNK_LINES):
+        chunk = []
+        for position in range(start, min(total, start + CHUNK_LINES)):
+            i = c.order[position]
+            team, prob = divmod(c.run_pair[i], c.n_problems)
+            ms = c.run_time[i] * 1000 + int(rand() * 1000)
+            sid = position + 1
+            chunk.append(submit_fmt % (
+                sid, sid, FEED_LANGUAGES[c.favourite_lang[team]], letters[prob], team + 1,
+                absolute_time(ms), relative_time(ms)))
+            judged = ms + 500 + int(rand() * 20000)
+            if position >= total - pending:
+                if position % 2:
+                    continue  # not judged yet
+                judgement_id += 1
+                chunk.append(judge_fmt % (judgement_id, judgement_id, sid, "null",
+                                          relative_time(ms + 500), "null"))
+                continue
+            final = FEED_TYPE_OF[c.verdict_of[i]]
+            first = final
+            if position in rejudged:
+                while first == final:
+                    first = first_types[int(rand() * len(first_types))]
+            judgement_id += 1
+            chunk.append(judge_fmt % (judgement_id, judgement_id, sid, '"%s"' % first,
+                                      relative_time(ms + 500), '"%s"' % relative_time(judged)))
+            if position in rejudged:
+                redo.append((judgement_id, sid, first, final, ms, judged))
+        yield "".join(chunk)
+
+    # The rejudging, after the contest: the old judgement is no longer current, then the new
+    # one comes.
+    chunk = []
+    end_ms = duration * 1000 + 60000
+    for old_id, sid, first, final, ms, judged in redo:
+        chunk.append(dump({"type": "judgements", "id": str(old_id), "data": {
+            "id": str(old_id), "submission_id": str(sid), "judgement_type_id": first,
+            "start_contest_time": relative_time(ms + 500),
+            "end_contest_time": relative_time(judged), "current": False}}) + "\n")
+        judgement_id += 1
+        chunk.append(judge_fmt % (judgement_id, judgement_id, sid, '"%s"' % final,
+                                  relative_time(end_ms), '"%s"' % relative_time(end_ms + 2000)))
+    chunk.append(dump({"type": "state", "id": None, "data": {
+        "started": absolute_time(0), "ended": absolute_time(duration * 1000),
+        "frozen": absolute_time((duration - freeze) * 1000), "finalized": None}}) + "\n")
+    yield "".join(chunk)
 
 
 def check_text(value, what):
@@ -461,7 +634,22 @@ def parse_args(argv):
                         help="contest id attribute (default %s)" % DEFAULT_CONTEST_ID)
     parser.add_argument("--output", default=None,
                         help="output file (default: stdout)")
+    parser.add_argument("--format", choices=("runlog", "feed"), default="runlog",
+                        help="a run log, or the contest API's event feed (NDJSON); "
+                             "default runlog")
+    parser.add_argument("--rejudged", type=int, default=None,
+                        help="feed: submissions judged again after the contest "
+                             "(default: one in 500, at least one)")
+    parser.add_argument("--pending", type=int, default=None,
+                        help="feed: the last submissions, left without a verdict "
+                             "(default: one in 10000)")
     args = parser.parse_args(argv)
+    if args.rejudged is None:
+        args.rejudged = max(1, args.runs // 500) if args.runs else 0
+    if args.pending is None:
+        args.pending = args.runs // 10000
+    if args.rejudged < 0 or args.pending < 0:
+        parser.error("--rejudged and --pending must not be negative")
     if args.teams < 1:
         parser.error("--teams must be at least 1")
     if args.problems < 1:
@@ -477,14 +665,15 @@ def parse_args(argv):
 
 def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
+    pieces = generate_feed(args) if args.format == "feed" else generate(args)
     if args.output is None:
         out = sys.stdout.buffer
-        for piece in generate(args):
+        for piece in pieces:
             out.write(piece.encode("utf-8"))
         out.flush()
     else:
         with open(args.output, "w", encoding="utf-8", newline="\n") as out:
-            for piece in generate(args):
+            for piece in pieces:
                 out.write(piece)
     return 0
 

@@ -142,7 +142,8 @@ fi
 
 # A read that fails is no end of the file: the run log cannot be read, whatever came before.
 # strace fails a read of the run log after the first (it cannot trace under a sanitizer).
-if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then
+if command -v strace >/dev/null &&
+  strace -f -qq -o /dev/null "$program" --version >/dev/null 2>&1; then
   timeout 60 strace -f -qq -o /dev/null -P "$(pwd -P)/runlog.txt" -e trace=read \
     -e inject=read:error=EIO:when=2+ "$program" --at end runlog.txt </dev/null >out.txt 2>err.txt
   ran_status=$?

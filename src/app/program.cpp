@@ -11,6 +11,8 @@
 #include "app/navigation.h"
 #include "app/replay.h"
 #include "console/console.h"
+#include "input/contest_source.h"
+#include "input/feed_loader.h"
 #include "input/load_result.h"
 #include "input/memory_budget.h"
 #include "input/runlog_loader.h"
@@ -115,8 +117,10 @@ int runProgram(const Options& options) {
   const std::string shownPath = messageText(options.runlogPath);
   LoadedContest* loaded = nullptr;
   try {
-    loaded = &keptToTheEnd(loadRunlogFile(options.runlogPath,
-                                          MemoryBudget(MemoryBudget::defaultLimit())));
+    const ContestSource source = resolveContestSource(options.runlogPath);
+    const MemoryBudget budget(MemoryBudget::defaultLimit());
+    loaded = &keptToTheEnd(source.format == SourceFormat::kFeed ? loadFeed(source.path, budget)
+                                                                : loadRunlogFile(source.path, budget));
   } catch (const LoadError& error) {
     reportLoadError(error);
     return error.exitStatus();

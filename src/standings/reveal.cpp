@@ -59,25 +59,7 @@ Reveal::Reveal(const Contest& contest, const Rules& rules, int32_t freezeTime, M
       hidden.push_back({static_cast<uint32_t>(cellIndex), static_cast<uint32_t>(r)});
       continue;
     }
-    Cell& cell = cells_[cellIndex];
-    if (cell.solved != 0) continue;
-    switch (rules.classOf(run)) {
-      case VerdictClass::kAcceptance: {
-        cell.solved = 1;
-        cell.acceptMinute = rules.acceptanceMinute(run.time);
-        Totals& totals = totals_[static_cast<size_t>(team)];
-        ++totals.solvedCount;
-        totals.penalty += cell.acceptMinute + int64_t{rules.penaltyPerRejection} * cell.rejectCount;
-        totals.lastAccept = std::max(totals.lastAccept, cell.acceptMinute);
-        break;
-      }
-      case VerdictClass::kRejection:
-        cell.acceptMinute = 0;
-        ++cell.rejectCount;
-        break;
-      case VerdictClass::kNotCounted:
-        break;
-    }
+    apply(run, cells_[cellIndex], totals_[static_cast<size_t>(team)]);
   }
   hiddenRuns_ = hidden.size();
 
@@ -106,6 +88,27 @@ Reveal::Reveal(const Contest& contest, const Rules& rules, int32_t freezeTime, M
   for (size_t t = 0; t < teams; ++t) totals[t] = totalsOf(static_cast<uint32_t>(t));
   sortTeams(order_, contest.teams, totals, rules);
   findLowestPending(static_cast<ptrdiff_t>(teams) - 1);
+}
+
+// A run on a cell not yet solved, by the rules: an acceptance solves it and adds its penalty,
+// a rejection counts, anything else counts nothing.
+void Reveal::apply(const Run& run, Cell& cell, Totals& totals) const {
+  if (cell.solved != 0) return;
+  switch (rules_.classOf(run)) {
+    case VerdictClass::kAcceptance:
+      cell.solved = 1;
+      cell.acceptMinute = rules_.acceptanceMinute(run.time);
+      ++totals.solvedCount;
+      totals.penalty += cell.acceptMinute + int64_t{rules_.penaltyPerRejection} * cell.rejectCount;
+      totals.lastAccept = std::max(totals.lastAccept, cell.acceptMinute);
+      break;
+    case VerdictClass::kRejection:
+      cell.acceptMinute = 0;
+      ++cell.rejectCount;
+      break;
+    case VerdictClass::kNotCounted:
+      break;
+  }
 }
 
 TeamTotals Reveal::totalsOf(uint32_t team) const {
@@ -159,26 +162,8 @@ bool Reveal::forward() {
 
   const uint32_t pending = pendingOf_[cellIndex] - 1;
   for (uint32_t i = hiddenStart_[pending]; i < hiddenStart_[pending + 1]; ++i) {
-    const Run& run = contest_.runs[hiddenRuns_list_[i]];
     if (cell.solved != 0) break;  // later runs find the problem solved
-    switch (rules_.classOf(run)) {
-      case VerdictClass::kAcceptance: {
-        cell.solved = 1;
-        cell.acceptMinute = rules_.acceptanceMinute(run.time);
-        Totals& totals = totals_[team];
-        ++totals.solvedCount;
-        totals.penalty +=
-            cell.acceptMinute + int64_t{rules_.penaltyPerRejection} * cell.rejectCount;
-        totals.lastAccept = std::max(totals.lastAccept, cell.acceptMinute);
-        break;
-      }
-      case VerdictClass::kRejection:
-        cell.acceptMinute = 0;
-        ++cell.rejectCount;
-        break;
-      case VerdictClass::kNotCounted:
-        break;
-    }
+    apply(contest_.runs[hiddenRuns_list_[i]], cell, totals_[team]);
   }
   cell.pending = 0;
   revealed_[pending] = 1;

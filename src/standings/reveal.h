@@ -75,6 +75,8 @@ class Reveal {
   size_t finalFrom() const { return lowest_ < 0 ? 0 : static_cast<size_t>(lowest_) + 1; }
 
  private:
+  struct Totals;
+  void apply(const Run& run, Cell& cell, Totals& totals) const;
   void moveTeam(size_t from, size_t to);
   void findLowestPending(ptrdiff_t from);
   int32_t rankAt(size_t row) const;

@@ -104,9 +104,10 @@ void restoreAtExit() { restoreForGood(true); }
 
 }  // namespace
 
-bool enterRawMode() {
-  if (tcgetattr(STDIN_FILENO, &originalMode) != 0) return false;
-  termios raw = originalMode;
+namespace {
+
+termios rawModeOf(const termios& original) {
+  termios raw = original;
   // Input: no CR to NL, no flow control keys, no parity strip, full 8 bits.
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
   raw.c_cflag |= CS8;
@@ -116,6 +117,14 @@ bool enterRawMode() {
   raw.c_oflag |= OPOST | ONLCR;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+}  // namespace
+
+bool enterRawMode() {
+  if (tcgetattr(STDIN_FILENO, &originalMode) != 0) return false;
+  const termios raw = rawModeOf(originalMode);
   // TCSANOW, not TCSAFLUSH: keys typed while a large contest loaded are meant for the view.
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
   rawModeActive = 1;
@@ -124,13 +133,7 @@ bool enterRawMode() {
 
 void keepRawMode() {
   if (!rawModeActive) return;
-  termios raw = originalMode;
-  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-  raw.c_cflag |= CS8;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
-  raw.c_oflag |= OPOST | ONLCR;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  const termios raw = rawModeOf(originalMode);
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }
 

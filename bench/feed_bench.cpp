@@ -1,0 +1,130 @@
+// Times loading an event feed against `wc -l` over the same file, and reports the peak
+// memory of a process that loads it.
+//
+//   feed_bench FEED [REPETITIONS]     the figures, one a line
+//   feed_bench --once FEED            loads FEED once and exits (the process timed above)
+//
+// The whole process (a child that loads the feed and exits) and `wc -l` take turns, so that
+// both see a warm page cache; each figure is the best of REPETITIONS, the median in brackets.
+// Linux only: the children are started with posix_spawn.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "input/feed_loader.h"
+
+namespace {
+
+struct Timing {
+  double best = 0;
+  double median = 0;
+};
+
+Timing summarise(std::vector<double> seconds) {
+  std::sort(seconds.begin(), seconds.end());
+  return Timing{seconds.front(), seconds[seconds.size() / 2]};
+}
+
+double secondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct ChildResult {
+  bool ok = false;
+  long maxRssKib = 0;
+  double cpuSeconds = 0;  // user and system, all threads
+};
+
+ChildResult runChild(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int failed = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return {};
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return {};
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+  };
+  return ChildResult{WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss,
+                     seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+LoadedContest load(const std::string& path) {
+  return loadFeed(path, MemoryBudget(MemoryBudget::defaultLimit()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--once") {
+    const LoadedContest loaded = load(argv[2]);
+    std::printf("%zu runs\n", loaded.contest.runs.size());
+    // Left to the OS, as the program leaves its contest.
+    std::_Exit(loaded.contest.runs.empty() ? 1 : 0);
+  }
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: feed_bench FEED [REPETITIONS] | feed_bench --once FEED\n");
+    return 2;
+  }
+  const std::string feed = argv[1];
+  const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  const std::string self = argv[0];
+
+  std::size_t runs = 0;
+  {
+    const LoadedContest loaded = load(feed);
+    runs = loaded.contest.runs.size();
+    for (const std::string& warning : loaded.report.warnings) {
+      std::printf("warning: %s\n", warning.c_str());
+    }
+    std::printf("feed: %zu teams, %d problems, %zu runs\n", loaded.contest.teams.size(),
+                loaded.contest.problemCount, runs);
+  }
+
+  std::vector<double> wc, whole, inProcess, wcCpu, wholeCpu;
+  long peakKib = 0;
+  for (int i = 0; i < repetitions; ++i) {
+    wc.push_back(secondsOf([&] { wcCpu.push_back(runChild({"wc", "-l", feed}).cpuSeconds); }));
+    whole.push_back(secondsOf([&] {
+      const ChildResult result = runChild({self, "--once", feed});
+      if (!result.ok) std::fprintf(stderr, "feed_bench: the child failed\n");
+      peakKib = std::max(peakKib, result.maxRssKib);
+      wholeCpu.push_back(result.cpuSeconds);
+    }));
+    inProcess.push_back(secondsOf([&] { load(feed); }));
+  }
+  const Timing w = summarise(wc);
+  const Timing p = summarise(whole);
+  const Timing l = summarise(inProcess);
+  std::printf("wc -l: %.0f ms (%.0f)\n", w.best * 1e3, w.median * 1e3);
+  std::printf("whole process (load, exit): %.0f ms (%.0f) = %.1f x wc -l (%.1f)\n", p.best * 1e3,
+              p.median * 1e3, p.best / w.best, p.median / w.median);
+  const Timing wcc = summarise(wcCpu);
+  const Timing pc = summarise(wholeCpu);
+  std::printf("processor time, both threads: %.0f ms (%.0f); wc -l %.0f ms (%.0f)\n", pc.best * 1e3,
+              pc.median * 1e3, wcc.best * 1e3, wcc.median * 1e3);
+  std::printf("loadFeed in this process: %.0f ms (%.0f) = %.1f x wc -l\n", l.best * 1e3,
+              l.median * 1e3, l.best / w.best);
+  std::printf("peak memory of the process: %.1f MB = %.0f bytes per submission\n", peakKib / 1024.0,
+              peakKib * 1024.0 / static_cast<double>(runs == 0 ? 1 : runs));
+  return 0;
+}

@@ -1,0 +1,213 @@
+#include "input/feed_tables.h"
+
+#include <algorithm>
+
+#include "input/feed_time.h"
+
+namespace {
+
+// What the budget counts for a record, beyond its texts: the record and its copy while the
+// records grow.
+template <class Record>
+constexpr uint64_t kRecordBytes = 2 * sizeof(Record);
+
+// A JSON number as the feed spells it, rounded down to a whole one; nothing for any other
+// text or one beyond `limit` either way.
+std::optional<int64_t> wholeNumber(std::string_view text, int64_t limit) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++at;
+  int64_t value = 0;
+  const std::size_t digits = at;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    value = value * 10 + (text[at] - '0');
+    if (value > limit) return std::nullopt;
+  }
+  if (at == digits) return std::nullopt;
+  bool fraction = false;
+  if (at < text.size() && text[at] == '.') {
+    for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+      fraction = fraction || text[at] != '0';
+    }
+  }
+  // An exponent is valid JSON but no feed writes one for these numbers.
+  if (at != text.size()) return std::nullopt;
+  return negative ? -value - (fraction ? 1 : 0) : value;
+}
+
+// penalty_time: whole minutes as a number, or a relative time.
+std::optional<int32_t> penaltyMinutes(std::string_view text) {
+  if (text.find(':') != std::string_view::npos) {
+    const std::optional<int32_t> seconds = parseRelativeTime(text);
+    if (!seconds || *seconds < 0) return std::nullopt;
+    return *seconds / 60;
+  }
+  const std::optional<int64_t> minutes = wholeNumber(text, INT32_MAX);
+  if (!minutes || *minutes < 0) return std::nullopt;
+  return static_cast<int32_t>(*minutes);
+}
+
+std::optional<int32_t> relativeTime(std::string_view text) {
+  return given(text) ? parseRelativeTime(text) : std::nullopt;
+}
+
+}  // namespace
+
+void FeedTables::expect(uint64_t bytes) {
+  // A submission and its judgement take 400 bytes or more in the feeds we know; more only
+  // leaves some of the room unused, and never touched.
+  constexpr uint64_t kBytesPerSubmission = 300;
+  const uint64_t count =
+      std::min(bytes / kBytesPerSubmission,
+               budget_.left() / (kRecordBytes<FeedSubmission> + kRecordBytes<FeedJudgement>));
+  if (count < 1024) return;
+  submissions.records.reserve(count);
+  submissions.ids.reserve(count);
+  judgements.records.reserve(count);
+  judgements.ids.reserve(count);
+}
+
+template <class Record>
+uint32_t FeedTables::reference(FeedCollectionTable<Record>& table, const FeedId& id) {
+  return given(id.text) ? number(table, id) : FeedIdTable::kNone;
+}
+
+template <class Record>
+uint32_t FeedTables::number(FeedCollectionTable<Record>& table, const FeedId& id) {
+  const uint32_t n = table.ids.intern(id, budget_);
+  // Ids are numbered in turn: a new one is the next record.
+  if (n == table.records.size()) {
+    budget_.take(kRecordBytes<Record>, "the feed's objects");
+    table.records.emplace_back();
+  }
+  return n;
+}
+
+void FeedTables::setText(std::string& kept, std::string_view text, const char* what) {
+  if (text.size() > kept.size()) budget_.take(text.size() - kept.size(), what);
+  kept.assign(text.data() == nullptr ? "" : text.data(), text.size());
+}
+
+void FeedTables::setContest(const FeedEvent& event) {
+  contest.present = true;
+  setText(contest.title, event.field[feed_field::kTitle], "the contest's name");
+  contest.duration = relativeTime(event.field[feed_field::kDuration]);
+  contest.freezeDuration = relativeTime(event.field[feed_field::kFreezeDuration]);
+  const std::string_view penalty = event.field[feed_field::kPenaltyTime];
+  contest.penaltyMinutes = given(penalty) ? penaltyMinutes(penalty) : std::nullopt;
+}
+
+void FeedTables::apply(const FeedEvent& event) {
+  if (events_ != UINT32_MAX) ++events_;
+  if (event.action == FeedAction::kClear) {
+    switch (event.collection) {
+      case FeedCollection::kContest:
+        contest.present = false;
+        break;
+      case FeedCollection::kProblems:
+        ++problems.generation;
+        break;
+      case FeedCollection::kTeams:
+        ++teams.generation;
+        break;
+      case FeedCollection::kJudgementTypes:
+        ++judgementTypes.generation;
+        break;
+      case FeedCollection::kSubmissions:
+        ++submissions.generation;
+        break;
+      case FeedCollection::kJudgements:
+        ++judgements.generation;
+        break;
+    }
+    return;
+  }
+  if (event.action == FeedAction::kRemove) {
+    auto remove = [&](auto& table) {
+      const uint32_t n = table.ids.find(event.id);
+      if (n != FeedIdTable::kNone && n < table.records.size()) table.records[n].generation = 0;
+    };
+    switch (event.collection) {
+      case FeedCollection::kContest:
+        contest.present = false;
+        break;
+      case FeedCollection::kProblems:
+        remove(problems);
+        break;
+      case FeedCollection::kTeams:
+        remove(teams);
+        break;
+      case FeedCollection::kJudgementTypes:
+        remove(judgementTypes);
+        break;
+      case FeedCollection::kSubmissions:
+        remove(submissions);
+        break;
+      case FeedCollection::kJudgements:
+        remove(judgements);
+        break;
+    }
+    return;
+  }
+
+  const std::string_view* field = event.field;
+  switch (event.collection) {
+    case FeedCollection::kContest:
+      setContest(event);
+      break;
+    case FeedCollection::kProblems: {
+      FeedProblem& problem = problems.records[number(problems, event.id)];
+      problem.generation = problems.generation;
+      const std::optional<int64_t> ordinal =
+          given(field[feed_field::kOrdinal])
+              ? wholeNumber(field[feed_field::kOrdinal], INT64_MAX / 10)
+              : std::nullopt;
+      problem.hasOrdinal = ordinal.has_value();
+      problem.ordinal = ordinal.value_or(0);
+      // A problem without a label is headed by its id.
+      const std::string_view label =
+          given(field[feed_field::kLabel]) ? field[feed_field::kLabel] : event.id.text;
+      setText(problem.label, label, "the problems' labels");
+      break;
+    }
+    case FeedCollection::kTeams: {
+      FeedTeam& team = teams.records[number(teams, event.id)];
+      team.generation = teams.generation;
+      team.hidden = (event.flags & feed_flag::kHidden) != 0;
+      setText(team.name, field[feed_field::kName], "the teams' names");
+      break;
+    }
+    case FeedCollection::kJudgementTypes: {
+      FeedJudgementType& type = judgementTypes.records[number(judgementTypes, event.id)];
+      type.generation = judgementTypes.generation;
+      type.solved = (event.flags & feed_flag::kSolved) != 0;
+      type.penalty = (event.flags & feed_flag::kPenalty) != 0;
+      break;
+    }
+    case FeedCollection::kSubmissions: {
+      const uint32_t n = number(submissions, event.id);
+      const uint32_t team = reference(teams, event.ref[feed_ref::kTeam]);
+      const uint32_t problem = reference(problems, event.ref[feed_ref::kProblem]);
+      FeedSubmission& submission = submissions.records[n];
+      submission.generation = submissions.generation;
+      submission.team = team;
+      submission.problem = problem;
+      submission.timeKnown = (event.flags & feed_flag::kTimeKnown) != 0;
+      submission.time = event.time;
+      if (submission.firstSeen == 0) submission.firstSeen = ++submissionsSet_;
+      break;
+    }
+    case FeedCollection::kJudgements: {
+      const uint32_t n = number(judgements, event.id);
+      const uint32_t submission = reference(submissions, event.ref[feed_ref::kSubmission]);
+      const uint32_t type = reference(judgementTypes, event.ref[feed_ref::kJudgementType]);
+      FeedJudgement& judgement = judgements.records[n];
+      judgement.generation = judgements.generation;
+      judgement.submission = submission;
+      judgement.type = type;
+      judgement.order = events_;
+      judgement.current = (event.flags & feed_flag::kNotCurrent) == 0;
+      break;
+    }
+  }
+}

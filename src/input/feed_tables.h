@@ -1,0 +1,109 @@
+// The objects of a contest as the feed's events leave them: the last event for an object
+// wins, whatever order the events come in (a judgement may come before its submission).
+// Nothing is resolved here: references stay ids (numbered by FeedIdTable) until the feed has
+// been read whole; input/feed_contest.h makes the contest of them.
+#ifndef STANDINGS_INPUT_FEED_TABLES_H_
+#define STANDINGS_INPUT_FEED_TABLES_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/feed_event.h"
+#include "input/feed_id_table.h"
+#include "input/memory_budget.h"
+#include "support/bulk_memory.h"
+
+struct FeedContestInfo {
+  bool present = false;
+  std::string title;
+  std::optional<int32_t> duration;        // seconds
+  std::optional<int32_t> freezeDuration;  // seconds
+  std::optional<int32_t> penaltyMinutes;
+};
+
+struct FeedProblem {
+  uint32_t generation = 0;  // present while it equals the collection's
+  bool hasOrdinal = false;
+  int64_t ordinal = 0;
+  std::string label;
+};
+
+struct FeedTeam {
+  uint32_t generation = 0;
+  bool hidden = false;
+  std::string name;
+};
+
+struct FeedJudgementType {
+  uint32_t generation = 0;
+  bool solved = false;
+  bool penalty = false;
+};
+
+struct FeedSubmission {
+  uint32_t generation = 0;
+  uint32_t team = FeedIdTable::kNone;     // a number of the teams' ids
+  uint32_t problem = FeedIdTable::kNone;  // a number of the problems' ids
+  int32_t time = 0;                       // whole seconds, when timeKnown
+  bool timeKnown = false;
+  uint32_t firstSeen = 0;  // 1 for the first submission set, and so on; 0 while never set
+};
+
+struct FeedJudgement {
+  uint32_t generation = 0;
+  uint32_t submission = FeedIdTable::kNone;  // a number of the submissions' ids
+  uint32_t type = FeedIdTable::kNone;        // a number of the judgement types' ids
+  uint32_t order = 0;                        // when it was last set, among all events
+  bool current = true;
+};
+
+// One collection: the ids, a record for each (also for ids only referred to so far), and
+// the generation that present records carry. Deleting the whole collection starts a new
+// generation, so that it costs the same whatever the collection's size.
+template <class Record>
+struct FeedCollectionTable {
+  FeedIdTable ids;
+  std::vector<Record, BulkAllocator<Record>> records;
+  uint32_t generation = 1;
+
+  bool present(uint32_t number) const {
+    return number < records.size() && records[number].generation == generation;
+  }
+};
+
+class FeedTables {
+ public:
+  explicit FeedTables(MemoryBudget& budget) : budget_(budget) {}
+
+  // Makes room ahead for the submissions and judgements of a feed of `bytes` bytes, as far
+  // as the budget could count them: growing the largest arrays as they fill would copy them
+  // and fault in their pages twice.
+  void expect(uint64_t bytes);
+
+  void apply(const FeedEvent& event);
+
+  FeedContestInfo contest;
+  FeedCollectionTable<FeedProblem> problems;
+  FeedCollectionTable<FeedTeam> teams;
+  FeedCollectionTable<FeedJudgementType> judgementTypes;
+  FeedCollectionTable<FeedSubmission> submissions;
+  FeedCollectionTable<FeedJudgement> judgements;
+
+  uint32_t submissionsSet() const { return submissionsSet_; }
+
+ private:
+  template <class Record>
+  uint32_t number(FeedCollectionTable<Record>& table, const FeedId& id);
+  template <class Record>
+  uint32_t reference(FeedCollectionTable<Record>& table, const FeedId& id);
+  void setContest(const FeedEvent& event);
+  void setText(std::string& kept, std::string_view text, const char* what);
+
+  MemoryBudget& budget_;
+  uint32_t events_ = 0;
+  uint32_t submissionsSet_ = 0;
+};
+
+#endif  // STANDINGS_INPUT_FEED_TABLES_H_

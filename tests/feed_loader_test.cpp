@@ -1,0 +1,474 @@
+#include "input/feed_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
+
+// A contest with two problems (given out of order), two teams and the usual judgement
+// types; the cases add their lines after it.
+const std::string kPrelude =
+    R"({"type":"contest","id":"c1","data":{"id":"c1","formal_name":"Spring Cup","name":"spring",)"
+    R"("duration":"5:00:00","scoreboard_freeze_duration":"1:00:00","penalty_time":20}})"
+    "\n"
+    R"({"type":"judgement-types","id":null,"data":[{"id":"AC","solved":true,"penalty":false},)"
+    R"({"id":"WA","solved":false,"penalty":true},{"id":"CE","solved":false,"penalty":false}]})"
+    "\n"
+    R"({"type":"problems","id":"pb","data":{"id":"pb","label":"B","ordinal":2}})"
+    "\n"
+    R"({"type":"problems","id":"pa","data":{"id":"pa","label":"A","ordinal":1}})"
+    "\n"
+    R"({"type":"teams","id":"t1","data":{"id":"t1","name":"Alpha"}})"
+    "\n"
+    R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta"}})"
+    "\n";
+
+std::string submission(const std::string& id, const std::string& team, const std::string& problem,
+                       const std::string& time) {
+  return R"({"type":"submissions","id":")" + id + R"(","data":{"id":")" + id + R"(","team_id":")" +
+         team + R"(","problem_id":")" + problem + R"(","contest_time":")" + time + "\"}}\n";
+}
+
+std::string judgement(const std::string& id, const std::string& submissionId,
+                      const std::string& type, const std::string& extra = "") {
+  return R"({"type":"judgements","id":")" + id + R"(","data":{"id":")" + id +
+         R"(","submission_id":")" + submissionId + R"(","judgement_type_id":)" +
+         (type == "null" ? type : "\"" + type + "\"") + extra + "}}\n";
+}
+
+// The contest as lines of text, so that a case names only the lines it is about.
+std::vector<std::string> describe(const LoadedContest& loaded) {
+  const Contest& c = loaded.contest;
+  std::vector<std::string> lines;
+  lines.push_back("title " + c.contestName);
+  lines.push_back("duration " + std::to_string(c.contestDuration));
+  lines.push_back("penalty " + std::to_string(c.penaltyMinutes));
+  lines.push_back("freeze " + (c.freezeTime ? std::to_string(*c.freezeTime) : std::string("none")));
+  std::string problems = "problems";
+  for (const std::string& label : c.problemLabels) problems += " " + label;
+  lines.push_back(problems);
+  std::string teams = "teams";
+  for (const auto& team : c.teams) teams += " " + team.name;
+  lines.push_back(teams);
+  // Each run as time:team/problem/verdict, "?" for a team or problem that is none of the
+  // contest's, the verdict's flags after it (+ solved, - penalty).
+  std::string runs = "runs";
+  for (const auto& run : c.runs) {
+    std::string team = "?";
+    for (const auto& t : c.teams) {
+      if (t.userId == run.userId) team = t.name;
+    }
+    const std::string problem =
+        run.problem >= 0 && run.problem < c.problemCount ? c.problemLabels[run.problem] : "?";
+    std::string verdict = "!";
+    if (run.verdict < c.verdicts.size()) {
+      const Verdict& v = c.verdicts[run.verdict];
+      verdict = v.text.empty() ? "pending" : v.text;
+      if (v.solved) verdict += "+";
+      if (v.penalty) verdict += "-";
+    }
+    runs += " " + std::to_string(run.time) + ":" + team + "/" + problem + "/" + verdict;
+  }
+  lines.push_back(runs);
+  std::string warnings = "warnings";
+  for (const std::string& warning : loaded.report.warnings) warnings += " [" + warning + "]";
+  lines.push_back(warnings);
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::ostringstream out;
+  for (const std::string& line : lines) out << line << "\n";
+  return out.str();
+}
+
+struct FeedCase {
+  const char* name;
+  std::string feed;
+  // Lines that the description must hold, each whole.
+  std::vector<std::string> expected;
+};
+
+const std::vector<FeedCase>& feedCases() {
+  static const std::vector<FeedCase> cases = {
+      {"prelude alone",
+       kPrelude,
+       {"title Spring Cup", "duration 18000", "penalty 20", "freeze 14400", "problems A B",
+        "teams Alpha Beta", "runs", "warnings"}},
+      {"submissions ordered by time, ties in the order they came",
+       kPrelude + submission("s1", "t1", "pa", "0:02:00") +
+           submission("s2", "t2", "pb", "0:01:00") + submission("s3", "t2", "pa", "0:02:00") +
+           judgement("j1", "s1", "AC") + judgement("j2", "s2", "WA") + judgement("j3", "s3", "CE"),
+       {"runs 60:Beta/B/WA- 120:Alpha/A/AC+ 120:Beta/A/CE", "warnings"}},
+      {"the older shape, with op and the contest as a collection",
+       R"({"type":"contests","id":"e1","op":"create","data":{"id":"c","name":"Old Cup","duration":"1:00:00"}})"
+       "\n"
+       R"({"type":"judgement-types","id":"e2","op":"create","data":{"id":"AC","solved":true}})"
+       "\n"
+       R"({"type":"problems","id":"e3","op":"create","data":{"id":"p","label":"P","ordinal":0}})"
+       "\n"
+       R"({"type":"teams","id":"e4","op":"create","data":{"id":"t","name":"Gamma"}})"
+       "\n"
+       R"({"type":"teams","id":"e5","op":"update","data":{"id":"t","name":"Delta"}})"
+       "\n"
+       R"({"type":"submissions","id":"e6","op":"create","data":{"id":"s","team_id":"t","problem_id":"p","contest_time":"0:10:00"}})"
+       "\n"
+       R"({"type":"judgements","id":"e7","op":"create","data":{"id":"j","submission_id":"s","judgement_type_id":"AC"}})"
+       "\n"
+       R"({"type":"teams","id":"e8","op":"create","data":{"id":"u","name":"Epsilon"}})"
+       "\n"
+       R"({"type":"teams","id":"e9","op":"delete","data":{"id":"u"}})"
+       "\n",
+       {"title Old Cup", "duration 3600", "problems P", "teams Delta", "runs 600:Delta/P/AC+"}},
+      {"data null deletes the object",
+       kPrelude +
+           R"({"type":"teams","id":"t1","data":null})"
+           "\n" +
+           submission("s1", "t1", "pa", "0:01:00") + judgement("j1", "s1", "AC") +
+           submission("s2", "t2", "pa", "0:02:00") +
+           R"({"type":"submissions","id":"s2","data":null})"
+           "\n",
+       {"teams Beta", "runs 60:?/A/AC+"}},
+      {"id null with an array replaces the whole collection",
+       kPrelude +
+           R"({"type":"teams","id":null,"data":[{"id":"t3","name":"Gamma"},{"id":"t1","name":"Alpha 2"},{"name":"no id"}]})"
+           "\n",
+       {"teams Alpha 2 Gamma"}},
+      {"only the objects of the data array are objects of the collection",
+       kPrelude +
+           R"({"type":"teams","id":null,"data":[{"id":"t3","name":"Gamma","x":{"id":"no"}},[{"id":"no"}]],"token":{"a":{"id":"no"}}})"
+           "\n",
+       {"teams Gamma"}},
+      {"an object deleted and set again is back",
+       kPrelude +
+           R"({"type":"teams","id":null,"data":[]})"
+           "\n" +
+           R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta again"}})"
+           "\n",
+       {"teams Beta again"}},
+      {"a rejudge: the old judgement no longer current",
+       kPrelude + submission("s1", "t1", "pa", "0:01:00") + judgement("j1", "s1", "AC") +
+           judgement("j1", "s1", "AC", R"(,"current":false)") +
+           judgement("j2", "s1", "WA", R"(,"current":true)"),
+       {"runs 60:Alpha/A/WA-"}},
+      {"of two current judgements the later one counts",
+       kPrelude + submission("s1", "t1", "pa", "0:01:00") + judgement("j2", "s1", "WA") +
+           judgement("j1", "s1", "AC"),
+       {"runs 60:Alpha/A/AC+"}},
+      {"a judgement before its submission",
+       kPrelude + judgement("j1", "s1", "AC") + submission("s1", "t2", "pb", "1:00:00"),
+       {"runs 3600:Beta/B/AC+", "warnings"}},
+      {"a hidden team is left out and its submissions match no team",
+       kPrelude +
+           R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta","hidden":true}})"
+           "\n" +
+           submission("s1", "t2", "pa", "0:01:00") + judgement("j1", "s1", "AC"),
+       {"teams Alpha", "runs 60:?/A/AC+"}},
+      {"display_name before name",
+       kPrelude +
+           R"({"type":"teams","id":"t1","data":{"id":"t1","name":"alpha-internal","display_name":"Alpha Shown"}})"
+           "\n" +
+           R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta","display_name":null}})"
+           "\n",
+       {"teams Alpha Shown Beta"}},
+      {"penalty_time as a number",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":15}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
+       {"title N", "penalty 15", "freeze none"}},
+      {"penalty_time as a time",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":"0:10:00"}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
+       {"penalty 10"}},
+      {"penalty_time absent or not readable: 20",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":"soon"}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
+       {"penalty 20"}},
+      {"each form of relative time, rounded down",
+       kPrelude + submission("s1", "t1", "pa", "01:00:00") +
+           submission("s2", "t1", "pa", "1:23:45.678") +
+           submission("s3", "t1", "pa", "-0:00:10.000") +
+           submission("s4", "t1", "pa", "-0:00:10.500") +
+           submission("s5", "t1", "pa", "0000:00:01.999") + judgement("j1", "s1", "WA") +
+           judgement("j2", "s2", "WA") + judgement("j3", "s3", "WA") + judgement("j4", "s4", "WA") +
+           judgement("j5", "s5", "WA"),
+       {"runs -11:Alpha/A/WA- -10:Alpha/A/WA- 1:Alpha/A/WA- 3600:Alpha/A/WA- 5025:Alpha/A/WA-"}},
+      {"a submission without a readable time is left out",
+       kPrelude + submission("s1", "t1", "pa", "1:2:3") + judgement("j1", "s1", "AC"),
+       {"runs", "warnings [1 submission has no contest time and is left out]"}},
+      {"submissions of an unknown team and to an unknown problem",
+       kPrelude + submission("s1", "t9", "pa", "0:01:00") +
+           submission("s2", "t1", "pz", "0:02:00") + judgement("j1", "s1", "AC") +
+           judgement("j2", "s2", "AC"),
+       {"teams Alpha Beta", "runs 60:?/A/AC+ 120:Alpha/?/AC+"}},
+      {"a judgement type the feed does not define: no flags",
+       kPrelude + submission("s1", "t1", "pa", "0:01:00") + judgement("j1", "s1", "XX"),
+       {"runs 60:Alpha/A/XX"}},
+      {"pending submissions: no judgement, or one still without a type",
+       kPrelude + submission("s1", "t1", "pa", "0:01:00") +
+           submission("s2", "t2", "pa", "0:02:00") + judgement("j2", "s2", "null"),
+       {"runs 60:Alpha/A/pending 120:Beta/A/pending",
+        "warnings [2 submissions have no judgement]"}},
+      {"lines ending in CR LF, and blank lines as keep-alives",
+       "\r\n" +
+           std::string(
+               R"({"type":"contest","id":"c","data":{"name":"CRLF","duration":"1:00:00"}})") +
+           "\r\n\r\n   \r\n" + R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})" +
+           "\r\n",
+       {"title CRLF", "problems P", "warnings"}},
+      {"a byte order mark", "\xEF\xBB\xBF" + kPrelude, {"title Spring Cup", "warnings"}},
+      {"broken lines are passed over and counted",
+       kPrelude + "{\"type\":\"teams\",\"id\":\"t3\"\n" + "[1,2]\n" + "\"text\"\n" +
+           R"({"type":"teams","id":"t3","data":{"id":"t3","name":"Gamma"}} trailing)"
+           "\n" +
+           R"({"type":"teams","id":"t4","data":{"id":"t4","name":"Delta"}})",
+       {"teams Alpha Beta Delta", "warnings [4 lines could not be read (first: line 7)]"}},
+      {"a single broken line",
+       kPrelude + "{oops}\n",
+       {"warnings [1 line could not be read (line 7)]"}},
+      {"a NUL byte in a line breaks it",
+       kPrelude + std::string(R"({"type":"teams","id":"t3","data":{"id":"t3","name":"Gamma"}})") +
+           std::string(1, '\0') + "x\n",
+       {"teams Alpha Beta", "warnings [1 line could not be read (line 7)]"}},
+      {"unknown types and members, the state, tokens and nesting are passed over",
+       kPrelude +
+           R"({"type":"awards","id":"a","data":{"id":"a"}})"
+           "\n" +
+           R"({"type":"state","id":null,"data":{"ended":null}})"
+           "\n" +
+           R"({"token":"x1","type":"teams","id":"t3","data":{"extra":{"name":"inner"},"name":"Gamma","id":"t3"}})"
+           "\n" +
+           R"({"data":{"id":"t4","name":"Delta"},"id":"t4","type":"teams"})"
+           "\n",
+       {"teams Alpha Beta Gamma Delta", "warnings"}},
+      {"problems without an ordinal go last; one without a label is headed by its id",
+       kPrelude +
+           R"({"type":"problems","id":"pz","data":{"id":"pz"}})"
+           "\n" +
+           R"({"type":"problems","id":"p0","data":{"id":"p0","label":"Z","ordinal":0}})"
+           "\n",
+       {"problems Z A B pz"}},
+      {"numbers as ids",
+       kPrelude +
+           R"({"type":"teams","id":"7","data":{"id":7,"name":"Seven"}})"
+           "\n" +
+           R"({"type":"submissions","id":"1","data":{"id":"1","team_id":7,"problem_id":"pa","contest_time":"0:00:05"}})"
+           "\n" +
+           judgement("j", "1", "AC"),
+       {"runs 5:Seven/A/AC+"}},
+  };
+  return cases;
+}
+
+class FeedLoaderCases : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FeedLoaderCases, GivesTheExpectedContestAtEveryBlockSize) {
+  const FeedCase& c = feedCases()[GetParam()];
+  for (const std::size_t block : {std::size_t{7}, std::size_t{64}, kFeedBlockBytes}) {
+    SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(block));
+    const LoadedContest loaded = loadFeedText(c.feed, MemoryBudget(kNoLimit), "feed", block);
+    const std::vector<std::string> lines = describe(loaded);
+    for (const std::string& line : c.expected) {
+      bool found = false;
+      for (const std::string& have : lines) found = found || have == line;
+      EXPECT_TRUE(found) << "missing: " << line << "\nin:\n" << joined(lines);
+    }
+    EXPECT_EQ(loaded.contest.format, ContestFormat::kFeed);
+    EXPECT_FALSE(loaded.contest.reportsTests);
+    EXPECT_TRUE(loaded.report.complete);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, FeedLoaderCases,
+                         ::testing::Range<std::size_t>(0, feedCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           std::string name;
+                           for (const char ch : std::string(feedCases()[info.param].name)) {
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           }
+                           return name;
+                         });
+
+struct RefusedCase {
+  const char* name;
+  std::string feed;
+  std::string message;
+};
+
+TEST(FeedLoader, RefusesAFeedWithoutContestOrProblems) {
+  const std::vector<RefusedCase> cases = {
+      {"empty", "", "feed: not a contest feed: no contest object"},
+      {"run log", "<?xml version=\"1.0\"?>\n<contest/>\n",
+       "feed: not a contest feed: no contest object"},
+      {"no contest",
+       R"({"type":"problems","id":"p","data":{"id":"p"}})"
+       "\n",
+       "feed: not a contest feed: no contest object"},
+      {"contest deleted",
+       kPrelude + R"({"type":"contest","id":"c1","data":null})"
+                  "\n",
+       "feed: not a contest feed: no contest object"},
+      {"no problems",
+       R"({"type":"contest","id":"c","data":{"name":"N"}})"
+       "\n",
+       "feed: not a contest feed: no problems"},
+      {"problems all deleted",
+       kPrelude + R"({"type":"problems","id":null,"data":[]})"
+                  "\n",
+       "feed: not a contest feed: no problems"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      loadFeedText(c.feed, MemoryBudget(kNoLimit));
+      ADD_FAILURE() << "no error";
+    } catch (const LoadError& error) {
+      EXPECT_EQ(error.path() + ": " + error.what(), c.message);
+      EXPECT_EQ(error.exitStatus(), 2);
+    }
+  }
+}
+
+TEST(FeedLoader, AMissingFileCannotBeRead) {
+  try {
+    loadFeed("no/such/feed.ndjson", MemoryBudget(kNoLimit));
+    ADD_FAILURE() << "no error";
+  } catch (const LoadError& error) {
+    EXPECT_EQ(error.kind(), LoadError::Kind::kCannotRead);
+    EXPECT_EQ(error.path(), "no/such/feed.ndjson") << error.what();
+    EXPECT_EQ(error.exitStatus(), 2);
+  }
+}
+
+// A few kilobytes that ask for millions of cells.
+TEST(FeedLoader, RefusesAContestBeyondTheBudget) {
+  std::string feed = R"({"type":"contest","id":"c","data":{"name":"Bomb"}})"
+                     "\n";
+  std::string problems = R"({"type":"problems","id":null,"data":[)";
+  std::string teams = R"({"type":"teams","id":null,"data":[)";
+  for (int i = 0; i < 3000; ++i) {
+    problems += (i ? ",{\"id\":\"" : "{\"id\":\"") + std::to_string(i) + "\"}";
+    teams += (i ? ",{\"id\":\"" : "{\"id\":\"") + std::to_string(i) + "\"}";
+  }
+  feed += problems + "]}\n" + teams + "]}\n";
+  EXPECT_THROW(loadFeedText(feed, MemoryBudget(16 << 20)), MemoryBudgetExceeded);
+  EXPECT_NO_THROW(loadFeedText(feed, MemoryBudget(uint64_t{1} << 30)));
+}
+
+TEST(FeedLoader, RefusesALineLongerThanTheBudget) {
+  const std::string feed = kPrelude + R"({"type":"teams","id":"t","data":{"name":")" +
+                           std::string(4 << 20, 'x') + "\"}}\n";
+  EXPECT_THROW(loadFeedText(feed, MemoryBudget(8 << 20), "feed", 4096), MemoryBudgetExceeded);
+}
+
+// Lines nested deeper than any event are refused without going deeper (a parse by
+// recursion would exhaust the stack); nesting as deep as an event may go is read.
+TEST(FeedLoader, RefusesLinesOfDeepNesting) {
+  const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}\n";
+  const std::string unclosed = "{\"a\":" + std::string(200000, '{') + "\n";
+  const std::string nested = R"({"type":"teams","id":"t5","data":{"id":"t5","name":"Deep","x":)" +
+                             std::string(50, '[') + std::string(50, ']') + "}}\n";
+  const LoadedContest loaded =
+      loadFeedText(kPrelude + deep + unclosed + nested, MemoryBudget(kNoLimit));
+  EXPECT_EQ(loaded.report.warnings,
+            std::vector<std::string>{"2 lines could not be read (first: line 7)"});
+  ASSERT_EQ(loaded.contest.teams.size(), 3u);
+  EXPECT_EQ(loaded.contest.teams[2].name, "Deep");
+}
+
+// Large enough for the lines to be parsed on two threads: the events still apply in the
+// order of the lines, and a broken line is found by its number.
+TEST(FeedLoader, ALargeFeedIsReadInOrder) {
+  std::string feed = kPrelude;
+  const int kSubmissions = 20000;
+  for (int i = 0; i < kSubmissions; ++i) {
+    const std::string id = std::to_string(i);
+    // Every submission is first judged WA, then AC: the last event must win.
+    feed += submission(id, i % 2 ? "t1" : "t2", "pa", "0:00:00." + std::to_string(i % 1000)) +
+            judgement(id, id, "WA") + judgement(id, id, "AC");
+    if (i == kSubmissions / 2) feed += "not json\n";
+  }
+  for (const std::size_t block : {std::size_t{4096}, std::size_t{300000}, kFeedBlockBytes}) {
+    const LoadedContest loaded = loadFeedText(feed, MemoryBudget(kNoLimit), "feed", block);
+    ASSERT_EQ(loaded.contest.runs.size(), static_cast<std::size_t>(kSubmissions));
+    for (const auto& run : loaded.contest.runs) {
+      ASSERT_EQ(loaded.contest.verdicts[run.verdict].text, "AC");
+    }
+    // All at second 0: in the order they came, alternating teams.
+    EXPECT_EQ(loaded.contest.runs[0].userId, loaded.contest.teams[1].userId);
+    EXPECT_EQ(loaded.contest.runs[1].userId, loaded.contest.teams[0].userId);
+    const std::string broken = std::to_string(6 + 3 * (kSubmissions / 2 + 1) + 1);
+    EXPECT_EQ(loaded.report.warnings,
+              std::vector<std::string>{"1 line could not be read (line " + broken + ")"});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged copies of a small feed (bytes changed, dropped, doubled; cut short) are read or
+// refused with a message, never more: run under the sanitizers, any stray access shows.
+TEST(FeedLoader, DamagedFeedsAreReadOrRefused) {
+  std::string feed = kPrelude +
+                     R"({"type":"teams","id":null,"data":[{"id":"t3","name":"G"},{"id":"t4"}]})"
+                     "\n";
+  for (int i = 0; i < 12; ++i) {
+    const std::string id = std::to_string(i);
+    feed += submission(id, i % 3 ? "t1" : "t3", i % 2 ? "pa" : "pb",
+                       "0:0" + std::to_string(i % 10) + ":00.5") +
+            judgement(id, id, i % 4 ? "AC" : "WA", i % 5 ? "" : R"(,"current":false)");
+  }
+  uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  const char kBytes[] = "{}[]\":,\\0123456789 \r\n\xEF\xBB\xBF-.eEtrufalsn";
+  for (int round = 0; round < 400; ++round) {
+    std::string damaged = feed;
+    const int changes = 1 + static_cast<int>(next() % 8);
+    for (int c = 0; c < changes && !damaged.empty(); ++c) {
+      const std::size_t at = next() % damaged.size();
+      switch (next() % 4) {
+        case 0:
+          damaged[at] = kBytes[next() % (sizeof kBytes - 1)];
+          break;
+        case 1:
+          damaged.erase(at, 1 + next() % 40);
+          break;
+        case 2:
+          damaged.insert(at, damaged.substr(next() % damaged.size(), next() % 200));
+          break;
+        case 3:
+          damaged.resize(at);
+          break;
+      }
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const std::size_t block : {std::size_t{5}, std::size_t{100}, kFeedBlockBytes}) {
+      try {
+        const LoadedContest loaded = loadFeedText(damaged, MemoryBudget(64 << 20), "feed", block);
+        for (const auto& run : loaded.contest.runs)
+          ASSERT_LT(run.verdict, loaded.contest.verdicts.size());
+      } catch (const LoadError& error) {
+        EXPECT_EQ(error.exitStatus(), 2);
+      }
+    }
+  }
+}
+
+}  // namespace
