@@ -278,3 +278,79 @@ TEST(Ceremony, TheFullScreenViewFollowsTheReveal) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string frameText(const std::vector<ScreenLine>& frame) {
+  std::string text;
+  for (const ScreenLine& line : frame) {
+    for (const Span& span : line.spans) text += span.text;
+    text += "\n";
+  }
+  return text;
+}
+
+// The line of `frame` that shows `name`, with whether any of it is bold or on the first
+// solve's background.
+struct RowShown {
+  std::string text;
+  bool bold = false;
+  bool firstSolve = false;
+};
+RowShown rowOf(const std::vector<ScreenLine>& frame, const std::string& name) {
+  for (const ScreenLine& line : frame) {
+    RowShown row;
+    for (const Span& span : line.spans) {
+      row.text += span.text;
+      row.bold = row.bold || span.colour == Colour::kBold;
+      row.firstSolve = row.firstSolve || span.colour == Colour::kFirstSolve;
+    }
+    if (row.text.find(name + " ") != std::string::npos) return row;
+  }
+  return {};
+}
+
+// The board's marks in a ceremony, as in a replay: who moved and how far, the team of the
+// last result in bold, a result that is a problem's first solve on its background, and on
+// the footer line what is frozen and how many results are out; the key help the ceremony's.
+TEST(Ceremony, TheFullScreenViewMarksTheReveal) {
+  const Contest contest = ladder(5, 3);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+  FakeConsole console(true);
+  console.size = Window{24, 100};
+  console.later = {K::key('M'), K::key('M'), K::key('?')};
+  holdCeremony(reveal, contest, console);
+  ASSERT_EQ(console.shown.size(), 4u);
+  const std::string up = "\xe2\x96\xb2" "4";
+  const std::string down = "\xe2\x96\xbc" "1";
+
+  const std::string frozen = frameText(console.shown[0]);
+  EXPECT_NE(frozen.find("frozen at 04:00:00 \xc2\xb7 revealed 0 of 3 \xc2\xb7 minute"),
+            std::string::npos)
+      << frozen;
+  EXPECT_EQ(frozen.find("\xe2\x96"), std::string::npos) << "no marks on the frozen board";
+
+  // Team 104 solves B, the first to, and climbs from 5 to 1; the others go down one.
+  const std::vector<ScreenLine>& climbed = console.shown[1];
+  const RowShown winner = rowOf(climbed, "Team 104");
+  EXPECT_EQ(winner.text.substr(0, 12), "  1 Team 104");
+  EXPECT_NE(winner.text.find(" " + up), std::string::npos) << winner.text;
+  EXPECT_TRUE(winner.bold);
+  EXPECT_TRUE(winner.firstSolve);
+  const RowShown second = rowOf(climbed, "Team 100");
+  EXPECT_NE(second.text.find(" " + down), std::string::npos) << second.text;
+  EXPECT_FALSE(second.bold);
+  EXPECT_NE(frameText(climbed).find("revealed 1 of 3"), std::string::npos);
+
+  // Team 103 is rejected and stays: no one moves, its name is the bold one.
+  const std::vector<ScreenLine>& stayed = console.shown[2];
+  EXPECT_EQ(frameText(stayed).find("\xe2\x96"), std::string::npos);
+  EXPECT_TRUE(rowOf(stayed, "Team 103").bold);
+  EXPECT_FALSE(rowOf(stayed, "Team 104").bold);
+
+  const std::string help = frameText(console.shown[3]);
+  EXPECT_NE(help.find("reveal the next result"), std::string::npos) << help;
+  EXPECT_EQ(help.find("apply the next submission"), std::string::npos);
+}
+
+}  // namespace

@@ -26,14 +26,19 @@ TEST(CommandForKey, Table) {
       {Key::named(KeyName::kDown), C::kRowDown},
       {Key::named(KeyName::kPageUp), C::kPageUp},
       {Key::named(KeyName::kPageDown), C::kPageDown},
-      {Key::named(KeyName::kShiftPageUp), C::kPageUp},
-      {Key::named(KeyName::kShiftPageDown), C::kPageDown},
+      {Key::named(KeyName::kShiftPageUp), C::kColumnPageLeft},
+      {Key::named(KeyName::kShiftPageDown), C::kColumnPageRight},
+      {Key::typed('<'), C::kColumnLeft},
+      {Key::typed('>'), C::kColumnRight},
+      {Key::typed('q'), C::kQuitInView},
+      {Key::typed('Q'), C::kNone},
+      {Key::typed('?'), C::kHelp},
+      {Key::named(KeyName::kF1), C::kHelp},
       {Key::named(KeyName::kCtrlHome), C::kFirstPage},
       {Key::named(KeyName::kCtrlEnd), C::kLastPage},
       {Key::named(KeyName::kEscape), C::kQuit},
       {Key::named(KeyName::kEnter), C::kNone},
       {Key::named(KeyName::kBackspace), C::kNone},
-      {Key::named(KeyName::kF1), C::kNone},
       {Key::named(KeyName::kUnknown), C::kNone},
       {Key::typed('M'), C::kStepForward},
       {Key::typed('K'), C::kStepBack},
@@ -172,7 +177,88 @@ TEST(ApplyCommand, ScrollAndPlayOnlyWhereTheOutputAllows) {
                {C::kPageDown, 0, false, false},
                {C::kLastPage, 0, false, false},
                {C::kPlay, 0, false, false},
-               {C::kFaster, 0, false, false}});
+               {C::kFaster, 0, false, false},
+               // The view's own keys: q does not end, and nothing else shows a screen.
+               {C::kQuitInView, 0, false, false},
+               {C::kHelp, 0, false, false},
+               {C::kColumnRight, 0, false, false},
+               {C::kColumnPageRight, 0, false, false},
+               {C::kColumnLeft, 0, false, false},
+               {C::kStepForward, 1, true, false}});
+  int32_t cursor = 0;
+  ViewState view;
+  EXPECT_FALSE(applyCommand(C::kQuitInView, runs, cursor, view, ViewLimits{}).quit);
+  EXPECT_TRUE(applyCommand(C::kQuit, runs, cursor, view, ViewLimits{}).quit);
+}
+
+TEST(ApplyCommand, QEndsTheViewAsEscDoes) {
+  const RunList runs = runsAt({10});
+  int32_t cursor = 0;
+  ViewState view;
+  const ViewLimits limits{true, true, 3, 3};
+  const Reaction reaction = applyCommand(C::kQuitInView, runs, cursor, view, limits);
+  EXPECT_TRUE(reaction.quit);
+  EXPECT_FALSE(reaction.recompute);
+}
+
+TEST(ApplyCommand, HelpShowsUntilTheNextKeyWhichDoesNothingElse) {
+  const RunList runs = runsAt({10, 70});
+  const ViewLimits limits{true, true, 3, 3};
+  for (const Command next : {C::kStepForward, C::kQuit, C::kQuitInView, C::kHelp, C::kNone,
+                             C::kRowDown, C::kPlay}) {
+    int32_t cursor = 0;
+    ViewState view;
+    EXPECT_TRUE(applyCommand(C::kHelp, runs, cursor, view, limits).redraw);
+    EXPECT_TRUE(view.help);
+    const Reaction closed = applyCommand(next, runs, cursor, view, limits);
+    EXPECT_FALSE(view.help) << static_cast<int>(next);
+    EXPECT_TRUE(closed.redraw);
+    EXPECT_FALSE(closed.quit || closed.recompute || view.playing) << static_cast<int>(next);
+    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(view.offset, 0u);
+  }
+  // Asked for while playing, it stops play.
+  int32_t cursor = 0;
+  ViewState view;
+  applyCommand(C::kPlay, runs, cursor, view, limits);
+  ASSERT_TRUE(view.playing);
+  applyCommand(C::kHelp, runs, cursor, view, limits);
+  EXPECT_FALSE(view.playing);
+  EXPECT_TRUE(view.help);
+}
+
+TEST(ApplyCommand, ProblemColumnsScrollWithinTheirLastPage) {
+  // 26 problems, 7 shown a page; the last page starts at 19.
+  ViewLimits limits{true, true, 10, 10};
+  limits.pageProblems = 7;
+  limits.lastFirstProblem = 19;
+  struct Case {
+    size_t from;
+    Command command;
+    size_t to;
+  };
+  const Case cases[] = {
+      {0, C::kColumnLeft, 0},       {0, C::kColumnRight, 1},       {18, C::kColumnRight, 19},
+      {19, C::kColumnRight, 19},    {0, C::kColumnPageRight, 7},   {14, C::kColumnPageRight, 19},
+      {19, C::kColumnPageLeft, 12}, {5, C::kColumnPageLeft, 0},    {3, C::kColumnLeft, 2},
+  };
+  const RunList runs;
+  for (const Case& c : cases) {
+    int32_t cursor = 0;
+    ViewState view;
+    view.firstProblem = c.from;
+    const Reaction reaction = applyCommand(c.command, runs, cursor, view, limits);
+    EXPECT_EQ(view.firstProblem, c.to) << c.from << " " << static_cast<int>(c.command);
+    EXPECT_TRUE(reaction.redraw);
+    EXPECT_FALSE(reaction.recompute);
+    EXPECT_EQ(view.offset, 0u) << "the rows stay";
+  }
+  // A window that grows takes the columns back within the new last page.
+  ViewState view;
+  view.firstProblem = 15;
+  limits.lastFirstProblem = 0;
+  clampOffset(view, limits);
+  EXPECT_EQ(view.firstProblem, 0u);
 }
 
 TEST(ApplyCommand, ScrollingKeepsTheOffsetWithinTheTable) {

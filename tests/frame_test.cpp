@@ -205,6 +205,32 @@ TEST(AnsiFrame, RedrawsInPlaceWithoutClearing) {
   EXPECT_EQ(ansiFrame({}, Window{5, 4}, false), "\x1b[H\x1b[J");
 }
 
+TEST(AnsiFrame, AttributesEndWithAResetAndShowWithoutColoursToo) {
+  std::vector<ScreenLine> frame(1);
+  frame[0].spans = {{Colour::kBold, "Al"},      {Colour::kGrey, " "},      {Colour::kFirstSolve, "+"},
+                    {Colour::kGreen, "+1"},     {Colour::kFirstSolve, "+2"}, {Colour::kRed, "-1"},
+                    {Colour::kBold, "x"}};
+  frame[0].columns = 11;
+  struct Case {
+    bool colours;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      // Bold and the background end only with a reset, before an erase too; a colour after
+      // one starts afresh.
+      {true,
+       "\x1b[0m\x1b[H\x1b[1mAl\x1b[0m \x1b[97;42m+\x1b[0m\x1b[92m+1\x1b[0m\x1b[97;42m+2"
+       "\x1b[0m\x1b[91m-1\x1b[0m\x1b[1mx\x1b[0m\x1b[K"},
+      // Without colours: bold, and a first solve reversed; nothing else.
+      {false, "\x1b[H\x1b[1mAl\x1b[0m \x1b[7m+\x1b[0m+1\x1b[7m+2\x1b[0m-1\x1b[1mx\x1b[0m\x1b[K"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ansiFrame(frame, Window{1, 20}, c.colours), c.bytes) << c.colours;
+  }
+  EXPECT_EQ(ansiLastView(frame, Window{1, 20}, false),
+            "\x1b[1mAl\x1b[0m \x1b[7m+\x1b[0m+1\x1b[7m+2\x1b[0m-1\x1b[1mx\x1b[0m\x1b[K\r\n");
+}
+
 // The followed team's row in reverse video, and colours on it again after each change:
 // the normal colour's sequence ends reverse video too. Reverse ends before the erase.
 TEST(AnsiFrame, ALineInReverseVideo) {

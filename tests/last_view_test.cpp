@@ -7,8 +7,8 @@
 
 namespace {
 
-// Writes the walk down as text: {r} {g} {y} {b} {.} for the colours, | for a line end, + for one
-// that filled the width.
+// Writes the walk down as text: {r} {g} {y} {b} {f} {B} {.} for the colours, | for a line
+// end, + for one that filled the width.
 class Transcript : public LastViewWriter {
  public:
   void setColour(Colour colour) override {
@@ -27,6 +27,12 @@ class Transcript : public LastViewWriter {
         break;
       case Colour::kGrey:
         text += "{.}";
+        break;
+      case Colour::kFirstSolve:
+        text += "{f}";
+        break;
+      case Colour::kBold:
+        text += "{B}";
         break;
     }
   }

@@ -34,6 +34,12 @@ class RecordingSink : public ScreenSink {
       case Colour::kGrey:
         pending += "{-}";
         break;
+      case Colour::kFirstSolve:
+        pending += "{F}";
+        break;
+      case Colour::kBold:
+        pending += "{b}";
+        break;
     }
   }
   void clear(std::string& pending) override {

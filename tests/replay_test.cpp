@@ -210,3 +210,80 @@ TEST(Replay, OnAPipeFindingKeysWriteNothing) {
 }
 
 }  // namespace
+
+// The view's own keys: the key help until the next key, which does nothing else; q ends.
+TEST(Replay, FullScreenHelpShowsUntilTheNextKeyAndQEnds) {
+  ReplayedContest replayed(buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}, {70, "WA", 1, 0}}, 600));
+  FakeConsole console(true);
+  console.later = {K::key('?'), K::key('M'), K::key('M'), K::key('q'), K::key('M')};
+  const Standings& standings = replay(replayed, console);
+  ASSERT_EQ(console.shown.size(), 4u) << "the first frame, the help, the help closed, a step";
+  const auto shows = [](const std::vector<ScreenLine>& frame, const std::string& text) {
+    for (const ScreenLine& line : frame) {
+      if (textOf(line).find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(shows(console.shown[0], "Any key closes this help."));
+  EXPECT_TRUE(shows(console.shown[1], "Any key closes this help."));
+  EXPECT_FALSE(shows(console.shown[2], "Any key closes this help."));
+  EXPECT_TRUE(shows(console.shown[2], "run 0 of 2")) << "the key that closed it did not step";
+  EXPECT_TRUE(shows(console.shown[3], "run 1 of 2"));
+  EXPECT_EQ(standings.cursor, 1);
+  EXPECT_EQ(console.eventsTaken, 4) << "q ended it";
+}
+
+TEST(Replay, OnAPipeTheViewsOwnKeysDoNothing) {
+  ReplayedContest replayed(buildContest({{1, "T"}}, 1, {{60, "WA", 1, 0}}, 600));
+  FakeConsole console(false);
+  console.later = {K::key('q'), K::key('?'), K::key(KeyName::kF1), K::key('>'), K::key('<'),
+                   K::key(KeyName::kShiftPageDown), K::key('M')};
+  const Standings& standings = replay(replayed, console);
+  EXPECT_EQ(console.screens(), 2) << "the first screen and M's";
+  EXPECT_EQ(standings.cursor, 1);
+}
+
+// Team 135 takes the lead in the first run: every other team goes down one. The marks stay
+// through a scroll, and change with the next step.
+TEST(Replay, FullScreenMarksWhoMovedUntilTheNextStep) {
+  const std::unique_ptr<ReplayedContest> replayed(fortyTeams());
+  FakeConsole console(true);
+  console.size = Window{19, 80};
+  console.later = {K::key('M'), K::key(KeyName::kDown), K::key('K'), K::key('K')};
+  replay(*replayed, console);
+  ASSERT_EQ(console.shown.size(), 5u);
+  const std::string down = "\xe2\x96\xbc" "1";
+  const std::string up = "\xe2\x96\xb2" "1";
+  const auto endsWith = [](const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+  struct Expected {
+    const char* what;
+    size_t frame;
+    size_t row;
+    std::string start;
+    std::string mark;  // "" for none
+    bool bold;
+  };
+  const Expected expected[] = {
+      {"the first frame: no marks", 0, 0, "  1 Team 101", "", false},
+      {"the leader kept rank 1: no mark; its name bold", 1, 0, "  1 Team 135", "", true},
+      {"the rest went down one", 1, 1, "  2 Team 101", down, false},
+      {"a scroll keeps the marks", 2, 0, "  2 Team 101", down, false},
+      {"taken back, they go up one (the view still a row down)", 3, 0, "  1 Team 102", up, false},
+      {"a step that moves nobody leaves no marks", 4, 0, "  1 Team 102", "", false},
+  };
+  for (const Expected& e : expected) {
+    const std::vector<ScreenLine>& frame = console.shown[e.frame];
+    const std::string line = teamLine(frame, e.row);
+    EXPECT_EQ(line.substr(0, e.start.size()), e.start) << e.what;
+    if (e.mark.empty()) {
+      EXPECT_EQ(line.find("\xe2\x96"), std::string::npos) << e.what << ": " << line;
+    } else {
+      EXPECT_TRUE(endsWith(line, " " + e.mark)) << e.what << ": " << line;
+    }
+    bool bold = false;
+    for (const Span& span : frame[6 + e.row].spans) bold = bold || span.colour == Colour::kBold;
+    EXPECT_EQ(bold, e.bold) << e.what;
+  }
+}

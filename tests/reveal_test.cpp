@@ -36,6 +36,20 @@ std::vector<std::string> boardOf(const Contest& contest, const Standings& standi
   return rows;
 }
 
+// Each problem's first solve as "problem:team@time#run", "problem:-" for none.
+std::vector<std::string> firstSolvesOf(const Standings& standings) {
+  std::vector<std::string> firsts;
+  for (size_t p = 0; p < standings.firstSolves.size(); ++p) {
+    const FirstSolve& first = standings.firstSolves[p];
+    firsts.push_back(std::to_string(p) + ":" +
+                     (first.present ? std::to_string(first.team) + "@" +
+                                          std::to_string(first.time) + "#" +
+                                          std::to_string(first.run)
+                                    : "-"));
+  }
+  return firsts;
+}
+
 // A step as "team problem result rankFrom>rankTo", the problem as its letter.
 std::string stepText(const Contest& contest, const Reveal::Step& step) {
   return contest.teams[step.team].name + " " + static_cast<char>('A' + step.problem) + " " +
@@ -295,7 +309,8 @@ TEST(Reveal, EveryStepTakenBackExactly) {
 }
 
 // For runs in time order the end of a ceremony is the replay's end: the same rows, ranks,
-// totals and cells, whatever the freeze.
+// totals, cells and first solves, whatever the freeze; and the frozen board's first solves
+// are the replay's at the freeze, taken back to them step by step.
 TEST(Reveal, TheEndIsTheReplaysEnd) {
   for (const ContestFormat format : {ContestFormat::kRunlog, ContestFormat::kFeed}) {
     const Contest contest = mixedContest(false, format);
@@ -303,8 +318,16 @@ TEST(Reveal, TheEndIsTheReplaysEnd) {
     for (const int32_t freeze : {0, 3600, kFreeze, 17999, 18000, INT32_MAX}) {
       SCOPED_TRACE(std::to_string(freeze) + (format == ContestFormat::kFeed ? " feed" : ""));
       Reveal reveal(contest, rulesFor(contest), freeze, Medals{});
+      const auto beforeFreeze = std::partition_point(
+          contest.runs.begin(), contest.runs.end(), [&](const ::Run& run) { return run.time < freeze; });
+      const std::vector<std::string> frozenFirsts = firstSolvesOf(
+          standingsAt(contest, static_cast<int32_t>(beforeFreeze - contest.runs.begin())));
+      EXPECT_EQ(firstSolvesOf(reveal.standings()), frozenFirsts);
       reveal.toEnd();
       EXPECT_EQ(boardOf(contest, reveal.standings()), boardOf(contest, replayed));
+      EXPECT_EQ(firstSolvesOf(reveal.standings()), firstSolvesOf(replayed));
+      reveal.toStart();
+      EXPECT_EQ(firstSolvesOf(reveal.standings()), frozenFirsts);
     }
   }
 }

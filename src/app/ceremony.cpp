@@ -1,6 +1,9 @@
 #include "app/ceremony.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/ceremony_controller.h"
 #include "app/replay.h"
@@ -37,6 +40,12 @@ class RevealCursor : public BoardCursor {
     lines_ = ceremonyLines(contest_, reveal_, reveal_.standings());
     return lines_.data();
   }
+  int64_t boldTeam() override {
+    const std::optional<Reveal::Step> step = reveal_.lastStep();
+    return step ? int64_t{step->team} : -1;
+  }
+  std::vector<std::string> clock() override { return ceremonyClock(reveal_); }
+  KeyHelp keyHelp() const override { return KeyHelp::kCeremony; }
   void follow(ViewState& view, const ViewLimits& limits) override {
     if (following_) view.offset = revealOffset(reveal_, limits);
   }

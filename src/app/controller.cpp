@@ -33,9 +33,13 @@ constexpr Binding kBindings[] = {
     {Key::named(KeyName::kDown), Command::kRowDown},
     {Key::named(KeyName::kPageUp), Command::kPageUp},
     {Key::named(KeyName::kPageDown), Command::kPageDown},
-    // Shift makes no other key of these until it is given work of its own.
-    {Key::named(KeyName::kShiftPageUp), Command::kPageUp},
-    {Key::named(KeyName::kShiftPageDown), Command::kPageDown},
+    {Key::named(KeyName::kShiftPageUp), Command::kColumnPageLeft},
+    {Key::named(KeyName::kShiftPageDown), Command::kColumnPageRight},
+    {Key::typed('<'), Command::kColumnLeft},
+    {Key::typed('>'), Command::kColumnRight},
+    {Key::typed('q'), Command::kQuitInView},
+    {Key::typed('?'), Command::kHelp},
+    {Key::named(KeyName::kF1), Command::kHelp},
     {Key::named(KeyName::kCtrlHome), Command::kFirstPage},
     {Key::named(KeyName::kCtrlEnd), Command::kLastPage},
     {Key::typed(' '), Command::kPlay},
@@ -54,6 +58,14 @@ Reaction scroll(ViewState& view, const ViewLimits& limits, size_t to) {
   Reaction reaction;
   if (!limits.scrolls) return reaction;
   view.offset = std::min(to, lastOffset(limits));
+  reaction.redraw = true;
+  return reaction;
+}
+
+Reaction scrollColumns(ViewState& view, const ViewLimits& limits, size_t to) {
+  Reaction reaction;
+  if (!limits.scrolls) return reaction;
+  view.firstProblem = std::min(to, limits.lastFirstProblem);
   reaction.redraw = true;
   return reaction;
 }
@@ -122,6 +134,11 @@ Command commandForKey(const Key& key) {
 Reaction applyCommand(Command command, CursorMoves& moves, ViewState& view,
                       const ViewLimits& limits) {
   Reaction reaction;
+  if (view.help) {
+    view.help = false;
+    reaction.redraw = true;
+    return reaction;
+  }
   if (view.playing) {
     if (command == Command::kFaster || command == Command::kSlower) {
       view.speed =
@@ -169,6 +186,28 @@ Reaction applyCommand(Command command, CursorMoves& moves, ViewState& view,
       break;
     case Command::kPlay:
       moved = startPlay(moves, view, limits);
+      break;
+    case Command::kQuitInView:
+      moved.quit = limits.scrolls;
+      break;
+    case Command::kHelp:
+      view.help = limits.scrolls;
+      moved.redraw = limits.scrolls;
+      break;
+    case Command::kColumnLeft:
+      moved = scrollColumns(view, limits, view.firstProblem > 0 ? view.firstProblem - 1 : 0);
+      break;
+    case Command::kColumnRight:
+      moved = scrollColumns(view, limits, view.firstProblem + 1);
+      break;
+    case Command::kColumnPageLeft:
+      moved = scrollColumns(
+          view, limits,
+          view.firstProblem - std::min(view.firstProblem, std::max<size_t>(limits.pageProblems, 1)));
+      break;
+    case Command::kColumnPageRight:
+      moved = scrollColumns(view, limits,
+                            view.firstProblem + std::max<size_t>(limits.pageProblems, 1));
       break;
     case Command::kNone:
     case Command::kFaster:
@@ -237,4 +276,5 @@ bool scrollsByHand(Command command) {
 
 void clampOffset(ViewState& view, const ViewLimits& limits) {
   view.offset = std::min(view.offset, lastOffset(limits));
+  view.firstProblem = std::min(view.firstProblem, limits.lastFirstProblem);
 }

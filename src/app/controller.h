@@ -30,9 +30,15 @@ enum class Command {
   kPlay,
   kFaster,
   kSlower,
-  kFind,          // opens the find prompt (find_prompt.h), in the full-screen view only
-  kFindNext,      // the next team whose name holds the text found last
-  kFindPrevious,  // the previous one
+  kFind,             // opens the find prompt (find_prompt.h), in the full-screen view only
+  kFindNext,         // the next team whose name holds the text found last
+  kFindPrevious,     // the previous one
+  kQuitInView,       // q: ends like Esc in the full-screen view; nothing on a pipe
+  kHelp,             // the key help over the board, until the next key
+  kColumnLeft,       // the problem columns scrolled sideways by one
+  kColumnRight,
+  kColumnPageLeft,   // and by a window's width of them
+  kColumnPageRight,
 };
 
 // What `key` asks for. The letters M and K step like the arrows, n and N find again; every
@@ -45,6 +51,8 @@ struct ViewState {
   bool playing = false;
   int speed = 0;           // play goes 2^speed times as fast as a minute per 250 ms
   int64_t playMinute = 0;  // the contest minute that play has reached
+  size_t firstProblem = 0;  // the first problem column shown when they do not all fit
+  bool help = false;        // the key help is shown
 };
 
 // What the output allows.
@@ -53,6 +61,8 @@ struct ViewLimits {
   bool plays = false;    // keys come from a person at a terminal: there is time to play in
   size_t teams = 0;
   size_t pageRows = 0;  // team rows in the window
+  size_t pageProblems = 0;      // problem columns in the window
+  size_t lastFirstProblem = 0;  // the first problem column of their last page
 };
 
 struct Reaction {
@@ -77,7 +87,7 @@ class CursorMoves {
 };
 
 // Applies `command`. Any key but + and - stops play first, and a key that means nothing only
-// stops it.
+// stops it. While the key help shows, a key only closes it.
 Reaction applyCommand(Command command, CursorMoves& moves, ViewState& view,
                       const ViewLimits& limits);
 
@@ -97,7 +107,7 @@ std::string playHint(const ViewState& view);
 // True for the keys that scroll the table by hand.
 bool scrollsByHand(Command command);
 
-// The offset held within 0 and the last page.
+// The offsets, of the rows and of the problem columns, held within 0 and their last page.
 void clampOffset(ViewState& view, const ViewLimits& limits);
 
 #endif  // STANDINGS_APP_CONTROLLER_H_

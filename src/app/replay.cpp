@@ -2,16 +2,25 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "app/controller.h"
 #include "app/find_prompt.h"
 #include "app/follow.h"
+#include "view/board_frame.h"
+#include "view/board_marks.h"
+#include "view/board_view.h"
+#include "view/key_help.h"
 #include "view/prompt_line.h"
 #include "view/standings_screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// While playing, a move mark stays this long after its team last moved: a beat can be
+// 62 ms, too short for the eye.
+constexpr int64_t kMarkHoldMs = 1000;
 
 // The replay's cursor: the leading runs applied, and the engine's standings after them.
 class RunCursor : public BoardCursor {
@@ -28,6 +37,13 @@ class RunCursor : public BoardCursor {
   int beatIntervalMs(const ViewState& view) override { return playIntervalMs(view); }
   void settle() override { engine_.at(cursor_); }
   const Standings& standings() override { return engine_.standings(); }
+  int64_t boldTeam() override {
+    const Standings& standings = engine_.standings();
+    return teamOfLastRun(contest_, standings, standings.cursor);
+  }
+  std::vector<std::string> clock() override {
+    return replayClock(engine_.standings().cursor, contest_.runs.size());
+  }
 
  private:
   const Contest& contest_;
@@ -56,6 +72,13 @@ class Replay {
   const Standings& board(Reaction& outcome);
   ViewLimits limits() const;
   int msUntilBeat() const;
+  // Does `move` (a key's or a beat's) and, when it moves the cursor, keeps the ranks of the
+  // board shown before: in the view, what the next board's move marks are measured from.
+  template <typename Move>
+  Reaction moveCursor(Move move);
+  // Makes the board the keys and beats left and, in the view, marks who moved; `beat`: only
+  // play moved it, so the marks are held for a while.
+  void settle(bool beat);
   void draw();
 
   const Contest& contest_;
@@ -67,6 +90,8 @@ class Replay {
   Window window_;
   Clock::time_point nextBeat_;
   std::string notice_;  // shown until the first key
+  MoveMarks marks_;
+  std::optional<std::vector<int32_t>> ranksBefore_;
 };
 
 ViewLimits Replay::limits() const {
@@ -75,6 +100,9 @@ ViewLimits Replay::limits() const {
   limits.plays = console_.fullScreen() && console_.interactive();
   limits.teams = contest_.teams.size();
   limits.pageRows = pageRows(window_, limits.teams);
+  const BoardShape shape = boardShape(contest_, nameColumns_);
+  limits.pageProblems = fitBoard(shape, window_.columns, view_.firstProblem).problems;
+  limits.lastFirstProblem = lastFirstProblem(shape, window_.columns);
   return limits;
 }
 
@@ -122,13 +150,15 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
       }
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
+      // The key that closes the key help does nothing else.
+      const bool helpShown = view_.help;
       const Command command = commandForKey(event.key);
-      add(position_.apply(command, view_, limits()), outcome);
+      add(moveCursor([&] { return position_.apply(command, view_, limits()); }), outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(position_.beatIntervalMs(view_));
       }
       // Whole screens have no view to find in or follow.
-      if (console_.fullScreen()) handleFind(event.key, command, outcome);
+      if (console_.fullScreen() && !helpShown) handleFind(event.key, command, outcome);
       break;
     }
     case ConsoleEvent::Kind::kResize:
@@ -141,6 +171,29 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
     case ConsoleEvent::Kind::kTimeout:
       break;
   }
+}
+
+template <typename Move>
+Reaction Replay::moveCursor(Move move) {
+  std::optional<std::vector<int32_t>> before;
+  if (console_.fullScreen() && !ranksBefore_) before = ranksByTeam(position_.standings());
+  const Reaction reaction = move();
+  if (reaction.recompute && before) ranksBefore_ = std::move(before);
+  return reaction;
+}
+
+void Replay::settle(bool beat) {
+  position_.settle();
+  if (!ranksBefore_) return;
+  const std::vector<int32_t> after = ranksByTeam(position_.standings());
+  if (beat) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
+    marks_.beat(*ranksBefore_, after, now.count(), kMarkHoldMs);
+  } else {
+    marks_.step(*ranksBefore_, after);
+  }
+  ranksBefore_.reset();
 }
 
 int Replay::msUntilBeat() const {
@@ -169,21 +222,24 @@ void Replay::draw() {
     position_.follow(view_, limits());
   }
   clampOffset(view_, limits());
-  const RowRange rows = frameRows(window_, contest_.teams.size(), view_.offset);
-  RecordedScreen recorded(console_.charset(), frameLineBytes(window_));
-  ScreenStream out(recorded);
-  layout.firstRow = rows.first;
-  layout.rowCount = rows.count;
-  layout.nameColumns = nameColumns_;
-  drawStandings(contest_, standings, out, layout);
-  putHint(recorded.lines(), view_.playing ? playHint(view_) : notice_);
-  std::vector<ScreenLine> frame = cutToWindow(recorded.lines(), window_, console_.charset());
-  reverseTeamRow(frame, rows, foundRow);
+  BoardFrameRequest request;
+  request.window = window_;
+  request.rowOffset = view_.offset;
+  request.firstProblem = view_.firstProblem;
+  request.nameColumns = nameColumns_;
+  request.moves = &marks_.moves();
+  request.boldTeam = position_.boldTeam();
+  request.clock = position_.clock();
+  request.hint = view_.playing ? playHint(view_) : notice_;
+  request.summaryLines = layout.summaryLines;
+  std::vector<ScreenLine> frame = boardFrame(contest_, standings, request, console_.charset());
+  reverseTeamRow(frame, frameRows(window_, contest_.teams.size(), view_.offset), foundRow);
   if (finder_.isOpen()) {
     putBottomLine(frame, window_,
                   promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
                              window_.columns));
   }
+  if (view_.help) overlayKeyHelp(frame, window_, console_.charset(), position_.keyHelp());
   console_.showFrame(frame, window_);
 }
 
@@ -194,6 +250,7 @@ void Replay::run(std::string_view follow) {
   const bool coalesce = console_.fullScreen();
   while (true) {
     Reaction outcome;
+    bool beat = false;
     handle(console_.nextEvent(view_.playing ? msUntilBeat() : -1), outcome);
     if (coalesce) {
       while (!outcome.quit) {
@@ -202,14 +259,16 @@ void Replay::run(std::string_view follow) {
         handle(waiting, outcome);
       }
       if (view_.playing && msUntilBeat() == 0) {
-        add(position_.beat(view_), outcome);
+        // Marks of a beat alone are held; keys in the same frame make it a step.
+        beat = !ranksBefore_;
+        add(moveCursor([&] { return position_.beat(view_); }), outcome);
         const std::chrono::milliseconds interval(position_.beatIntervalMs(view_));
         nextBeat_ += interval;
         // A beat that fell far behind (a slow frame, a stop) is not made up for.
         if (nextBeat_ < Clock::now()) nextBeat_ = Clock::now() + interval;
       }
     }
-    if (outcome.recompute) position_.settle();
+    if (outcome.recompute || ranksBefore_) settle(beat);
     // Esc ends at once on whole screens; a frame shows first what the keys before it did.
     if (outcome.quit && !coalesce) return;
     if (outcome.recompute || outcome.redraw) draw();

@@ -9,13 +9,16 @@
 #ifndef STANDINGS_APP_REPLAY_H_
 #define STANDINGS_APP_REPLAY_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/controller.h"
 #include "console/console.h"
 #include "contest/contest.h"
 #include "standings/standings_engine.h"
+#include "view/key_help.h"
 #include "view/standings_screen.h"
 
 // What the loop moves through and shows: the runs of the contest (the replay) or the reveal
@@ -40,6 +43,12 @@ class BoardCursor {
   // Before a frame of the full-screen view, unless a team found is followed: the scroll
   // offset for what the cursor keeps in sight. The replay keeps it where the keys put it.
   virtual void follow(ViewState& /*view*/, const ViewLimits& /*limits*/) {}
+  // The team whose name the full-screen view shows in bold (the last one a run or a result
+  // changed); -1: none.
+  virtual int64_t boldTeam() = 0;
+  // Where the cursor stands, for the footer line of the full-screen view (BoardView::clock).
+  virtual std::vector<std::string> clock() = 0;
+  virtual KeyHelp keyHelp() const { return KeyHelp::kReplay; }
 };
 
 // Draws the board where the cursor stands, then moves it by the keys until Esc or the end

@@ -21,10 +21,11 @@ constexpr char kQuote = '"';
 
 // What the budget counts for each thing that grows with the file, the tables the standings
 // derive from it included: a team, its record while the list grows, its places in the order,
-// the index, the totals and the replay; a cell of the standings (three counts and a mark); a
+// the index, the totals and the replay, and the full-screen view's ranks before and after a
+// step and its move marks; a cell of the standings (three counts and a mark); a
 // problem's first solve and its place among the acceptances; a run, its copy while the list
 // grows, its entry in the runs by user and the scratch of grouping them.
-constexpr uint64_t kTeamBytes = 2 * sizeof(Team) + 64;
+constexpr uint64_t kTeamBytes = 2 * sizeof(Team) + 96;
 constexpr uint64_t kCellBytes = 16;
 constexpr uint64_t kProblemBytes = 32;
 constexpr uint64_t kRunBytes = 2 * sizeof(Run) + 32;

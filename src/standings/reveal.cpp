@@ -18,6 +18,15 @@ int32_t clampedCount(size_t count) {
   return static_cast<int32_t>(std::min(count, static_cast<size_t>(INT32_MAX)));
 }
 
+// Keeps in `first` the earlier of it and the solve of `team` by run `r`: the earlier time, on
+// equal times the earlier run.
+void keepFirst(FirstSolve& first, uint32_t team, const Run& run, uint32_t r) {
+  if (first.present && (first.time < run.time || (first.time == run.time && first.run < r))) {
+    return;
+  }
+  first = FirstSolve{true, team, run.time, r};
+}
+
 }  // namespace
 
 Medal medalForRank(int32_t rank, const Medals& medals) {
@@ -39,6 +48,7 @@ Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals m
       problems_(static_cast<size_t>(std::max(contest.problemCount, 0))) {
   const size_t teams = contest.teams.size();
   standings_.problemCount = static_cast<int32_t>(problems_);
+  frozenFirstSolves_.assign(problems_, FirstSolve{});
   standings_.cells.assign(teams * problems_, Cell{});
   totals_.assign(teams, Totals{});
   order_.resize(teams);
@@ -71,8 +81,10 @@ Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals m
     if (run.time >= freezeTime) {
       hidden.push_back(static_cast<uint32_t>(r));
       ++teamStart[static_cast<size_t>(team) + 1];
-    } else {
-      applyRun(run, static_cast<uint32_t>(team), cellOf(static_cast<uint32_t>(team), run.problem));
+    } else if (applyRun(run, static_cast<uint32_t>(team),
+                        cellOf(static_cast<uint32_t>(team), run.problem))) {
+      keepFirst(frozenFirstSolves_[static_cast<size_t>(run.problem)], static_cast<uint32_t>(team),
+                run, static_cast<uint32_t>(r));
     }
   }
   hiddenRuns_ = hidden.size();
@@ -128,8 +140,8 @@ Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals m
 }
 
 // As the engine applies a run: runs after an acceptance find the problem solved.
-void Reveal::applyRun(const Run& run, uint32_t team, Cell& cell) {
-  if (cell.solved != 0) return;
+bool Reveal::applyRun(const Run& run, uint32_t team, Cell& cell) {
+  if (cell.solved != 0) return false;
   switch (rules_.classOf(run)) {
     case VerdictClass::kAcceptance: {
       cell.solved = 1;
@@ -138,7 +150,7 @@ void Reveal::applyRun(const Run& run, uint32_t team, Cell& cell) {
       ++totals.solvedCount;
       totals.penalty += cell.acceptMinute + int64_t{rules_.penaltyPerRejection} * cell.rejectCount;
       totals.lastAccept = std::max(totals.lastAccept, cell.acceptMinute);
-      break;
+      return true;
     }
     case VerdictClass::kRejection:
       cell.acceptMinute = 0;
@@ -147,6 +159,7 @@ void Reveal::applyRun(const Run& run, uint32_t team, Cell& cell) {
     case VerdictClass::kNotCounted:
       break;
   }
+  return false;
 }
 
 Cell& Reveal::cellOf(uint32_t team, int32_t problem) {
@@ -194,12 +207,19 @@ bool Reveal::forward() {
   const uint32_t team = order_[row];
   const uint32_t pending = pendingEnd_[team] - pendingLeft_[team];
   Cell& cell = cellOf(team, pendingProblem_[pending]);
-  Done done{team,        pending, static_cast<uint32_t>(row),         0,
-            rankAt(row), 0,       static_cast<uint32_t>(finalFrom()), totals_[team].lastAccept};
+  Done done{team,
+            pending,
+            static_cast<uint32_t>(row),
+            0,
+            rankAt(row),
+            0,
+            static_cast<uint32_t>(finalFrom()),
+            totals_[team].lastAccept,
+            kNoRun};
 
   cell.pending = 0;
   for (uint32_t i = hiddenStart_[pending]; i < hiddenStart_[pending + 1]; ++i) {
-    applyRun(contest_.runs[hiddenRunList_[i]], team, cell);
+    if (applyRun(contest_.runs[hiddenRunList_[i]], team, cell)) done.acceptingRun = hiddenRunList_[i];
   }
   --pendingLeft_[team];
 
@@ -294,8 +314,21 @@ const Standings& Reveal::standings() {
     }
     standings_.rows[i] = {team, rank, totals.solvedCount, totals.penalty, totals.lastAccept};
   }
+  findFirstSolves();
   // The clock stands at the freeze until the last result is out.
   standings_.shownMinute =
       (lowest_ < 0 ? contest_.contestDuration : freezeTime_) / kSecondsPerMinute;
   return standings_;
+}
+
+// The frozen board's first solves, bettered by the solves revealed since: a pass over the
+// steps taken, not over the runs.
+void Reveal::findFirstSolves() {
+  standings_.firstSolves = frozenFirstSolves_;
+  for (const Done& done : done_) {
+    if (done.acceptingRun == kNoRun) continue;
+    const Run& run = contest_.runs[done.acceptingRun];
+    keepFirst(standings_.firstSolves[static_cast<size_t>(run.problem)], done.team, run,
+              done.acceptingRun);
+  }
 }

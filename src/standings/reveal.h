@@ -69,8 +69,8 @@ class Reveal {
   void toStart();
   void toEnd();
 
-  // The board as it stands: rows sorted and ranked, cells with their pending marks. Only the
-  // rows, the cells and the footer minute; no summaries and no first solves.
+  // The board as it stands: rows sorted and ranked, cells with their pending marks, each
+  // problem's first solve among the runs applied, and the footer minute; no summaries.
   const Standings& standings();
   // The row revealed next, or the one revealed last when nothing is left; what a view keeps
   // in sight.
@@ -91,14 +91,18 @@ class Reveal {
     int32_t rankTo;
     uint32_t finalFromBefore;
     int32_t lastAcceptBefore;  // the team's; its other totals are the cell's to take back
+    uint32_t acceptingRun;     // the run that solved the cell; kNoRun if none did
   };
+  static constexpr uint32_t kNoRun = UINT32_MAX;
   struct Totals {
     int32_t solvedCount = 0;
     int64_t penalty = 0;
     int32_t lastAccept = -1;
   };
 
-  void applyRun(const Run& run, uint32_t team, Cell& cell);
+  // True when the run solved the cell.
+  bool applyRun(const Run& run, uint32_t team, Cell& cell);
+  void findFirstSolves();
   void moveTeam(size_t from, size_t to);
   void findLowestPending(ptrdiff_t from);
   int32_t rankAt(size_t row) const;
@@ -125,6 +129,7 @@ class Reveal {
   BulkVector<Totals> totals_;
   TeamOrder order_;
   size_t hiddenRuns_ = 0;
+  std::vector<FirstSolve> frozenFirstSolves_;  // by problem, on the frozen board
   ptrdiff_t lowest_ = -1;  // the row of the lowest pending cell; -1 with none
   std::vector<Done> done_;
   bool dirty_ = true;

@@ -12,24 +12,45 @@ constexpr std::string_view kEraseBelow = "\x1b[J";
 constexpr std::string_view kReverse = "\x1b[7m";
 constexpr std::string_view kReverseOff = "\x1b[27m";
 
+// How a role shows where colours are not wanted: as plain text, but for the ones with
+// attributes.
+Colour withoutColour(Colour colour) { return hasAttributes(colour) ? colour : Colour::kGrey; }
+
 // Appends a line's text with its colour changes; `current` is the colour in force. A line
 // in reverse video is so without colours too: it is what marks the team followed. Reverse
 // ends before the erase that follows the line, which would fill the rest of the row with it.
 void appendLine(const ScreenLine& line, bool colours, Colour& current, std::string& out) {
   if (line.reverse) out.append(kReverse);
   for (const Span& span : line.spans) {
-    if (colours && span.colour != current) {
-      out.append(ansiColour(span.colour));
-      current = span.colour;
-      // The normal colour's sequence ends every attribute, reverse video with it.
-      if (line.reverse) out.append(kReverse);
-    }
+    const size_t before = out.size();
+    appendColourChange(current, span.colour, colours, out);
+    current = span.colour;
+    // The normal colour's sequence ends every attribute, reverse video with it.
+    if (line.reverse && out.size() != before) out.append(kReverse);
     out.append(span.text);
   }
   if (line.reverse) out.append(kReverseOff);
 }
 
 }  // namespace
+
+void appendColourChange(Colour from, Colour to, bool colours, std::string& out) {
+  if (!colours) {
+    from = withoutColour(from);
+    to = withoutColour(to);
+  }
+  if (from == to) return;
+  // An attribute stays in force through a change of colour: only a reset ends it. And a
+  // role with attributes starts from the normal colour.
+  if (hasAttributes(from) || (hasAttributes(to) && from != Colour::kGrey)) {
+    out.append(kNormalColour);
+  }
+  if (to == Colour::kGrey) {
+    if (!hasAttributes(from)) out.append(kNormalColour);
+    return;
+  }
+  out.append(!colours && to == Colour::kFirstSolve ? kReverse : ansiColour(to));
+}
 
 std::string_view ansiColour(Colour colour) {
   switch (colour) {
@@ -41,6 +62,10 @@ std::string_view ansiColour(Colour colour) {
       return "\x1b[93m";
     case Colour::kBlue:
       return "\x1b[94m";
+    case Colour::kFirstSolve:
+      return "\x1b[97;42m";
+    case Colour::kBold:
+      return "\x1b[1m";
     case Colour::kGrey:
       break;
   }
@@ -55,6 +80,12 @@ std::string ansiFrame(const std::vector<ScreenLine>& frame, Window window, bool 
   for (size_t i = 0; i < frame.size(); ++i) {
     const ScreenLine& line = frame[i];
     appendLine(line, colours, current, out);
+    // An erase paints with the background in force: a line cut in a first solve must not
+    // paint the rest of the row green.
+    if (hasAttributes(current)) {
+      appendColourChange(current, Colour::kGrey, colours, out);
+      current = Colour::kGrey;
+    }
     const bool full = line.columns >= window.columns;
     const bool last = i + 1 == frame.size();
     if (!last) {
@@ -69,7 +100,7 @@ std::string ansiFrame(const std::vector<ScreenLine>& frame, Window window, bool 
     }
   }
   if (frame.empty()) out.append(kEraseBelow);
-  if (colours && current != Colour::kGrey) out.append(kNormalColour);
+  appendColourChange(current, Colour::kGrey, colours, out);
   return out;
 }
 
@@ -79,7 +110,8 @@ class AnsiLastView : public LastViewWriter {
  public:
   explicit AnsiLastView(bool colours) : colours_(colours) {}
   void setColour(Colour colour) override {
-    if (colours_) out_.append(ansiColour(colour));
+    appendColourChange(current_, colour, colours_, out_);
+    current_ = colour;
   }
   void write(std::string_view text) override { out_.append(text); }
   void endLine(bool filled) override {
@@ -90,6 +122,7 @@ class AnsiLastView : public LastViewWriter {
 
  private:
   bool colours_;
+  Colour current_ = Colour::kGrey;
   std::string out_;
 };
 

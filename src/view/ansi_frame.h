@@ -7,8 +7,11 @@
 //   ESC [ K                 erase to the end of the line
 //   ESC [ J                 erase to the end of the screen
 //   ESC [ 9 1 m  ESC [ 9 2 m  ESC [ 9 3 m  ESC [ 9 4 m   bright red, green, yellow, blue
-//   ESC [ 0 m               the terminal's normal colour (grey)
-//   ESC [ 7 m / 2 7 m       reverse video on / off (the row of the team followed)
+//   ESC [ 9 7 ; 4 2 m       bright white on green: a problem's first solve
+//   ESC [ 1 m               bold: the team of the last applied run
+//   ESC [ 7 m / 2 7 m       reverse video on / off (the row of the team followed; a first
+//                           solve where colours are not wanted)
+//   ESC [ 0 m               the terminal's normal colour (grey), and no attributes
 //
 // Nothing here clears the normal screen or its scrollback.
 #ifndef STANDINGS_VIEW_ANSI_FRAME_H_
@@ -26,6 +29,10 @@ inline constexpr std::string_view kNormalColour = "\x1b[0m";
 
 // The sequence that makes text `colour`; grey is the terminal's normal colour.
 std::string_view ansiColour(Colour colour);
+
+// Appends what turns text in `from` into text in `to`. With `colours` off only the roles
+// that are more than a colour show: a first solve reversed, the bold name bold.
+void appendColourChange(Colour from, Colour to, bool colours, std::string& out);
 
 // Draws `frame` over the window from the top-left corner: each line followed by an erase
 // to its end (unless it fills the width, where an erase could take its last character), and

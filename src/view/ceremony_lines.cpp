@@ -7,15 +7,8 @@
 
 namespace {
 
-// "1,234": counts in the lines people read aloud.
-std::string grouped(size_t count) {
-  std::string digits = std::to_string(count);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
-
 std::string counted(size_t count, const char* one, const char* many) {
-  return grouped(count) + " " + (count == 1 ? one : many);
+  return groupedDigits(count) + " " + (count == 1 ? one : many);
 }
 
 // What the revealed cell came to, with the cell's text as the board shows it.
@@ -123,4 +116,10 @@ std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& r
                       false});
   }
   return lines;
+}
+
+std::vector<std::string> ceremonyClock(const Reveal& reveal) {
+  return {"frozen at " + clockText(reveal.freezeTime()),
+          "revealed " + groupedDigits(reveal.step()) + " of " + groupedDigits(reveal.stepCount()),
+          "minute"};
 }

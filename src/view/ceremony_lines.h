@@ -5,6 +5,8 @@
 #define STANDINGS_VIEW_CEREMONY_LINES_H_
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "contest/contest.h"
 #include "standings/reveal.h"
@@ -13,6 +15,10 @@
 // `standings` is the reveal's board as it stands.
 std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& reveal,
                                          const Standings& standings);
+
+// What the footer line of the full-screen view says in a ceremony (BoardView::clock): where
+// the board froze and how many results are out, then "minute" before the figures.
+std::vector<std::string> ceremonyClock(const Reveal& reveal);
 
 // True when the last step decided a medal or the winner: play holds the board longer then.
 bool stepNamedMedals(const Contest& contest, const Reveal& reveal, const Standings& standings);

@@ -11,10 +11,28 @@
 
 #include "view/charset.h"
 
-// The console text attributes: bright foregrounds on black, and the ordinary light grey.
-// Blue is for what is hidden (a ceremony's pending cells): it must not look like solved to a
-// colour-blind viewer, as yellow would.
-enum class Colour : uint8_t { kRed = 12, kGreen = 10, kYellow = 14, kGrey = 7, kBlue = 9 };
+// The roles of the screen's text, each a console text attribute: bright foregrounds on
+// black, and the ordinary light grey. Blue is for what is hidden (a ceremony's pending
+// cells): it must not look like solved to a colour-blind viewer, as yellow would.
+//
+// Two roles are more than a colour, and only the full-screen view uses them: the first
+// solve of a problem stands out by a background (bright white on dark green; reversed where
+// colours are not wanted), and the team of the last applied run by its name in bold (bright
+// white on the Windows console, which has no bold).
+enum class Colour : uint8_t {
+  kRed = 12,
+  kGreen = 10,
+  kYellow = 14,
+  kGrey = 7,
+  kBlue = 9,
+  kFirstSolve = 0x2F,  // BACKGROUND_GREEN with a bright white foreground
+  kBold = 15,
+};
+
+// True for a role that sets more than a foreground: a terminal must reset before another.
+constexpr bool hasAttributes(Colour colour) {
+  return colour == Colour::kFirstSolve || colour == Colour::kBold;
+}
 
 class ScreenSink {
  public:

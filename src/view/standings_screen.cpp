@@ -7,6 +7,8 @@
 #include <string>
 
 #include "support/prefetch.h"
+#include "view/board_texts.h"
+#include "view/board_view.h"
 #include "view/text_format.h"
 
 namespace {
@@ -22,36 +24,15 @@ constexpr std::string_view kCredit =
 constexpr int64_t kNameColumns = 23;
 // The lined-up layout gives names at least the room above and at most this much.
 constexpr size_t kWidestAlignedName = 40;
-// A problem's column holds this many columns of its label, and a space before them.
-constexpr size_t kLongestLabel = 3;
 // Held by no summary while there is nothing to report, and a team really named so cannot
 // be told apart from that.
 constexpr std::string_view kNoneMarker = "-1";
 
-// A problem's header: its label where the contest gives labels (at most three columns of
-// it), else the character 'A' + index, on up the codes past 'Z'. With enough problem lines
-// that runs into control codes, so it is masked like any text of the contest.
-struct ProblemHeading {
-  const Contest& contest;
-  int32_t problem;
-  bool whole;  // the whole label (the summary lines), not cut to a column
-};
-ScreenStream& operator<<(ScreenStream& out, ProblemHeading heading) {
-  const std::vector<std::string>& labels = heading.contest.problemLabels;
-  if (heading.problem >= 0 && static_cast<size_t>(heading.problem) < labels.size()) {
-    const std::string& label = labels[static_cast<size_t>(heading.problem)];
-    if (heading.whole) return out << fromRunlog(label);
-    return out << croppedText(label, kLongestLabel);
-  }
-  const char letter =
-      static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(heading.problem)));
-  return out << fromRunlog(std::string_view(&letter, 1));
-}
-
-void writeSummaryDetails(ScreenStream& out, const Contest& contest, const CountedRun& counted) {
+void writeSummaryDetails(ScreenStream& out, const Contest& contest, const CountedRun& counted,
+                         bool lettersPastZ) {
   const Run& run = contest.runs[counted.run];
   out << clockText(run.time) << " " << fromRunlog(contest.teams[counted.team].name) << ", "
-      << ProblemHeading{contest, run.problem, true} << " "
+      << ProblemHeading{contest, run.problem, true, lettersPastZ} << " "
       << fromRunlog(contest.verdicts[run.verdict].text);
 }
 
@@ -76,17 +57,18 @@ void writeOwnSummaries(const SummaryLine* lines, ScreenStream& out) {
   }
 }
 
-void writeSummaries(const Contest& contest, const Standings& standings, ScreenStream& out) {
+void writeSummaries(const Contest& contest, const Standings& standings, bool lettersPastZ,
+                    ScreenStream& out) {
   out << setGrey << " Last success "
       << ": ";
   if (reported(contest, standings.lastSuccess)) {
-    writeSummaryDetails(out, contest, standings.lastSuccess);
+    writeSummaryDetails(out, contest, standings.lastSuccess, lettersPastZ);
   }
   out << newline;
 
   out << " Last submit " << width(3) << ": ";
   if (reported(contest, standings.lastSubmit)) {
-    writeSummaryDetails(out, contest, standings.lastSubmit);
+    writeSummaryDetails(out, contest, standings.lastSubmit, lettersPastZ);
     const Run& run = contest.runs[standings.lastSubmit.run];
     // Only a rejection is the last submission with another verdict than "OK", and the test
     // it failed on is its own.
@@ -105,93 +87,6 @@ void writeHeader(const Contest& contest, const ScreenLayout& layout, ScreenStrea
     out << width(4) << ProblemHeading{contest, p, false};
   }
   out << width(7) << "Prob" << width(6) << "Time" << newline << setGrey;
-}
-
-// The sign and count of a cell, the text that "+" or "-" followed by intToText spells, built
-// in place: the table has a cell for every team and problem, so on a large contest the cells
-// are most of the screen, and a string or two for each would be most of its drawing time.
-class CountText {
- public:
-  CountText(char sign, int32_t count) {
-    text_[0] = sign;
-    length_ =
-        static_cast<size_t>(std::to_chars(text_ + 1, text_ + sizeof text_, count).ptr - text_);
-  }
-  operator std::string_view() const { return std::string_view(text_, length_); }
-
- private:
-  char text_[12];  // the sign and up to eleven characters: -2147483648
-  size_t length_;
-};
-
-// Every cell whose count has at most three digits, as the four columns it fills: ".", then
-// "+" and "+1" to "+999", then "-0" to "-999", each right-justified. Such a cell is then one
-// copy, chosen without a branch on what the cell shows, which is as good as random from
-// cell to cell and cost a mispredicted branch at nearly every one.
-class CellTexts {
- public:
-  static constexpr size_t kCellColumns = 4;
-  static constexpr uint32_t kCounts = 1000;
-  static constexpr size_t kUntouched = 0;  // the index that a factor of 0 leaves
-  static constexpr size_t kFirstPlus = 1;
-  static constexpr size_t kFirstMinus = kFirstPlus + kCounts;
-  static constexpr size_t kUntabled = kFirstMinus + kCounts;
-
-  CellTexts() {
-    set(kUntouched, ".");
-    set(kFirstPlus, "+");
-    for (uint32_t count = 1; count < kCounts; ++count) {
-      set(kFirstPlus + count, CountText('+', static_cast<int32_t>(count)));
-    }
-    for (uint32_t count = 0; count < kCounts; ++count) {
-      set(kFirstMinus + count, CountText('-', static_cast<int32_t>(count)));
-    }
-  }
-  std::string_view operator[](size_t index) const {
-    return std::string_view(texts_[index], kCellColumns);
-  }
-
- private:
-  void set(size_t index, std::string_view text) {
-    const size_t fill = kCellColumns - text.size();
-    for (size_t i = 0; i < kCellColumns; ++i) texts_[index][i] = i < fill ? ' ' : text[i - fill];
-  }
-  char texts_[kUntabled][kCellColumns];
-};
-
-// Where a cell's text starts in the table, or CellTexts::kUntabled for one to be spelled out.
-size_t cellIndex(const Cell& cell) {
-  if (cell.pending != 0) return CellTexts::kUntabled;  // only in a ceremony
-  const bool touched = cell.acceptMinute != -1;
-  const bool accepted = cell.solved == 1;
-  const auto count = static_cast<uint32_t>(cell.rejectCount);
-  if (touched & (count >= CellTexts::kCounts)) return CellTexts::kUntabled;  // & : one branch
-  // Products, not choices: a compiler may well make a choice a branch again.
-  const size_t first = CellTexts::kFirstPlus + size_t{!accepted} * CellTexts::kCounts;
-  return size_t{touched} * (first + count);
-}
-
-// The text of a cell that is not in the table, spelled out.
-CountText untabledCell(const Cell& cell) {
-  if (cell.pending != 0) return CountText('?', cell.pending);
-  return CountText(cell.solved == 1 ? '+' : '-', cell.rejectCount);
-}
-
-void writeCell(const Cell& cell, const CellTexts& texts, ScreenStream& out) {
-  const size_t index = cellIndex(cell);
-  if (index == CellTexts::kUntouched) {
-    out << texts[index];
-    return;
-  }
-  out.setColour(cell.pending != 0 ? Colour::kBlue
-                : cell.solved == 1 ? Colour::kGreen
-                                   : Colour::kRed);
-  if (index == CellTexts::kUntabled) {
-    out << width(4) << untabledCell(cell);
-  } else {
-    out << texts[index];
-  }
-  out.setColour(Colour::kGrey);
 }
 
 // Without colours to place between them, a row's cells go to the stream as one text built
@@ -251,10 +146,14 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
   if (layout.summaryLines != nullptr) {
     writeOwnSummaries(layout.summaryLines, out);
   } else {
-    writeSummaries(contest, standings, out);
+    writeSummaries(contest, standings, layout.board != nullptr, out);
   }
   out << kSeparator << newline;
-  writeHeader(contest, layout, out);
+  if (layout.board != nullptr) {
+    writeBoardHeader(contest, *layout.board, out);
+  } else {
+    writeHeader(contest, layout, out);
+  }
 
   // The rows to come lie anywhere in memory: their cells are asked for a few rows ahead.
   constexpr size_t kRowsAhead = 4;
@@ -266,12 +165,20 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
     // A failed output takes nothing more: formatting the rest would only cost time.
     if (out.sink().failed()) return;
     if (row + kRowsAhead < end) prefetch(standings.cellsOf(rows[row + kRowsAhead].team));
-    writeRow(contest, standings, rows[row], layout, scratch, out);
+    if (layout.board != nullptr) {
+      writeBoardRow(contest, standings, rows[row], *layout.board, out);
+    } else {
+      writeRow(contest, standings, rows[row], layout, scratch, out);
+    }
   }
 
-  out << newline;
-  out << kMinuteIndent << setRed << standings.shownMinute << " of "
-      << contest.contestDuration / 60 << newline;
+  if (layout.board != nullptr) {
+    writeBoardFooter(contest, standings, *layout.board, out);
+  } else {
+    out << newline;
+    out << kMinuteIndent << setRed << standings.shownMinute << " of "
+        << contest.contestDuration / 60 << newline;
+  }
   out << setGrey << kCredit << newline;
   out.flush();
 }
@@ -289,4 +196,13 @@ size_t alignedNameColumns(const Contest& contest, const Charset& charset) {
     widest = std::max(widest, std::min(shownColumns(charset, team.name), kWidestAlignedName));
   }
   return widest;
+}
+
+std::string problemLetters(int32_t index) {
+  if (index < 0) return "?";
+  std::string letters;
+  for (int64_t rest = int64_t{index} + 1; rest > 0; rest = (rest - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (rest - 1) % 26));
+  }
+  return letters;
 }

@@ -20,6 +20,8 @@ struct TextPiece {
 };
 using SummaryLine = std::vector<TextPiece>;
 
+struct BoardView;
+
 // What of the screen is drawn, and how the rows are laid out.
 struct ScreenLayout {
   // The team rows drawn, from the sorted teams: every row by default. Each keeps its
@@ -33,6 +35,9 @@ struct ScreenLayout {
   // Two lines in place of the last success and the last submission (a ceremony's); null:
   // those.
   const SummaryLine* summaryLines = nullptr;
+  // The full-screen view's board (board_view.h), which replaces the layout above from the
+  // header to the footer line; null on files and pipes.
+  const BoardView* board = nullptr;
 };
 
 // Begins a new screen and writes the standings from the top, then flushes. Leaves grey in

@@ -26,3 +26,9 @@ std::string clockText(int32_t seconds) {
   int32_t secs = seconds % 3600 % 60;
   return twoDigitText(hours) + ":" + twoDigitText(minutes) + ":" + twoDigitText(secs);
 }
+
+std::string groupedDigits(uint64_t count) {
+  std::string digits = std::to_string(count);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}

@@ -1,5 +1,5 @@
 // The number texts of the screen that do not come from plain integer output: the counts in
-// the problem cells and the clock times of the two summary lines.
+// the problem cells, the clock times of the two summary lines, and counts people read.
 #ifndef STANDINGS_VIEW_TEXT_FORMAT_H_
 #define STANDINGS_VIEW_TEXT_FORMAT_H_
 
@@ -15,5 +15,8 @@ std::string twoDigitText(int32_t value);
 // Hours, minutes and seconds joined by ":", each as twoDigitText. Division truncates, so for
 // negative seconds every part is 0 or negative (-61 gives 00:-1:-1); hours do not wrap.
 std::string clockText(int32_t seconds);
+
+// "1,234": counts in the lines people read.
+std::string groupedDigits(uint64_t count);
 
 #endif  // STANDINGS_VIEW_TEXT_FORMAT_H_

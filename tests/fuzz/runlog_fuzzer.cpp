@@ -30,7 +30,11 @@
 #include "standings/rules.h"
 #include "standings/standings_engine.h"
 #include "view/ceremony_lines.h"
+#include "view/board_frame.h"
+#include "view/board_marks.h"
+#include "view/board_view.h"
 #include "view/frame.h"
+#include "view/key_help.h"
 #include "view/standings_screen.h"
 #include "view/utf8_columns.h"
 
@@ -270,6 +274,17 @@ void checkNameColumns(const Contest& contest) {
   }
 }
 
+// A frame fits its window, and each line's columns are the ones its texts take.
+void checkFitted(const std::vector<ScreenLine>& frame, Window window) {
+  check(frame.size() <= window.rows);
+  for (const ScreenLine& line : frame) {
+    check(line.columns <= window.columns);
+    size_t columns = 0;
+    for (const Span& span : line.spans) columns += shownColumns(localeCharset(), span.text);
+    check(columns == line.columns);
+  }
+}
+
 // The full-screen view's frame for a window made from the file's size: it fits the window,
 // whatever the names and the offset.
 void checkFrame(const Contest& contest, const Standings& standings, size_t seed) {
@@ -281,13 +296,23 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   ScreenStream out(recorded);
   drawStandings(contest, standings, out, ScreenLayout{rows.first, rows.count, nameColumns});
   const std::vector<ScreenLine> frame = cutToWindow(recorded.lines(), window, localeCharset());
-  check(frame.size() <= window.rows);
-  for (const ScreenLine& line : frame) {
-    check(line.columns <= window.columns);
-    size_t columns = 0;
-    for (const Span& span : line.spans) columns += shownColumns(localeCharset(), span.text);
-    check(columns == line.columns);
-  }
+  checkFitted(frame, window);
+
+  // The board of the full-screen view, its problem columns scrolled, its marks and the key
+  // help over it.
+  BoardFrameRequest request;
+  request.window = window;
+  request.rowOffset = seed % 97;
+  request.firstProblem = seed % 31;
+  request.nameColumns = nameColumns;
+  MoveMarks marks;
+  marks.step(std::vector<int32_t>(contest.teams.size(), 1), ranksByTeam(standings));
+  request.moves = &marks.moves();
+  request.boldTeam = teamOfLastRun(contest, standings, standings.cursor);
+  request.clock = replayClock(standings.cursor, contest.runs.size());
+  std::vector<ScreenLine> board = boardFrame(contest, standings, request, localeCharset());
+  if (seed % 5 == 0) overlayKeyHelp(board, window, localeCharset());
+  checkFitted(board, window);
 }
 
 void drawEverywhere(const Contest& contest, const Standings& standings) {

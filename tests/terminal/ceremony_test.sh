@@ -57,7 +57,10 @@ stays_for() {
 # ---- The pane --------------------------------------------------------------------------
 
 screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
-scrollback() { tm capture-pane -p -S - -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+# The pane's scrollback, without what the view adds to the board (board_only).
+scrollback() {
+  tm capture-pane -p -S - -t "$1" | board_only | sed 's/ *$//' | without_trailing_blank_lines
+}
 scrollback_ends_with() { [[ "$(scrollback "$1")" == *"$2" ]]; }
 colours() {
   tm capture-pane -p -e -t "$1" | awk -f "$here/colour_map.awk" | sed 's/ *$//'
@@ -149,7 +152,7 @@ test_ceremony() {
   check "ceremony: the first frame shows the lowest rows, where the reveal starts" \
     eval 'screen_has '"$session"' " Team 219 " && screen_lacks '"$session"' " Team 100 "'
   check "ceremony: pending cells are blue" \
-    eval 'colours '"$session"' | sed -n 47p | cut -c44-47 | grep -qx bbbb'
+    eval 'colours '"$session"' | sed -n 47p | cut -c44-47 | grep -qx uuuu'
 
   for step in 1 2 3 4 5; do
     send_keys "$session" Right

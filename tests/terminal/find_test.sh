@@ -48,7 +48,10 @@ middle=$((6 + page / 2 + 1))  # the pane's line of the row followed, away from t
 
 # ---- The pane --------------------------------------------------------------------------
 
-screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+# The pane's text without what the view adds to the screen of a file (board_only).
+screen() {
+  tm capture-pane -p -t "$1" | board_only | sed 's/ *$//' | without_trailing_blank_lines
+}
 screen_has() { [[ "$(screen "$1")" == *"$2"* ]]; }
 screen_line() { screen "$1" | sed -n "$2p"; }
 show_screen() { screen "$1" | sed 's/^/    | /'; }
@@ -305,8 +308,8 @@ test_follow_without_colours() {
   start_program "$session" "$binary --follow 'ьфа'"
   wait_reversed "$session" "$(followed_line "$team_row")" "$team" \
     "--follow with NO_COLOR: the row in reverse video all the same"
-  check "--follow with NO_COLOR: no colour at all" eval \
-    "! tm capture-pane -p -e -t $session | awk -f $here/colour_map.awk | grep -q '[^.]'"
+  check "--follow with NO_COLOR: no colour at all (reverse video and bold are no colours)" eval \
+    "! tm capture-pane -p -e -t $session | awk -f $here/colour_map.awk | grep -q '[^.vb]'"
   send_keys "$session" Escape
   check "--follow with NO_COLOR: Esc ends, status 0" eventually ended_with "$session" 0
   tm kill-session -t "$session"

@@ -63,18 +63,24 @@ stays_for() {
 
 # ---- The pane --------------------------------------------------------------------------
 
-# The pane's text, trailing spaces and blank lines dropped.
-screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+# The pane's text as shown, trailing spaces and blank lines dropped.
+raw_screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+# The same without what the view adds (board_only, check_helpers.sh).
+screen() { raw_screen "$1" | board_only | sed 's/ *$//' | without_trailing_blank_lines; }
 # The same with the pane's scrollback above it.
-scrollback() { tm capture-pane -p -S - -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+scrollback() {
+  tm capture-pane -p -S - -t "$1" | board_only | sed 's/ *$//' | without_trailing_blank_lines
+}
 scrollback_has() { [[ "$(scrollback "$1")" == *"$2"* ]]; }
 scrollback_ends_with() { [[ "$(scrollback "$1")" == *"$2" ]]; }
-# One colour letter per character of the pane's text (colour_map.awk).
+# One colour letter per character of the pane's text (colour_map.awk, which counts bytes:
+# the view's own characters other than ASCII are made one byte first).
 colours() {
-  tm capture-pane -p -e -t "$1" | awk -f "$here/colour_map.awk" | sed 's/ *$//' |
-    without_trailing_blank_lines
+  tm capture-pane -p -e -t "$1" | LC_ALL=C sed -e 's/\xc2\xb7/*/g' -e 's/\xe2\x96\xb2/^/g' -e 's/\xe2\x96\xbc/v/g' |
+    awk -f "$here/colour_map.awk" | sed 's/ *$//' | without_trailing_blank_lines
 }
 screen_is() { [ "$(screen "$1")" == "$2" ]; }
+raw_screen_is() { [ "$(raw_screen "$1")" == "$2" ]; }
 screen_ends_with() { [[ "$(screen "$1")" == *"$2" ]]; }
 screen_has() {
   local text
@@ -222,18 +228,30 @@ make_contest() {
 }
 
 # The frame that a window of $2 rows and $3 columns shows at scroll offset $4, made from the
-# whole screen in file $1 (as written to a file; ASCII only): if the screen fits, all of it;
-# otherwise the 6 lines above the table and the 3 below it stay and the team rows between
-# start at the offset, held within the last page; every line cut at the window's width.
+# whole screen in file $1 (as written to a file; ASCII only; rank and names in 27 columns):
+# if the screen fits, all of it; otherwise the 6 lines above the table and the 3 below it
+# stay and the team rows between start at the offset, held within the last page; every line
+# cut at the window's width. Where the problem columns do not all fit, $6 of the $7 of them
+# show from the $5th on (from 0): in the header a "<" before them when some are hidden
+# there, a ">" after them when some are hidden after, a blank in those places in the rows,
+# and the totals after them.
 frame_of() {
-  awk -v rows="$2" -v columns="$3" -v offset="$4" '
+  awk -v rows="$2" -v columns="$3" -v offset="$4" -v first="${5:-}" -v shown="${6:-}" \
+    -v problems="${7:-}" '
     function show(text) {
       text = substr(text, 1, columns)
       sub(/ +$/, "", text)
       print text
     }
+    function cut(text, header) {
+      if (shown == "") return text
+      return substr(text, 1, 27) (first > 0 ? (header ? "<" : " ") : "") \
+        substr(text, 28 + 4 * first, 4 * shown) \
+        (first + shown < problems ? (header ? ">" : " ") : "") substr(text, 28 + 4 * problems)
+    }
     { line[NR] = $0 }
     END {
+      for (i = 6; i <= NR - 3; i++) line[i] = cut(line[i], i == 6)
       if (NR <= rows) {
         for (i = 1; i <= NR; i++) show(line[i])
         exit
@@ -304,14 +322,31 @@ after_ten_runs="
                                                                     61 of 300
                                                    Author: Velmorandiskaufen"
 
-# Colours of the screen above, as line:first-last:letter; every other character is in the
+# The same screen as the view shows it: under the table how many teams solved each problem,
+# and before the minute figures where the replay stands.
+after_ten_runs_view="
+                                 Practice Contest
+ Last success : 00:59:50 Alpha, B OK
+ Last submit  : 01:01:40 Gamma, B WA On Test 3
+ ----------------------------------------------------------------------------
+           Team               A   B   Prob  Time
+  1 Alpha                     +  +2    2   145
+  2 Beta                     -2  +1    1    30
+  2 Gamma                     +  -1    1    30
+                    solved    2   2
+                                              run 10 of 11 · minute 61 of 300
+                                                   Author: Velmorandiskaufen"
+
+# Colours of the view above, as line:first-last:letter; every other character is in the
 # terminal's own colour.
 after_ten_runs_colours=(
   "2:34-49:g"                # the contest name
   "6:1-48:y"                 # the whole header line
   "7:28-35:g"                # Alpha's two solved cells, fill included
-  "8:28-31:r" "8:32-35:g"    # Beta: rejected A, solved B
-  "9:28-31:g" "9:32-35:r"    # Gamma: solved A, rejected B
+  "8:28-31:r" "8:33-35:f"    # Beta: rejected A, the first to solve B
+  "9:5-26:b"                 # Gamma, whose run was the last applied, in bold
+  "9:29-31:f" "9:32-35:r"    # Gamma: the first to solve A, rejected B
+  "10:5-35:y"                # the teams that solved each problem
   "11:69-77:r"               # 61 of 300
 )
 
@@ -412,10 +447,12 @@ test_keys() {
   ok "ten right arrows step through ten runs"
   check "after ten runs the screen reads exactly as written out above" \
     screen_is "$session" "$after_ten_runs"
+  check "after ten runs the view reads exactly as written out above" \
+    raw_screen_is "$session" "$after_ten_runs_view"
   local expected_colours
-  expected_colours="$(paint "$after_ten_runs" "${after_ten_runs_colours[@]}")"
+  expected_colours="$(paint "$after_ten_runs_view" "${after_ten_runs_colours[@]}")"
   if [ "$(colours "$session")" == "$expected_colours" ]; then
-    ok "contest name green, header yellow, solved cells green, rejected cells and footer red"
+    ok "contest name green, header and counts yellow, solved cells green, first solves on green, the last team bold, rejected cells and footer red"
   else
     fail "colours after ten runs differ (r g y: bright red, green, yellow; .: normal):"
     diff <(echo "$expected_colours") <(colours "$session") | sed 's/^/    /'
@@ -432,7 +469,7 @@ test_keys() {
 
   # Letters typed now must not be echoed: with Esc nothing is drawn again, so an echo
   # would stand between the last screen and the prompt.
-  tm send-keys -t "$session" -l zq
+  tm send-keys -t "$session" -l zw
   send_keys "$session" Escape
   if eventually screen_ends_with "$session" "$(state 1; echo 'sh>')"; then
     ok "Esc ends the program; the last screen stays, keys were not echoed, the prompt is back"
@@ -501,6 +538,7 @@ printf 'M' >"$work/keys.one-step"
 # coloured with the cursor hidden, must be caught.
 exits=(
   "standings|key Escape|0|restored|written|Esc"
+  "standings|key q|0|restored|written|q, as Esc"
   "standings|input ends|0|restored|written|end of input (keys from a file)"
   "standings|key C-c|130|restored|written|Ctrl-C (SIGINT)"
   "standings|kill TERM|143|restored|written|SIGTERM"
@@ -611,10 +649,10 @@ test_stop() {
   check "fg: the terminal is raw again" mode_has "$tty" -icanon -echo isig
   check "fg: back on the alternate screen, the cursor hidden" \
     eval "on_alternate_screen $session && ! cursor_visible $session"
-  tm send-keys -t "$session" -l zq
+  tm send-keys -t "$session" -l zw
   send_keys "$session" Right
   wait_state "$session" 2 || { fail "fg: keys do not work"; return; }
-  tm send-keys -t "$session" -l zq
+  tm send-keys -t "$session" -l zw
   send_keys "$session" Escape
   if eventually screen_ends_with "$session" "$(state 2; echo 'sh>')"; then
     ok "fg: keys work and are not echoed; Esc ends the program"
@@ -685,6 +723,7 @@ mkdir -p "$work/names"
 # control byte.
 only_screen_controls() {
   ! LC_ALL=C sed -e 's/\x1b\[9[123]m//g' -e 's/\x1b\[0m//g' -e 's/\x1b\[H//g' \
+    -e 's/\x1b\[1m//g' -e 's/\x1b\[97;42m//g' \
     -e 's/\x1b\[[KJ]//g' -e 's/\x1b\[?1049[hl]//g' -e 's/\x1b\[?25[hl]//g' "$1" |
     LC_ALL=C tr -d '\r\n' | LC_ALL=C grep -q '[[:cntrl:]]'
 }
@@ -717,8 +756,8 @@ test_names() {
     test "$(tm display -p -t "$session" '#{pane_title}')" != pwned
   local esc_row
   esc_row="$(screen "$session" | grep -n '^  1 Esc' | cut -d: -f1)"
-  check "an escape sequence in a name colours nothing; its rejected cell is red" \
-    test "$(colours "$session" | sed -n "${esc_row}p")" == "$(paint "$(printf '%42s' '')" "1:28-31:r")"
+  check "an escape sequence in a name colours nothing; its rejected cell is red, the name bold" \
+    test "$(colours "$session" | sed -n "${esc_row}p")" == "$(paint "$(printf '%42s' '')" "1:5-26:b" "1:28-31:r")"
   check "UTF-8 names are shown as they are" screen_has "$session" "  1 Команда Альфа" "  1 東京チーム"
   check "UTF-8 names are padded by display columns: every row lines up" rows_line_up "$session"
 
@@ -749,11 +788,12 @@ for runs in 0 3 $((big_runs - 1)) "$big_runs"; do
 done
 
 # Waits until session $1 shows the frame after $2 runs at scroll offset $3 in a window of
-# $4 columns and $5 rows (200 x 50 when not given).
+# $4 columns and $5 rows (200 x 50 when not given), with $7 problem columns from the $6th
+# (all of them when not given).
 wait_frame() {
   local columns=${4:-200} rows=${5:-50}
-  wait_screen "$1" "$(frame_of "$work/big.runs.$2" "$rows" "$columns" "$3")" \
-    "the frame after $2 runs at offset $3 in ${columns}x$rows"
+  wait_screen "$1" "$(frame_of "$work/big.runs.$2" "$rows" "$columns" "$3" "${6:-}" "${7:-}" 20)" \
+    "the frame after $2 runs at offset $3 in ${columns}x$rows${6:+ from problem $6}"
 }
 
 # Each row: keys, the scroll offset then shown (all runs applied; 41 rows a page, the last
@@ -805,12 +845,26 @@ test_full_screen() {
   send_keys "$session" Right
   wait_frame "$session" "$big_runs" 259 || return
 
+  # 100 columns: rank and name 27, the totals and the move marks 16, a mark 1: 14 of the
+  # 20 problem columns; 13 between two marks.
   tm resize-window -t "$session" -x 100 -y 30
-  wait_frame "$session" "$big_runs" 259 100 30 || return
-  ok "full screen: a smaller window is drawn again at its size, every line cut at its width"
+  wait_frame "$session" "$big_runs" 259 100 30 0 14 || return
+  ok "full screen: a narrower window is drawn again at its size, the totals kept, the problem columns cut with a mark"
   send_keys "$session" C-End
-  wait_frame "$session" "$big_runs" 279 100 30 || return
+  wait_frame "$session" "$big_runs" 279 100 30 0 14 || return
   ok "full screen: in the smaller window the last page begins lower"
+  local row first shown
+  for row in ">|1|13|> brings a hidden column" "S-NPage|6|14|Shift+Page Down shows the last page of columns" \
+    ">|6|14|> at the last column stays there" "<|5|13|< takes a column back" \
+    "S-PPage|0|14|Shift+Page Up goes back a page of columns, to the first" \
+    "< Up|0|14|< at the first column stays there"; do
+    IFS='|' read -r keys first shown what <<<"$row"
+    # shellcheck disable=SC2086  # one key per word
+    send_keys "$session" $keys
+    wait_frame "$session" "$big_runs" "$([ "$keys" == "< Up" ] && echo 278 || echo 279)" 100 30 \
+      "$first" "$shown" || { fail "full screen: $what (keys: $keys)"; return; }
+    ok "full screen: $what"
+  done
   tm resize-window -t "$session" -x 200 -y 50
   wait_frame "$session" "$big_runs" 259 || return
   ok "full screen: a larger window is drawn again, the offset held within the last page"
@@ -826,6 +880,135 @@ test_full_screen() {
   collect_exit "$session" || return
   check "full screen: exit status 0" status_is "$session" 0
   check_given_back "$session" "full screen"
+  close_pane "$session"
+}
+
+# ---- What the view adds to the board -----------------------------------------------------
+
+# The problem letters of the header on line 6 of session $1, between "Team" and "Prob".
+header_letters() {
+  screen_line "$1" 6 | sed -e 's/^ *Team *//' -e 's/ *Prob  Time$//' -e 's/[<>]/ /g' | xargs
+}
+# Every row of the table (lines 7 to $2) of session $1 ends in its totals, a move mark at most
+# after them.
+rows_end_in_totals() {
+  local row
+  while IFS= read -r row; do
+    [[ $row =~ \ +[0-9]+\ +[0-9]+(\ [▲▼][0-9]+)?$ ]] || { echo "    no totals at the end: $row"; return 1; }
+  done < <(raw_screen "$1" | sed -n "7,$2p")
+}
+
+# The example contest in the smallest usual terminal, 80 x 24: more problems than fit.
+test_example() {
+  local session=example
+  open_pane "$session" "$(cd "$here/../../examples" && pwd)" 80 24 ||
+    { fail "example: no shell in tmux"; return; }
+  start_program "$session" "$binary" runlog.txt ||
+    { fail "example: the program did not start"; return; }
+  eventually screen_has "$session" "Author: Velmorandiskaufen" || { fail "example: no screen"; return; }
+  send_keys "$session" End
+  eventually raw_screen_has "$session" "run 400 of 400" ||
+    { fail "example: End did not apply every run"; show_screen "$session"; return; }
+  check "example, 80x24: the header ends in Prob and Time, after a mark of more columns" \
+    eval "[[ \"\$(screen_line $session 6)\" == *'>   Prob  Time' ]]"
+  check "example, 80x24: every row ends in its problems solved and penalty" \
+    rows_end_in_totals "$session" 21
+  local before after
+  before="$(header_letters "$session")"
+  send_keys "$session" '>'
+  eventually eval "[ \"\$(header_letters $session)\" != \"$before\" ]"
+  after="$(header_letters "$session")"
+  check "example: > brings a hidden problem column: '$before' became '$after'" \
+    test "${before#A }" == "${after% *}" -a "$(screen_line "$session" 6 | grep -c '<')" == 1
+  check "example: after > every row still ends in its totals" rows_end_in_totals "$session" 21
+  send_keys "$session" '?'
+  check "example: ? shows the key help over the board" \
+    eventually raw_screen_has "$session" "Any key closes this help." "q, Esc"
+  send_keys "$session" Left
+  check "example: the next key closes the help and does nothing else" \
+    eventually eval "! raw_screen_has $session 'Any key closes this help.' && raw_screen_has $session 'run 400 of 400'"
+  send_keys "$session" q
+  collect_exit "$session" || return
+  check "example: q ends, exit status 0" status_is "$session" 0
+  close_pane "$session"
+}
+
+# 300 teams, three problems, and runs whose moves are known: Team 300 solves A, then Team 1
+# is rejected, then Team 5 solves B.
+mkdir -p "$work/moves"
+{
+  sed -n '1,3p' "$work/practice/runlog.txt" | sed 's/Practice Contest/Moves Cup/'
+  echo '<users>'
+  for ((team = 1; team <= 300; team++)); do echo "<user id=\"$team\" name=\"Team $team\"/>"; done
+  echo '</users>'
+  echo '<problems>'
+  for problem in 1 2 3; do echo "<problem id=\"$problem\"/>"; done
+  echo '</problems>'
+  echo '<languages>'
+  echo '</languages>'
+  echo '<runs>'
+  id=0
+  for run in "60 OK 300 1" "120 WA 1 2" "180 OK 5 2"; do
+    read -r time verdict user problem <<<"$run"
+    id=$((id + 1))
+    echo "<run id=\"$id\" time=\"$time\" verdict=\"$verdict\" user=\"$user\" problem=\"$problem\" lang=\"1\" score=\"0\" x=\"\" test=\"1\"/>"
+  done
+  echo '</runs>'
+} >"$work/moves/runlog.txt"
+
+# Line $2 of session $1's colours, columns $3 to $4.
+colours_at() { colours "$1" | sed -n "$2p" | cut -c "$3-$4"; }
+# Every row of the table (lines 7 to 47 of a 50-row window) ends in mark $2, but the ones
+# starting with $3.
+marks_all() {
+  local row
+  while IFS= read -r row; do
+    # shellcheck disable=SC2053  # $3 is a pattern
+    [[ $row == $3* ]] && continue
+    [[ $row == *" $2" ]] || { echo "    not ending in $2: $row"; return 1; }
+  done < <(raw_screen "$1" | sed -n '7,47p')
+}
+no_marks() { ! raw_screen_has "$1" "▲" && ! raw_screen_has "$1" "▼"; }
+raw_screen_has() {
+  local text
+  text="$(raw_screen "$1")"
+  shift
+  for wanted in "$@"; do [[ $text == *"$wanted"* ]] || return 1; done
+}
+
+test_moves() {
+  local session=moves
+  open_pane "$session" "$work/moves" 200 50 || { fail "moves: no shell in tmux"; return; }
+  start_program "$session" "$binary" || { fail "moves: the program did not start"; return; }
+  eventually screen_has "$session" "Author: Velmorandiskaufen" || { fail "moves: no screen"; return; }
+  check "moves: the first screen has no marks" no_marks "$session"
+  send_keys "$session" Right
+  eventually raw_screen_has "$session" "run 1 of 3" || { fail "moves: no step"; return; }
+  check "moves: Team 300 leads, without a mark: it kept rank 1" \
+    eval "[ \"\$(screen_line $session 7)\" == \"\$(printf '  1 %-23s%4s%4s%4s%5s%6s' 'Team 300' + . . 1 1)\" ]"
+  check "moves: every other row moved down one: ▼1 in red" marks_all "$session" "▼1" "  1 Team 300"
+  check "moves: the mark is red" test "$(colours_at "$session" 8 52 53)" == rr
+  check "moves: the first to solve A on green, its name in bold" \
+    test "$(colours_at "$session" 7 5 31)" == "$(printf '%22s' '' | tr ' ' b)..fff"
+  send_keys "$session" Right
+  eventually raw_screen_has "$session" "run 2 of 3" || { fail "moves: no second step"; return; }
+  check "moves: a rejection moves nobody: no marks" no_marks "$session"
+  check "moves: the rejected team's name (Team 1, second) in bold" \
+    test "$(colours_at "$session" 8 5 26)" == "$(printf '%22s' '' | tr ' ' b)"
+  send_keys "$session" Right
+  eventually raw_screen_has "$session" "run 3 of 3" || { fail "moves: no third step"; return; }
+  check "moves: Team 5 second, on green for B, without a mark; the rest down one" \
+    eval "[[ \"\$(raw_screen $session | sed -n 8p)\" == '  2 Team 5 '*'   .   +   .    1     3' ]] && marks_all $session ▼1 '  [12] Team [35]'"
+  check "moves: Team 5's B on green" test "$(colours_at "$session" 8 32 35)" == .fff
+  check "moves: solved counts under the table" \
+    raw_screen_has "$session" "$(printf '%20ssolved    1   1   0' '')"
+  send_keys "$session" Left
+  check "moves: a step back moves them up: ▲1 in green" \
+    eventually marks_all "$session" "▲1" "  [12] Team [35]"
+  check "moves: the mark is green" test "$(colours_at "$session" 9 52 53)" == gg
+  send_keys "$session" Escape
+  collect_exit "$session" || return
+  check "moves: exit status 0" status_is "$session" 0
   close_pane "$session"
 }
 
@@ -1179,6 +1362,8 @@ for row in "${inherited_onlcr[@]}"; do
 done
 test_names
 test_full_screen
+test_example
+test_moves
 test_play
 test_interrupted_load
 number=0

@@ -62,17 +62,25 @@ source "$here/../check_helpers.sh"
 
 # ---- The pane --------------------------------------------------------------------------
 
-screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+# The pane's text as shown, and without what the view adds to the screen of a file
+# (board_only).
+raw_screen() { tm capture-pane -p -t "$1" | sed 's/ *$//' | without_trailing_blank_lines; }
+screen() { raw_screen "$1" | board_only | sed 's/ *$//' | without_trailing_blank_lines; }
+# (colour_map.awk counts bytes: the view's own characters other than ASCII are made one byte
+# first.)
 colours() {
-  tm capture-pane -p -e -t "$1" | awk -f "$here/colour_map.awk" | sed 's/ *$//' |
+  tm capture-pane -p -e -t "$1" | LC_ALL=C sed -e 's/\xc2\xb7/*/g' -e 's/\xe2\x96\xb2/^/g' \
+    -e 's/\xe2\x96\xbc/v/g' | awk -f "$here/colour_map.awk" | sed 's/ *$//' |
     without_trailing_blank_lines
 }
 screen_is() { [ "$(screen "$1")" == "$2" ]; }
 screen_has() { [[ "$(screen "$1")" == *"$2"* ]]; }
+raw_screen_has() { [[ "$(raw_screen "$1")" == *"$2"* ]]; }
 show_screen() { screen "$1" | sed 's/^/    | /'; }
 
+# Opens session $1 in a pane of $2 columns (100 when not given).
 open_pane() {
-  tm new-session -d -s "$1" -x 100 -y "$rows" -c "$work/contest" "env PS1='sh> ' dash -i" &&
+  tm new-session -d -s "$1" -x "${2:-100}" -y "$rows" -c "$work/contest" "env PS1='sh> ' dash -i" &&
     eventually screen_has "$1" 'sh>'
 }
 
@@ -192,9 +200,18 @@ test_view() {
   painted="$(colours "$session")"
   check "the header line is yellow" \
     test "$(sed -n 6p <<<"$painted" | cut -c1-44)" == "$(printf '%44s' '' | tr ' ' y)"
-  # (colour_map.awk counts bytes, so a row without the Cyrillic name.)
+  # (colour_map.awk counts bytes, so rows without the Cyrillic name.) Team 12, third, solved
+  # A after Team 40; Team 07, second, was the first to solve B.
   check "a solved cell is green, fill included; an untouched one grey" \
-    test "$(sed -n 8p <<<"$painted" | cut -c28-35)" == ....gggg
+    test "$(sed -n 9p <<<"$painted" | cut -c28-35)" == gggg....
+  check "the first to solve a problem has its cell on green" \
+    test "$(sed -n 8p <<<"$painted" | cut -c28-35)" == .....fff
+  if raw_screen_has "$session" "run 6 of 6 · minute 300 of 300"; then
+    ok "the footer line says where the replay stands"
+  else
+    fail "the footer line does not say where the replay stands:"
+    raw_screen "$session" | tail -n 3 | sed 's/^/    | /'
+  fi
   check "the contest name is green" test "$(sed -n 2p <<<"$painted" | cut -c34-41)" == gggggggg
 
   # Wine shows the program's own buffer until the end: the last view is written into the
@@ -260,9 +277,41 @@ test_find() {
   tm kill-session -t "$session"
 }
 
+# ---- A narrow window --------------------------------------------------------------------
+
+# 45 columns: the rank, the names (22 columns), the totals and one problem column with the
+# mark that more are hidden; > brings the next.
+test_narrow() {
+  local session=narrow
+  open_pane "$session" 45 || { fail "narrow: no shell in tmux"; return; }
+  start_program "$session"
+  timeout_seconds=$start_timeout eventually screen_has "$session" "Prob  Time" ||
+    { fail "narrow: no frame"; show_screen "$session"; return; }
+  send_keys "$session" hex:1b5b46
+  # The name takes 13 of its 22 columns.
+  local header row
+  header="$(printf '%15s%12s%4s>%7s%6s' Team '' A Prob Time)"
+  row="  1 $cyrillic$(printf '%10s%4s %5s%6s' '' +1 2 26)"
+  if eventually screen_has "$session" "$header"$'\n'"$row"; then
+    ok "narrow: the window keeps the rank, the name and the totals, and the first problem column with a mark"
+  else
+    fail "narrow: the pane shows:"
+    show_screen "$session"
+  fi
+  send_keys "$session" '>'
+  header="$(printf '%15s%12s<%4s%7s%6s' Team '' B Prob Time)"
+  row="  1 $cyrillic$(printf '%10s %4s%5s%6s' '' + 2 26)"
+  check "narrow: > brings the next problem column, the last, with a mark before it" \
+    eventually screen_has "$session" "$header"$'\n'"$row"
+  send_keys "$session" Escape Escape
+  eventually screen_has "$session" "ended 0" || fail "narrow: Esc did not end the program"
+  tm kill-session -t "$session"
+}
+
 started=$SECONDS
 test_view
 test_interrupt
 test_find
+test_narrow
 echo "wine_console_test: $failures failed, $((SECONDS - started)) s"
 [ "$failures" -eq 0 ]

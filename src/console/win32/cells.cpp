@@ -2,6 +2,16 @@
 
 #include "view/utf8_columns.h"
 
+// A role is its console attribute, background included: a first solve is bright white on
+// dark green, the bold name bright white (the console has no bold).
+static_assert(static_cast<WORD>(Colour::kFirstSolve) ==
+                  (BACKGROUND_GREEN | FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE |
+                   FOREGROUND_INTENSITY),
+              "a first solve: bright white on dark green");
+static_assert(static_cast<WORD>(Colour::kBold) ==
+                  (FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE | FOREGROUND_INTENSITY),
+              "the bold name: bright white");
+
 namespace {
 
 CHAR_INFO cell(wchar_t character, WORD attribute) {

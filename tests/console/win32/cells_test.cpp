@@ -94,6 +94,17 @@ TEST(CellText, AFrameFillsTheWindowWithItsLinesThenGreyBlanks) {
   EXPECT_EQ(FakeWin32Console::colours(&cells[16], 8), "........");
 }
 
+TEST(CellText, TheViewsRolesWithABackgroundAreTheirAttributes) {
+  ScreenLine line;
+  line.spans = {{Colour::kBold, "Al"}, {Colour::kGrey, " "}, {Colour::kFirstSolve, "+2"}};
+  const std::vector<CHAR_INFO> cells = lineCells(line, 7, CellText(true, 437));
+  const WORD white = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE | FOREGROUND_INTENSITY;
+  const WORD expected[] = {white, white, kGreyAttribute, BACKGROUND_GREEN | white,
+                           BACKGROUND_GREEN | white, kGreyAttribute, kGreyAttribute};
+  ASSERT_EQ(cells.size(), 7u);
+  for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i].Attributes, expected[i]) << i;
+}
+
 // The row of the team followed: foreground and background swapped on its text, the blanks
 // after it as on any line.
 TEST(CellText, ALineInReverseVideoSwapsItsColours) {

@@ -64,14 +64,15 @@ std::unique_ptr<ReplayedContest> namesContest() {
   return state;
 }
 
-// The text of a frame as a terminal shows it: its ANSI bytes without colours, the cursor
-// and erase sequences taken out, a line a row.
+// The text of a frame as a terminal shows it: its ANSI bytes without colours, every control
+// sequence taken out (the cursor, the erases, the attributes that show without colours), a
+// line a row.
 std::vector<std::string> terminalRows(const std::vector<ScreenLine>& frame, Window window) {
   std::string bytes = ansiFrame(frame, window, false);
-  for (const std::string_view sequence : {"\x1b[H", "\x1b[K", "\x1b[J"}) {
-    for (size_t at = bytes.find(sequence); at != std::string::npos; at = bytes.find(sequence)) {
-      bytes.erase(at, sequence.size());
-    }
+  for (size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at)) {
+    size_t end = at + 2;
+    while (end < bytes.size() && (bytes[end] < '@' || bytes[end] > '~')) ++end;
+    bytes.erase(at, end + 1 - at);
   }
   std::vector<std::string> rows;
   size_t start = 0;
@@ -170,17 +171,16 @@ TEST(Win32ConsoleIo, UnicodeNamesLineUpInCells) {
     if (text.find(kKyiv) != std::string::npos) kyivRow = row;
     if (text.find(kTokyo) != std::string::npos) tokyoRow = row;
     const auto& cells = console.buffers.at(own).cells;
-    // The last column with text: the penalty's last digit, the same in every row.
-    size_t end = 70;
-    while (end > 0 && cells[row * 70 + end - 1].Char.UnicodeChar == L' ') --end;
-    EXPECT_EQ(end, 50u) << text;
+    // The penalty's last digit in the same column in every row, then at most a move mark.
+    EXPECT_NE(cells[row * 70 + 49].Char.UnicodeChar, L' ') << text;
+    EXPECT_EQ(cells[row * 70 + 50].Char.UnicodeChar, L' ') << text;
     ++teamRows;
   }
   EXPECT_EQ(teamRows, 30u);
   EXPECT_EQ(console.rowText(own, tokyoRow),
             "  1 " + kTokyo + " Tech                 .   +   +    2     8");
   EXPECT_EQ(console.rowText(own, kyivRow),
-            "  3 " + kKyiv + " Polytechnic         +1   .   .    1    22");
+            "  3 " + kKyiv + " Polytechnic         +1   .   .    1    22 \xe2\x96\xbc" "2");
 }
 
 TEST(Win32ConsoleIo, TheWayOutGivesEverythingBackAndLeavesTheLastView) {

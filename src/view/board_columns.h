@@ -1,0 +1,56 @@
+// How the board's columns share the width of a window in the full-screen view. The rank, the
+// name and the totals (problems solved and penalty) always stay; the problem columns that do
+// not fit are scrolled sideways, with a mark at each cut edge behind which more of them are;
+// the marks of who moved go last. Nothing is stretched when the window is wider than the
+// board. Files and pipes keep the layout of their own (standings_screen.h).
+//
+// A row of the view: the rank right-justified in its columns, a space, the name in its
+// columns, a space, then "<" (or a space) when problem columns are hidden before the first
+// shown, four columns per problem, ">" (or a space) when more are hidden after the last, the
+// totals in 5 and 6 columns, and the move mark. When not even one problem column fits, the
+// name gives up room so that the rank and the totals stay.
+#ifndef STANDINGS_VIEW_BOARD_COLUMNS_H_
+#define STANDINGS_VIEW_BOARD_COLUMNS_H_
+
+#include <cstddef>
+
+// What a board needs room for.
+struct BoardShape {
+  size_t teams = 0;
+  size_t problems = 0;
+  size_t nameColumns = 22;  // as the lined-up layout gives them (alignedNameColumns)
+  bool moveMarks = false;   // a column for the marks of who moved
+};
+
+struct BoardColumns {
+  size_t rankColumns = 3;
+  size_t nameColumns = 22;
+  size_t firstProblem = 0;  // the first problem column shown
+  size_t problems = 0;      // the problem columns shown, from firstProblem on
+  bool moreBefore = false;  // problem columns are hidden before the first shown: a mark
+  bool moreAfter = false;   // and after the last shown
+  size_t moveColumns = 0;   // the move marks' column, a space included; 0: not shown
+};
+
+// The columns of a problem's cell, its separating space included.
+inline constexpr size_t kProblemColumns = 4;
+// The solved count and the penalty in a row; the header's "Prob" and "Time" over them reach
+// two columns further.
+inline constexpr size_t kTotalsColumns = 11;
+inline constexpr size_t kTotalsHeadingColumns = 13;
+
+// The rank column: as wide as the largest rank (the number of teams), at least 3.
+size_t rankColumns(size_t teams);
+
+// The layout in a window of `windowColumns` with the problem columns from `firstProblem` on
+// (held so that the last page of them shows as many as fit).
+BoardColumns fitBoard(const BoardShape& shape, size_t windowColumns, size_t firstProblem);
+
+// The first problem column of the last page: the largest that fitBoard keeps.
+size_t lastFirstProblem(const BoardShape& shape, size_t windowColumns);
+
+// The display columns of the widest line of the table laid out by `columns`: the header, or
+// a row with a move mark.
+size_t tableColumns(const BoardColumns& columns);
+
+#endif  // STANDINGS_VIEW_BOARD_COLUMNS_H_

@@ -1,0 +1,39 @@
+// A frame of the full-screen view, from the standings to the lines a console shows: the
+// board drawn for the window (board_view.h), with the team rows from the scroll offset and
+// the problem columns from the sideways one, and the hint of play. One function for every
+// loop that shows a board (a replay, a ceremony); what goes over the board (the followed
+// team's row reversed, the find prompt, the key help of key_help.h) is the loop's.
+#ifndef STANDINGS_VIEW_BOARD_FRAME_H_
+#define STANDINGS_VIEW_BOARD_FRAME_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "contest/contest.h"
+#include "standings/standings.h"
+#include "view/board_columns.h"
+#include "view/charset.h"
+#include "view/frame.h"
+#include "view/standings_screen.h"
+
+struct BoardFrameRequest {
+  Window window;
+  size_t rowOffset = 0;     // the first team row, held within the last page
+  size_t firstProblem = 0;  // the first problem column, held within the last page of them
+  size_t nameColumns = 22;  // alignedNameColumns
+  const std::vector<int32_t>* moves = nullptr;  // MoveMarks::moves; null: none
+  int64_t boldTeam = -1;                        // teamOfLastRun
+  std::vector<std::string> clock;               // BoardView::clock
+  std::string hint;                             // in the credit line's free space (putHint)
+  const SummaryLine* summaryLines = nullptr;    // ScreenLayout::summaryLines
+};
+
+// What the board of `contest` needs room for in the view.
+BoardShape boardShape(const Contest& contest, size_t nameColumns);
+
+std::vector<ScreenLine> boardFrame(const Contest& contest, const Standings& standings,
+                                   const BoardFrameRequest& request, const Charset& charset);
+
+#endif  // STANDINGS_VIEW_BOARD_FRAME_H_

@@ -1,0 +1,173 @@
+#include "view/board_view.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "view/board_marks.h"
+#include "view/board_texts.h"
+#include "view/text_format.h"
+
+namespace {
+
+// The footer's minute figures stand here on files and pipes, and in the view where the
+// window is wide enough.
+constexpr size_t kMinuteColumn = 68;
+// Right-justified in the name column of the line under the table.
+constexpr std::string_view kSolvedLabel = "solved";
+
+void spaces(size_t count, ScreenStream& out) {
+  if (count != 0) out << width(static_cast<int64_t>(count)) << std::string_view();
+}
+
+// The display columns of a text the view writes itself: ASCII, and "·" where the output
+// shows UTF-8, a column each.
+size_t ownColumns(std::string_view text) {
+  size_t columns = 0;
+  for (const char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return columns;
+}
+
+const Cell& cellAt(const Standings& standings, uint32_t team, size_t problem) {
+  return standings.cellsOf(team)[problem];
+}
+
+bool firstToSolve(const Standings& standings, uint32_t team, size_t problem) {
+  if (problem >= standings.firstSolves.size()) return false;
+  const FirstSolve& first = standings.firstSolves[problem];
+  return first.present && first.team == team;
+}
+
+// A first solve: the separating space as it is, the rest of the cell's columns (its text
+// right-justified in them) on the background of its own; a text as wide as the whole cell
+// ("+123") takes the space too, as it does in any other cell.
+void writeFirstSolveCell(const Cell& cell, ScreenStream& out) {
+  const CountText text = untabledCell(cell);
+  const std::string_view shown = cell.rejectCount == 0 ? std::string_view("+") : text;
+  if (shown.size() < kProblemColumns) out << " ";
+  out.setColour(Colour::kFirstSolve);
+  out << width(static_cast<int64_t>(kProblemColumns - 1)) << shown;
+  out.setColour(Colour::kGrey);
+}
+
+void writeMove(int32_t move, bool utf8, ScreenStream& out) {
+  if (move == 0) return;
+  out << " ";
+  if (move > 0) {
+    out << setGreen << std::string_view(utf8 ? "\xe2\x96\xb2" : "^") << move;
+  } else {
+    // The places as a count: the smallest int has no positive counterpart.
+    const std::string places = intToText(move).substr(1);
+    out << setRed << std::string_view(utf8 ? "\xe2\x96\xbc" : "v") << std::string_view(places);
+  }
+  out << setGrey;
+}
+
+}  // namespace
+
+void writeBoardHeader(const Contest& contest, const BoardView& view, ScreenStream& out) {
+  const BoardColumns& columns = view.columns;
+  // "Team" ends where it ends on files and pipes, unless the names have less room.
+  const size_t teamEnd = columns.rankColumns + 1 + std::min<size_t>(columns.nameColumns, 11);
+  const size_t tableStart = columns.rankColumns + 1 + columns.nameColumns + 1;
+  out << width(static_cast<int64_t>(teamEnd)) << setYellow << "Team";
+  spaces(tableStart - std::min(tableStart, std::max<size_t>(teamEnd, 4)), out);
+  if (columns.moreBefore) out << "<";
+  for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
+    out << width(kProblemColumns) << ProblemHeading{contest, static_cast<int32_t>(p), false, true};
+  }
+  if (columns.moreAfter) out << ">";
+  out << width(7) << "Prob" << width(6) << "Time" << newline << setGrey;
+}
+
+void writeBoardRow(const Contest& contest, const Standings& standings, const StandingsRow& row,
+                   const BoardView& view, ScreenStream& out) {
+  const BoardColumns& columns = view.columns;
+  out << width(static_cast<int64_t>(columns.rankColumns)) << row.rank << " ";
+  const bool bold = view.boldTeam >= 0 && static_cast<uint64_t>(view.boldTeam) == row.team;
+  if (bold) out.setColour(Colour::kBold);
+  out << fitted(contest.teams[row.team].name, columns.nameColumns);
+  if (bold) out.setColour(Colour::kGrey);
+  out << " ";
+  if (columns.moreBefore) out << " ";
+  static const CellTexts kCellTexts;
+  for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
+    const Cell& cell = cellAt(standings, row.team, p);
+    if (cell.solved == 1 && cell.pending == 0 && firstToSolve(standings, row.team, p)) {
+      writeFirstSolveCell(cell, out);
+    } else {
+      writeCell(cell, kCellTexts, out);
+    }
+  }
+  if (columns.moreAfter) out << " ";
+  out << width(5) << row.solvedCount << width(6) << row.penalty;
+  if (columns.moveColumns != 0 && view.moves != nullptr && row.team < view.moves->size()) {
+    writeMove((*view.moves)[row.team], view.utf8, out);
+  }
+  out << newline;
+}
+
+void writeBoardFooter(const Contest& contest, const Standings& standings, const BoardView& view,
+                      ScreenStream& out) {
+  const BoardColumns& columns = view.columns;
+  if (columns.problems != 0) {
+    const std::vector<int32_t> solved = solvedCounts(standings);
+    spaces(columns.rankColumns + 1, out);
+    out << setYellow;
+    if (columns.nameColumns >= kSolvedLabel.size()) {
+      out << width(static_cast<int64_t>(columns.nameColumns)) << kSolvedLabel;
+    } else {
+      spaces(columns.nameColumns, out);
+    }
+    out << " ";
+    if (columns.moreBefore) out << " ";
+    for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
+      out << width(kProblemColumns) << compactCount(p < solved.size() ? solved[p] : 0);
+    }
+    out << setGrey;
+  }
+  out << newline;
+
+  const std::string figures =
+      intToText(standings.shownMinute) + " of " + intToText(contest.contestDuration / 60);
+  size_t at = kMinuteColumn;
+  // A narrow window keeps the figures, at its right edge.
+  if (at + figures.size() > view.windowColumns) {
+    at = view.windowColumns > figures.size() ? view.windowColumns - figures.size() : 0;
+  }
+  const std::string_view separator = view.utf8 ? " \xc2\xb7 " : " - ";
+  std::string words;
+  for (size_t first = 0; first < view.clock.size(); ++first) {
+    words.clear();
+    for (size_t i = first; i < view.clock.size(); ++i) {
+      if (i != first) words.append(separator);
+      words.append(view.clock[i]);
+    }
+    // A space before the words and one after them.
+    if (ownColumns(words) + 2 <= at) break;
+    words.clear();
+  }
+  if (words.empty()) {
+    spaces(at, out);
+  } else {
+    spaces(at - ownColumns(words) - 1, out);
+    out << std::string_view(words) << " ";
+  }
+  out << setRed << std::string_view(figures) << newline;
+}
+
+std::vector<std::string> replayClock(int32_t cursor, size_t runs) {
+  return {"run " + groupedDigits(static_cast<uint64_t>(std::max(cursor, 0))) + " of " +
+              groupedDigits(runs),
+          "minute"};
+}
+
+std::string compactCount(int64_t count) {
+  if (count < 1000) return std::to_string(std::max<int64_t>(count, 0));
+  constexpr std::string_view kSuffixes = "kMGTPE";
+  int64_t unit = 1000;
+  for (size_t i = 0; i + 1 < kSuffixes.size(); ++i, unit *= 1000) {
+    if (count / unit < 100) return std::to_string(count / unit) + kSuffixes[i];
+    if (count / unit < 1000) return "." + std::to_string(count / (unit * 100)) + kSuffixes[i + 1];
+  }
+  return std::to_string(count / unit) + kSuffixes.back();
+}

@@ -1,0 +1,50 @@
+// The board as the full-screen view draws it, beyond the screen of files and pipes: the
+// columns fitted to the window (board_columns.h), problems past Z lettered AA, AB, ..., a
+// problem's first solve on a background of its own, the team of the last applied run in
+// bold, a mark of how far each team moved, under the table how many teams solved each
+// problem, and on the footer line where the replay stands. drawStandings writes these parts
+// when a ScreenLayout carries a BoardView; files and pipes never have one.
+#ifndef STANDINGS_VIEW_BOARD_VIEW_H_
+#define STANDINGS_VIEW_BOARD_VIEW_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "contest/contest.h"
+#include "standings/standings.h"
+#include "view/board_columns.h"
+#include "view/screen_stream.h"
+
+struct BoardView {
+  BoardColumns columns;
+  size_t windowColumns = 80;
+  // The output shows UTF-8: the move marks are "▲3" and "▼12", else "^3" and "v12".
+  bool utf8 = false;
+  // The places each team moved, by team (MoveMarks::moves); null or empty: no marks.
+  const std::vector<int32_t>* moves = nullptr;
+  // The team whose name is in bold (the team of the last applied run); -1: none.
+  int64_t boldTeam = -1;
+  // What stands before the minute figures on the footer line, from the left, joined by
+  // " · ": in a replay replayClock; a ceremony says its own. Where the line has no room for
+  // all of them, the first ones are left out.
+  std::vector<std::string> clock;
+};
+
+void writeBoardHeader(const Contest& contest, const BoardView& view, ScreenStream& out);
+void writeBoardRow(const Contest& contest, const Standings& standings, const StandingsRow& row,
+                   const BoardView& view, ScreenStream& out);
+// The line under the table (the teams that solved each problem) and the footer line.
+void writeBoardFooter(const Contest& contest, const Standings& standings, const BoardView& view,
+                      ScreenStream& out);
+
+// Where a replay stands, for BoardView::clock: "run 1,234 of 5,000", then "minute" right
+// before the figures.
+std::vector<std::string> replayClock(int32_t cursor, size_t runs);
+
+// A count in at most three columns: 999, then 1k to 99k, then .1M to 99M, and so on; for the
+// teams that solved a problem, under its column.
+std::string compactCount(int64_t count);
+
+#endif  // STANDINGS_VIEW_BOARD_VIEW_H_
