@@ -206,7 +206,8 @@ test_view() {
     test "$(sed -n 9p <<<"$painted" | cut -c28-35)" == gggg....
   check "the first to solve a problem has its cell on green" \
     test "$(sed -n 8p <<<"$painted" | cut -c28-35)" == .....fff
-  if raw_screen_has "$session" "run 6 of 6 · minute 300 of 300"; then
+  # Wine's console can show the table before the footer line under it.
+  if eventually raw_screen_has "$session" "run 6 of 6 · minute 300 of 300"; then
     ok "the footer line says where the replay stands"
   else
     fail "the footer line does not say where the replay stands:"
