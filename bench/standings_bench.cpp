@@ -183,7 +183,9 @@ std::string timing(const Timing& t, double scale, int decimals) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s STANDINGS_BINARY LARGE_DIR SMALL_DIR [REPETITIONS]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s STANDINGS_BINARY LARGE_DIR SMALL_DIR [REPETITIONS [SHORT_LINES_DIR]]\n",
+                 argv[0]);
     return 2;
   }
   // The program is started in the contest's directory, so a relative path would miss it.
@@ -193,6 +195,9 @@ int main(int argc, char** argv) {
   const std::string largeDir = argv[2];
   const std::string smallDir = argv[3];
   const int repetitions = argc > 4 ? std::max(1, std::atoi(argv[4])) : 7;
+  // The large contest with shorter run lines: fewer bytes for wc -l to count, as many runs
+  // for the program to take apart.
+  const std::string shortDir = argc > 5 ? argv[5] : "";
   const std::string largeLog = largeDir + "/runlog.txt";
   const std::string smallLog = smallDir + "/runlog.txt";
 
@@ -245,19 +250,23 @@ int main(int argc, char** argv) {
   std::fclose(keys);
 
   bool clean = true;
-  std::vector<double> wcWhole, whole;
-  for (int i = 0; i < repetitions; ++i) {
-    wcWhole.push_back(secondsOf([&] { runChild({"wc", "-l", largeLog}, ""); }));
-    whole.push_back(
-        secondsOf([&] { clean = runChild({standings}, largeDir, noKeys).ok && clean; }));
-  }
-  const Timing wcOnce = summarise(wcWhole);
-  const Timing wholeProcess = summarise(whole);
-  std::printf(
-      "whole process (large): standings < /dev/null > /dev/null %s ms; wc -l %s ms; ratio %s "
-      "(target <= 3)\n",
-      timing(wholeProcess, 1e3, 1).c_str(), timing(wcOnce, 1e3, 1).c_str(),
-      fixed(wholeProcess.best / wcOnce.best, 2).c_str());
+  const auto wholeProcessOf = [&](const std::string& dir, const char* label) {
+    const std::string log = dir + "/runlog.txt";
+    std::vector<double> wcWhole, whole;
+    for (int i = 0; i < repetitions; ++i) {
+      wcWhole.push_back(secondsOf([&] { runChild({"wc", "-l", log}, ""); }));
+      whole.push_back(secondsOf([&] { clean = runChild({standings}, dir, noKeys).ok && clean; }));
+    }
+    const Timing wcOnce = summarise(wcWhole);
+    const Timing wholeProcess = summarise(whole);
+    std::printf(
+        "whole process (%s, %s MB): standings < /dev/null > /dev/null %s ms; wc -l %s ms; "
+        "ratio %s (target <= 3)\n",
+        label, fixed(fileMegabytes(log), 1).c_str(), timing(wholeProcess, 1e3, 1).c_str(),
+        timing(wcOnce, 1e3, 1).c_str(), fixed(wholeProcess.best / wcOnce.best, 2).c_str());
+  };
+  wholeProcessOf(largeDir, "large");
+  if (!shortDir.empty()) wholeProcessOf(shortDir, "large, short lines");
 
   auto peakOf = [&](const std::string& input) {
     long peakKib = -1;
