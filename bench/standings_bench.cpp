@@ -250,6 +250,7 @@ int main(int argc, char** argv) {
   std::fclose(keys);
 
   bool clean = true;
+  // The best time of the whole process on the log in `dir`.
   const auto wholeProcessOf = [&](const std::string& dir, const char* label) {
     const std::string log = dir + "/runlog.txt";
     std::vector<double> wcWhole, whole;
@@ -264,8 +265,9 @@ int main(int argc, char** argv) {
         "ratio %s (target <= 3)\n",
         label, fixed(fileMegabytes(log), 1).c_str(), timing(wholeProcess, 1e3, 1).c_str(),
         timing(wcOnce, 1e3, 1).c_str(), fixed(wholeProcess.best / wcOnce.best, 2).c_str());
+    return wholeProcess.best;
   };
-  wholeProcessOf(largeDir, "large");
+  const double wholeProcess = wholeProcessOf(largeDir, "large");
   if (!shortDir.empty()) wholeProcessOf(shortDir, "large, short lines");
 
   auto peakOf = [&](const std::string& input) {
@@ -311,6 +313,6 @@ int main(int argc, char** argv) {
       "program on a pipe (large): %s ms per step over its first %d steps = %s%% of the whole "
       "process (target <= 10%%)\n",
       fixed(stepSeconds * 1e3, 1).c_str(), kSteps,
-      fixed(100 * stepSeconds / wholeProcess.best, 1).c_str());
+      fixed(100 * stepSeconds / wholeProcess, 1).c_str());
   return 0;
 }

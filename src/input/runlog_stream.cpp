@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "input/load_result.h"
+#include "support/line_feeds.h"
 #include "support/native_text.h"
 
 namespace {
@@ -102,7 +103,7 @@ ChunkReader::Chunk RunlogStream::nextRaw() {
     std::memcpy(target, text_.data() + textPos_, count);
     textPos_ += count;
   }
-  return {target, count, static_cast<size_t>(std::count(target, target + count, '\n')), error};
+  return {target, count, countLineFeeds(target, count), error};
 }
 
 bool RunlogStream::refill() {
@@ -121,7 +122,7 @@ bool RunlogStream::refill() {
     if (char* stop = static_cast<char*>(std::memchr(chunk.data, kEndOfText, fresh))) {
       end = stop;
       inputEnded_ = true;
-      windowLineFeeds_ = static_cast<size_t>(std::count(chunk.data, stop, '\n'));
+      windowLineFeeds_ = countLineFeeds(chunk.data, static_cast<size_t>(stop - chunk.data));
     }
     end = dropCrBeforeLf(begin, end);
     // A CR that ends the chunk may be the first half of a CR LF pair split by the chunking.
@@ -155,7 +156,7 @@ uint64_t RunlogStream::lineNumber() const {
 
 uint64_t RunlogStream::lineNumberAt(const char* position) const {
   return 1 + lineFeedsBeforeWindow_ +
-         static_cast<uint64_t>(std::count(windowBegin_, position, '\n'));
+         static_cast<uint64_t>(countLineFeeds(windowBegin_, static_cast<size_t>(position - windowBegin_)));
 }
 
 size_t RunlogStream::bytesLeftEstimate() const {

@@ -1,7 +1,8 @@
 #include "support/chunk_reader.h"
 
-#include <algorithm>
 #include <cerrno>
+
+#include "support/line_feeds.h"
 
 ChunkReader::ChunkReader(std::FILE* file, std::size_t chunkSize)
     : file_(file),
@@ -28,7 +29,7 @@ void ChunkReader::readAhead() {
     char* const data = chunkData(index);
     const std::size_t size = std::fread(data, 1, chunkSize_, file_);
     const int error = size < chunkSize_ && std::ferror(file_) ? errno : 0;
-    const auto lineFeeds = static_cast<std::size_t>(std::count(data, data + size, '\n'));
+    const auto lineFeeds = countLineFeeds(data, size);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       sizes_[index] = size;

@@ -36,4 +36,14 @@ STANDINGS_PREFETCH_INLINE void prefetchTwoLines(const void* first) {
   prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(first) + kLine));
 }
 
+// Every cache line of `bytes` bytes from `first`: a team's cells for all problems, which
+// span several lines. The addresses are made as numbers, as above.
+STANDINGS_PREFETCH_INLINE void prefetchBytes(const void* first, std::size_t bytes) {
+  constexpr std::uintptr_t kLine = 64;
+  const auto start = reinterpret_cast<std::uintptr_t>(first);
+  for (std::uintptr_t at = start & ~(kLine - 1); at < start + bytes; at += kLine) {
+    prefetch(reinterpret_cast<const void*>(at));
+  }
+}
+
 #endif  // STANDINGS_SUPPORT_PREFETCH_H_

@@ -155,16 +155,20 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
     writeHeader(contest, layout, out);
   }
 
-  // The rows to come lie anywhere in memory: their cells are asked for a few rows ahead.
+  // The rows to come lie anywhere in memory: their cells (several cache lines a team) are
+  // asked for a few rows ahead.
   constexpr size_t kRowsAhead = 4;
   const BulkVector<StandingsRow>& rows = standings.rows;
   const size_t first = std::min(layout.firstRow, rows.size());
   const size_t end = first + std::min(layout.rowCount, rows.size() - first);
   std::string scratch;
+  const size_t cellBytes = sizeof(Cell) * static_cast<size_t>(std::max(standings.problemCount, 0));
   for (size_t row = first; row < end; ++row) {
     // A failed output takes nothing more: formatting the rest would only cost time.
     if (out.sink().failed()) return;
-    if (row + kRowsAhead < end) prefetch(standings.cellsOf(rows[row + kRowsAhead].team));
+    if (row + kRowsAhead < end) {
+      prefetchBytes(standings.cellsOf(rows[row + kRowsAhead].team), cellBytes);
+    }
     if (layout.board != nullptr) {
       writeBoardRow(contest, standings, rows[row], *layout.board, out);
     } else {
