@@ -94,14 +94,6 @@ inline size_t appendBitPositions(uint64_t bits, const char* base, const char** o
   return count;
 }
 
-// Eight bytes as one word, the first byte lowest, whatever the processor's byte order; where
-// it is this order already, compilers make them one load.
-inline uint64_t littleEndianWord(const char* bytes) {
-  uint64_t word = 0;
-  for (int b = 0; b < 8; ++b) word |= uint64_t{static_cast<unsigned char>(bytes[b])} << (8 * b);
-  return word;
-}
-
 // toInteger, with the common case of one to nine plain digits (which cannot overflow) done
 // in place.
 inline int32_t quotedInteger(std::string_view text) {
@@ -226,15 +218,6 @@ class Loader {
     if (stream_.good()) {
       const char* data = stream_.data();
       const size_t size = stream_.available();
-      // Records nearly all start with the same token and the same white space after it, as
-      // the last one did: then eight bytes compared say so at once.
-      if (lastToken_.length != 0 && size >= 8 && lastToken_.section == closingTag &&
-          !isWhiteSpace(data[0]) &&
-          (littleEndianWord(data) & lastToken_.mask) == lastToken_.bytes) {
-        stream_.consume(lastToken_.length);
-        atClosingTag_ = false;
-        return true;
-      }
       size_t start = 0;
       while (start < size && isWhiteSpace(data[start])) ++start;
       size_t stop = start;
@@ -242,7 +225,6 @@ class Loader {
       if (start < stop && stop < size) {
         stream_.consume(stop);
         atClosingTag_ = std::string_view(data + start, stop - start) == closingTag;
-        rememberToken(data, start, stop, size, closingTag);
         return !atClosingTag_;
       }
     }
@@ -260,24 +242,6 @@ class Loader {
       stoppedIn_ = part;
       stoppedAt_ = stream_.lineNumber();
     }
-  }
-
-  // A record's first token that starts its line, and the white space after it, as the first
-  // bytes of a word (littleEndianWord): `length` bytes of the token, `mask` over them and
-  // the white space. Only a token of up to seven bytes, and never the closing tag of the
-  // section it was read in, which it stands for alone.
-  struct Token {
-    uint64_t bytes = 0;
-    uint64_t mask = 0;
-    size_t length = 0;
-    std::string_view section;  // the closing tag it was told apart from
-  };
-  void rememberToken(const char* data, size_t start, size_t stop, size_t size,
-                     std::string_view closingTag) {
-    lastToken_ = Token{};
-    if (start != 0 || stop >= 8 || size < 8 || atClosingTag_) return;
-    const uint64_t mask = stop == 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (stop + 1))) - 1;
-    lastToken_ = Token{littleEndianWord(data) & mask, mask, stop, closingTag};
   }
 
   void loadUsers();
@@ -303,7 +267,6 @@ class Loader {
   const char* stoppedIn_ = nullptr;
   uint64_t stoppedAt_ = 0;
   bool atClosingTag_ = false;  // the last record search found its section's closing tag
-  Token lastToken_;
 };
 
 LoadedContest Loader::load() {

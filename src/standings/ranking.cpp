@@ -3,32 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/copy_bytes.h"
-
 namespace {
 
-// The first eight bytes of a name as one number, byte by byte from the highest, padded with
-// zeros: where two of them differ, they are in the order of the names, a name that ends
-// first coming first; only where they are equal do the names decide. The first screen sorts
-// every team by name, and most names differ within eight bytes.
-inline uint64_t leadingBytes(std::string_view name) {
-  unsigned char bytes[8] = {};
-  copyBytes(reinterpret_cast<char*>(bytes), name.data(), std::min<size_t>(name.size(), 8));
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  uint64_t word;
-  std::memcpy(&word, bytes, 8);
-  return __builtin_bswap64(word);
-#else
-  uint64_t key = 0;
-  for (unsigned char byte : bytes) key = key << 8 | byte;
-  return key;
-#endif
-}
-
 bool nameBefore(std::string_view a, std::string_view b) {
-  const uint64_t leadA = leadingBytes(a);
-  const uint64_t leadB = leadingBytes(b);
-  if (leadA != leadB) return leadA < leadB;
   // memcmp compares unsigned bytes, which is the order wanted here whatever the sign of char.
   size_t common = std::min(a.size(), b.size());
   int order = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
@@ -87,12 +64,9 @@ bool insertionSort(const Keys& keys, TeamOrder& order, size_t budget) {
   return true;
 }
 
-// What the order compares of a team, gathered where a sort finds it at once: the name's
-// first eight bytes settle most comparisons without a look at the team (the first screen
-// sorts every team by name).
+// What the order compares of a team, gathered where a sort finds it at once.
 struct SortKey {
   TeamTotals totals;
-  uint64_t leading;
   uint32_t team;
 };
 
@@ -102,12 +76,11 @@ void fullSort(const Keys& keys, TeamOrder& order) {
   std::vector<SortKey, BulkAllocator<SortKey>> sortKeys(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     const uint32_t team = order[i];
-    sortKeys[i] = {keys.totals[team], leadingBytes(keys.teams[team].name), team};
+    sortKeys[i] = {keys.totals[team], team};
   }
   const Rules& rules = keys.rules;
   std::sort(sortKeys.begin(), sortKeys.end(), [&keys, &rules](const SortKey& a, const SortKey& b) {
     if (const int byTotals = totalsOrder(a.totals, b.totals, rules)) return byTotals < 0;
-    if (a.leading != b.leading) return a.leading < b.leading;
     return nameBefore(keys.teams[a.team].name, keys.teams[b.team].name);
   });
   for (size_t i = 0; i < sortKeys.size(); ++i) order[i] = sortKeys[i].team;
