@@ -89,6 +89,15 @@ class ScreenStream {
 
   ScreenSink& sink() const { return sink_; }
 
+  // Room for up to `count` bytes of text written in place at the end of the output, then
+  // taken with wrote(); null where there is not that much room (or a width is waiting):
+  // then write as usual.
+  char* roomFor(size_t count) {
+    if (width_ != 0 || sizeof items_ - itemCount_ < count) return nullptr;
+    return items_ + itemCount_;
+  }
+  void wrote(size_t count) { itemCount_ += count; }
+
  private:
   // Items are gathered in `items_` while they fit, and joined to `line_` in one append
   // whenever the sink is to see the line: at a colour change, a clear and the line end (a
@@ -129,7 +138,7 @@ class ScreenStream {
   bool showsColours_;
   const Charset* charset_;
   std::string line_;  // the text not yet handed over, up to the items gathered after it
-  char items_[256];
+  char items_[512];  // a row's cells of 26 problems and more, written in place
   size_t itemCount_ = 0;
   int64_t width_ = 0;
 };

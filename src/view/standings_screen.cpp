@@ -90,12 +90,17 @@ void writeHeader(const Contest& contest, const ScreenLayout& layout, ScreenStrea
 }
 
 // Without colours to place between them, a row's cells go to the stream as one text built
-// in `scratch`: most cells are then one four-byte move.
+// in place at its end (in `scratch` where there is no room there): most cells are then one
+// four-byte move. Built elsewhere, the text would be read back right after these small
+// writes, which the processor cannot forward to one wide read: a stall on every row.
 void writeUncolouredCells(const Cell* cells, size_t count, const CellTexts& texts,
                           std::string& scratch, ScreenStream& out) {
   constexpr size_t kLongestCell = 12;  // a sign and -2147483648
-  if (scratch.size() < count * kLongestCell) scratch.resize(count * kLongestCell);
-  char* const first = scratch.data();
+  char* const inPlace = out.roomFor(count * kLongestCell);
+  if (inPlace == nullptr && scratch.size() < count * kLongestCell) {
+    scratch.resize(count * kLongestCell);
+  }
+  char* const first = inPlace != nullptr ? inPlace : scratch.data();
   char* next = first;
   for (size_t p = 0; p < count; ++p) {
     const size_t index = cellIndex(cells[p]);
@@ -112,7 +117,11 @@ void writeUncolouredCells(const Cell* cells, size_t count, const CellTexts& text
       next += CellTexts::kCellColumns;
     }
   }
-  out << std::string_view(first, static_cast<size_t>(next - first));
+  if (inPlace != nullptr) {
+    out.wrote(static_cast<size_t>(next - first));
+  } else {
+    out << std::string_view(first, static_cast<size_t>(next - first));
+  }
 }
 
 void writeRow(const Contest& contest, const Standings& standings, const StandingsRow& row,
