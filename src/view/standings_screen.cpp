@@ -164,8 +164,9 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
     writeHeader(contest, layout, out);
   }
 
-  // The rows to come lie anywhere in memory: their cells (several cache lines a team) are
-  // asked for a few rows ahead.
+  // The rows to come lie anywhere in memory: their cells (several cache lines a team) and
+  // their names are asked for a few rows ahead, the team records that hold where the names
+  // are further ahead still.
   constexpr size_t kRowsAhead = 4;
   const BulkVector<StandingsRow>& rows = standings.rows;
   const size_t first = std::min(layout.firstRow, rows.size());
@@ -176,8 +177,11 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
     // A failed output takes nothing more: formatting the rest would only cost time.
     if (out.sink().failed()) return;
     if (row + kRowsAhead < end) {
-      prefetchBytes(standings.cellsOf(rows[row + kRowsAhead].team), cellBytes);
+      const uint32_t team = rows[row + kRowsAhead].team;
+      prefetchBytes(standings.cellsOf(team), cellBytes);
+      prefetch(contest.teams[team].name.data());
     }
+    if (row + 2 * kRowsAhead < end) prefetch(&contest.teams[rows[row + 2 * kRowsAhead].team]);
     if (layout.board != nullptr) {
       writeBoardRow(contest, standings, rows[row], *layout.board, out);
     } else {
