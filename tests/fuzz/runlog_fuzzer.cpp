@@ -208,7 +208,10 @@ void checkRows(const Contest& contest, const Standings& standings, const Rules& 
 }
 
 // The summaries and first solves name applied runs that count, for teams of their id.
-void checkReported(const Contest& contest, const Standings& standings, const Rules& rules) {
+// `leadingRuns`: the standings apply the runs before their cursor (a replay); a ceremony's
+// cursor counts its steps, and the runs it applied are no prefix of the file.
+void checkReported(const Contest& contest, const Standings& standings, const Rules& rules,
+                   bool leadingRuns = true) {
   check(standings.cursor >= 0 && static_cast<size_t>(standings.cursor) <= contest.runs.size());
   for (const CountedRun* counted : {&standings.lastSubmit, &standings.lastSuccess}) {
     if (!counted->present) continue;
@@ -224,16 +227,21 @@ void checkReported(const Contest& contest, const Standings& standings, const Rul
   }
   for (const FirstSolve& first : standings.firstSolves) {
     if (!first.present) continue;
-    check(first.run < static_cast<uint32_t>(standings.cursor));
+    check(first.run < (leadingRuns ? static_cast<uint32_t>(standings.cursor)
+                                   : static_cast<uint32_t>(contest.runs.size())));
+    check(first.team < contest.teams.size());
+    check(contest.teams[first.team].userId == contest.runs[first.run].userId);
+    check(rules.classOf(contest.runs[first.run]) == VerdictClass::kAcceptance);
     check(contest.runs[first.run].time == first.time);
     check(standings.cellsOf(first.team)[contest.runs[first.run].problem].solved == 1);
   }
 }
 
-void checkStandings(const Contest& contest, const Standings& standings, const Rules& rules) {
+void checkStandings(const Contest& contest, const Standings& standings, const Rules& rules,
+                    bool leadingRuns = true) {
   checkCells(contest, standings, rules);
   checkRows(contest, standings, rules);
-  checkReported(contest, standings, rules);
+  checkReported(contest, standings, rules, leadingRuns);
 }
 
 // The terminal gets no byte below 32 but the line feed and the screen's own escape
@@ -401,7 +409,7 @@ void replayKeys(const Contest& contest, StandingsEngine& engine, std::deque<Key>
 // reach a terminal as harmless as the names in the table.
 void checkReveal(const Contest& contest, Reveal& reveal, const Rules& rules) {
   const Standings& standings = reveal.standings();
-  checkStandings(contest, standings, rules);
+  checkStandings(contest, standings, rules, false);
   check(reveal.finalFrom() <= standings.rows.size());
   check(reveal.focusRow() < std::max<size_t>(standings.rows.size(), 1));
   size_t pending = 0;
