@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 
 #include "app/controller.h"
 #include "app/find_prompt.h"
@@ -72,12 +71,8 @@ class Replay {
   const Standings& board(Reaction& outcome);
   ViewLimits limits() const;
   int msUntilBeat() const;
-  // Does `move` (a key's or a beat's) and, when it moves the cursor, keeps the ranks of the
-  // board shown before: in the view, what the next board's move marks are measured from.
-  template <typename Move>
-  Reaction moveCursor(Move move);
-  // Makes the board the keys and beats left and, in the view, marks who moved; `beat`: only
-  // play moved it, so the marks are held for a while.
+  // Makes the board the keys and beats left and, in the view, marks who moved since the
+  // board made before; `beat`: only play moved it, so the marks are held for a while.
   void settle(bool beat);
   void draw();
 
@@ -91,7 +86,10 @@ class Replay {
   Clock::time_point nextBeat_;
   std::string notice_;  // shown until the first key
   MoveMarks marks_;
-  std::optional<std::vector<int32_t>> ranksBefore_;
+  // In the view, the ranks by team of the board made last: what the next one's marks are
+  // measured from. A ceremony moves its board as the key comes, so they cannot be taken
+  // from the board before the next one is made.
+  std::vector<int32_t> ranks_;
 };
 
 ViewLimits Replay::limits() const {
@@ -114,7 +112,7 @@ void add(const Reaction& reaction, Reaction& outcome) {
 
 const Standings& Replay::board(Reaction& outcome) {
   if (outcome.recompute) {
-    position_.settle();
+    settle(false);
     outcome.recompute = false;
     outcome.redraw = true;
   }
@@ -153,7 +151,7 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
       // The key that closes the key help does nothing else.
       const bool helpShown = view_.help;
       const Command command = commandForKey(event.key);
-      add(moveCursor([&] { return position_.apply(command, view_, limits()); }), outcome);
+      add(position_.apply(command, view_, limits()), outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(position_.beatIntervalMs(view_));
       }
@@ -173,27 +171,18 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   }
 }
 
-template <typename Move>
-Reaction Replay::moveCursor(Move move) {
-  std::optional<std::vector<int32_t>> before;
-  if (console_.fullScreen() && !ranksBefore_) before = ranksByTeam(position_.standings());
-  const Reaction reaction = move();
-  if (reaction.recompute && before) ranksBefore_ = std::move(before);
-  return reaction;
-}
-
 void Replay::settle(bool beat) {
   position_.settle();
-  if (!ranksBefore_) return;
-  const std::vector<int32_t> after = ranksByTeam(position_.standings());
+  if (!console_.fullScreen()) return;
+  std::vector<int32_t> after = ranksByTeam(position_.standings());
   if (beat) {
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
-    marks_.beat(*ranksBefore_, after, now.count(), kMarkHoldMs);
+    marks_.beat(ranks_, after, now.count(), kMarkHoldMs);
   } else {
-    marks_.step(*ranksBefore_, after);
+    marks_.step(ranks_, after);
   }
-  ranksBefore_.reset();
+  ranks_ = std::move(after);
 }
 
 int Replay::msUntilBeat() const {
@@ -244,7 +233,10 @@ void Replay::draw() {
 }
 
 void Replay::run(std::string_view follow) {
-  if (console_.fullScreen()) finder_.follow(follow, contest_, position_.standings());
+  if (console_.fullScreen()) {
+    finder_.follow(follow, contest_, position_.standings());
+    ranks_ = ranksByTeam(position_.standings());
+  }
   // The first screen shows the state exactly as loaded: nothing is recomputed before it.
   draw();
   const bool coalesce = console_.fullScreen();
@@ -260,15 +252,15 @@ void Replay::run(std::string_view follow) {
       }
       if (view_.playing && msUntilBeat() == 0) {
         // Marks of a beat alone are held; keys in the same frame make it a step.
-        beat = !ranksBefore_;
-        add(moveCursor([&] { return position_.beat(view_); }), outcome);
+        beat = !outcome.recompute;
+        add(position_.beat(view_), outcome);
         const std::chrono::milliseconds interval(position_.beatIntervalMs(view_));
         nextBeat_ += interval;
         // A beat that fell far behind (a slow frame, a stop) is not made up for.
         if (nextBeat_ < Clock::now()) nextBeat_ = Clock::now() + interval;
       }
     }
-    if (outcome.recompute || ranksBefore_) settle(beat);
+    if (outcome.recompute) settle(beat);
     // Esc ends at once on whole screens; a frame shows first what the keys before it did.
     if (outcome.quit && !coalesce) return;
     if (outcome.recompute || outcome.redraw) draw();
