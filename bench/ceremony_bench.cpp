@@ -6,8 +6,6 @@
 //   ceremony_bench CONTEST_DIR FREEZE_SECONDS [REPETITIONS]
 //
 // Every figure is the best of its timings (steps: five times as many), the median after it.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,37 +21,11 @@
 #include "view/screen_sink.h"
 #include "view/screen_stream.h"
 #include "view/standings_screen.h"
+#include "timing.h"
 
 namespace {
 
-// Standard output redirected to a pipe or file: the bytes are only counted.
-class CountingSink : public ScreenSink {
- public:
-  void write(std::string_view text) override { bytes_ += text.size(); }
-  void setColour(Colour, std::string&) override {}
-  bool showsColours() const override { return false; }
-  void clear(std::string&) override {}
-
- private:
-  uint64_t bytes_ = 0;
-};
-
-struct Timing {
-  double best = 0;  // milliseconds
-  double median = 0;
-};
-
-Timing summarise(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  return Timing{ms.front(), ms[ms.size() / 2]};
-}
-
-double msOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
+double msOf(const std::function<void()>& work) { return 1e3 * secondsOf(work); }
 
 std::string shown(const Timing& t) {
   char text[96];

@@ -7,66 +7,17 @@
 // The whole process (a child that loads the feed and exits) and `wc -l` take turns, so that
 // both see a warm page cache; each figure is the best of REPETITIONS, the median in brackets.
 // Linux only: the children are started with posix_spawn.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "input/feed_loader.h"
+#include "timing.h"
 
 namespace {
-
-struct Timing {
-  double best = 0;
-  double median = 0;
-};
-
-Timing summarise(std::vector<double> seconds) {
-  std::sort(seconds.begin(), seconds.end());
-  return Timing{seconds.front(), seconds[seconds.size() / 2]};
-}
-
-double secondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct ChildResult {
-  bool ok = false;
-  long maxRssKib = 0;
-  double cpuSeconds = 0;  // user and system, all threads
-};
-
-ChildResult runChild(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int failed = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return {};
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return {};
-  const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
-  };
-  return ChildResult{WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss,
-                     seconds(usage.ru_utime) + seconds(usage.ru_stime)};
-}
 
 LoadedContest load(const std::string& path) {
   return loadFeed(path, MemoryBudget(MemoryBudget::defaultLimit()));

@@ -10,25 +10,18 @@
 // times as many for the parts of a step (the median follows in brackets); `wc -l` and the load take
 // turns, so both see a warm page cache. Linux only: the child processes are started with fork and
 // exec.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "child_process.h"
 #include "input/runlog_loader.h"
 #include "standings/ranking.h"
 #include "standings/rules.h"
@@ -36,67 +29,9 @@
 #include "view/screen_sink.h"
 #include "view/screen_stream.h"
 #include "view/standings_screen.h"
+#include "timing.h"
 
 namespace {
-
-// Standard output redirected to a pipe or file: no colours, no clearing, nothing masked.
-// The bytes are only counted, so that the figures are the program's and not a disk's.
-class CountingSink : public ScreenSink {
- public:
-  void write(std::string_view text) override { bytes_ += text.size(); }
-  void setColour(Colour, std::string&) override {}
-  bool showsColours() const override { return false; }
-  void clear(std::string&) override {}
-  uint64_t bytes() const { return bytes_; }
-
- private:
-  uint64_t bytes_ = 0;
-};
-
-struct Timing {
-  double best = 0;    // seconds
-  double median = 0;  // seconds
-};
-
-Timing summarise(std::vector<double> seconds) {
-  std::sort(seconds.begin(), seconds.end());
-  return Timing{seconds.front(), seconds[seconds.size() / 2]};
-}
-
-double secondsOf(const std::function<void()>& work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct ChildResult {
-  bool ok = false;
-  long maxRssKib = 0;  // the child's peak resident set
-};
-
-// Runs `argv` in `directory` with standard input from `input`, standard output to /dev/null,
-// and waits for it; true when it ended with status 0.
-// posix_spawn, not fork: a fork would leave this process's heap copy-on-write, and the next
-// load timed here would pay a page fault for every page it writes again.
-ChildResult runChild(const std::vector<std::string>& argv, const std::string& directory,
-                     const std::string& input = "/dev/null") {
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  pid_t child = 0;
-  int failed = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return {};
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return {};
-  return ChildResult{WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss};
-}
 
 std::unique_ptr<LoadedContest> loadContest(const std::string& path) {
   return std::make_unique<LoadedContest>(
