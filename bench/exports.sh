@@ -5,23 +5,15 @@
 #
 #   bash bench/exports.sh [RUNS]        (default 10; needs hyperfine and python3)
 #
-# STANDINGS_BENCH_BUILD and STANDINGS_BENCH_CACHE as for bench/run.sh.
+# STANDINGS_BENCH_BUILD and STANDINGS_BENCH_CACHE as for bench/run.sh (bench/common.sh).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${STANDINGS_BENCH_BUILD:-$root/build-bench}"
-cache="${STANDINGS_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/standings-bench}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 runs="${1:-10}"
 
 command -v hyperfine >/dev/null || { echo "bench/exports.sh: needs hyperfine" >&2; exit 1; }
-dir="$cache/large-30000-26-1000000"
-if [ ! -f "$dir/runlog.txt" ]; then
-  mkdir -p "$dir"
-  python3 "$root/examples/generate_runlog.py" --seed 1 --teams 30000 --problems 26 \
-    --runs 1000000 --output "$dir/runlog.tmp"
-  mv "$dir/runlog.tmp" "$dir/runlog.txt"
-fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTANDINGS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target standings >/dev/null
+dir="$(contest large 30000 26 1000000)"
+build_release standings
 
 program="$build/standings"
 log="$dir/runlog.txt"

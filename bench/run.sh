@@ -8,26 +8,12 @@
 # STANDINGS_BENCH_BUILD  build directory        (default: build-bench in the repository)
 # STANDINGS_BENCH_CACHE  generated run logs     (default: ~/.cache/standings-bench)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${STANDINGS_BENCH_BUILD:-$root/build-bench}"
-cache="${STANDINGS_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/standings-bench}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 repetitions="${1:-7}"
 
-# A contest directory holding runlog.txt, made again when the generator has changed since.
-contest() {
-  local name="$1" teams="$2" problems="$3" runs="$4"
-  local dir="$cache/$name-$teams-$problems-$runs"
-  if [ ! -f "$dir/runlog.txt" ] || [ "$root/examples/generate_runlog.py" -nt "$dir/runlog.txt" ]; then
-    mkdir -p "$dir"
-    echo "generating the $name contest ($runs runs) in $dir" >&2
-    python3 "$root/examples/generate_runlog.py" --seed 1 --teams "$teams" --problems "$problems" \
-      --runs "$runs" --output "$dir/runlog.tmp"
-    mv "$dir/runlog.tmp" "$dir/runlog.txt"
-  fi
-  echo "$dir"
-}
-
-# The large contest as an event feed (event-feed.ndjson), made again as above.
+# The large contest as an event feed (event-feed.ndjson), made again as contest() makes a
+# run log (common.sh).
 feed_contest() {
   local teams="$1" problems="$2" runs="$3"
   local dir="$cache/feed-$teams-$problems-$runs"
@@ -66,9 +52,7 @@ small="$(contest small 300 12 10000)"
 short="$(short_lines "$large")"
 feed="$(feed_contest 30000 26 1000000)"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTANDINGS_BUILD_BENCH=ON \
-  -DSTANDINGS_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target standings standings_bench feed_bench >/dev/null
+build_release standings standings_bench feed_bench
 
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 "$build/bench/standings_bench" "$build/standings" "$large" "$small" "$repetitions" "$short"
