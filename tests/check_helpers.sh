@@ -40,3 +40,17 @@ board_only() {
     s/^ +solved( .*)?$//;
     s/^( *)((?:(?:frozen at [\d:]+ [\x{B7}-] )?(?:run|revealed) [\d,]+ of [\d,]+ [\x{B7}-] )?minute )(-?\d+ of -?\d+)$/$1 . (" " x length($2)) . $3/e'
 }
+
+# Microseconds by the wall clock: good enough for limits of a second.
+now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+
+# True when the command stays true for $1 milliseconds, looked at again and again: for what
+# must NOT happen (play that goes on after a key stopped it).
+stays_for() {
+  local until_us=$(($(now_us) + $1 * 1000))
+  shift
+  while [ "$(now_us)" -lt "$until_us" ]; do
+    "$@" || return 1
+    sleep 0.05
+  done
+}

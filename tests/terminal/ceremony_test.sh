@@ -28,14 +28,8 @@ export LANG=C.UTF-8
 
 work="$(cd "$(mktemp -d "${TMPDIR:-/tmp}/standings-ceremony.XXXXXX")" && pwd -P)"
 socket="standings-ceremony-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"  # the server leaves it behind
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# shellcheck source=tmux_server.sh
+source "$here/tmux_server.sh"
 
 timeout_seconds=10
 # shellcheck source=../check_helpers.sh
@@ -43,16 +37,6 @@ source "$here/../check_helpers.sh"
 # shellcheck source=send_keys.sh
 source "$here/send_keys.sh"
 
-now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
-# True when the command stays true for $1 milliseconds, looked at again and again.
-stays_for() {
-  local until_us=$(($(now_us) + $1 * 1000))
-  shift
-  while [ "$(now_us)" -lt "$until_us" ]; do
-    "$@" || return 1
-    sleep 0.05
-  done
-}
 
 # ---- The pane --------------------------------------------------------------------------
 

@@ -26,14 +26,8 @@ export LANG=C.UTF-8
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/standings-find.XXXXXX")"
 socket="standings-find-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# shellcheck source=tmux_server.sh
+source "$here/tmux_server.sh"
 
 timeout_seconds=10
 # shellcheck source=../check_helpers.sh

@@ -34,32 +34,13 @@ ulimit -c 0
 # The physical path: it is compared with the links in /proc/PID/fd.
 work="$(cd "$(mktemp -d "${TMPDIR:-/tmp}/standings-terminal.XXXXXX")" && pwd -P)"
 socket="standings-terminal-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"  # the server leaves it behind
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# shellcheck source=tmux_server.sh
+source "$here/tmux_server.sh"
 
 timeout_seconds=10
 # shellcheck source=../check_helpers.sh
 source "$here/../check_helpers.sh"
 
-# Microseconds by the wall clock: good enough for limits of a second.
-now_us() { echo "${EPOCHREALTIME//[!0-9]/}"; }
-
-# True when the command stays true for $1 milliseconds, looked at again and again: for what
-# must NOT happen (play that goes on after a key stopped it).
-stays_for() {
-  local until_us=$(($(now_us) + $1 * 1000))
-  shift
-  while [ "$(now_us)" -lt "$until_us" ]; do
-    "$@" || return 1
-    sleep 0.05
-  done
-}
 
 # ---- The pane --------------------------------------------------------------------------
 

@@ -43,14 +43,8 @@ export LANG=C.UTF-8
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/standings-wine.XXXXXX")"
 socket="standings-wine-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# shellcheck source=tmux_server.sh
+source "$here/tmux_server.sh"
 
 # Wine starts slowly, the first time in a new prefix most of all.
 start_timeout=120
