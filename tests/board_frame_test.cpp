@@ -14,17 +14,12 @@
 #include "view/board_texts.h"
 #include "view/board_view.h"
 #include "view/key_help.h"
+#include "frame_text.h"
 
 namespace {
 
 const Utf8Charset kUtf8;
 const SingleByteCharset kBytes;
-
-std::string textOf(const ScreenLine& line) {
-  std::string text;
-  for (const Span& span : line.spans) text += span.text;
-  return text;
-}
 
 // The text of a line as characters, one a column: every text here is ASCII but for the marks
 // the view writes itself ("…", "▲", "▼", "·"), a column each.

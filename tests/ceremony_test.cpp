@@ -10,6 +10,7 @@
 #include "app/ceremony_controller.h"
 #include "contest_builder.h"
 #include "fake_console.h"
+#include "frame_text.h"
 
 namespace {
 
@@ -207,8 +208,7 @@ TEST(Ceremony, EscEndsAtOnce) {
 std::vector<std::string> namesShown(const std::vector<ScreenLine>& frame) {
   std::vector<std::string> names;
   for (size_t i = kLinesAboveTable; i + kLinesBelowTable < frame.size(); ++i) {
-    std::string line;
-    for (const Span& span : frame[i].spans) line += span.text;
+    const std::string line = textOf(frame[i]);
     const size_t at = line.find("Team ");
     if (at != std::string::npos) names.push_back(line.substr(at, 8));
   }
@@ -283,10 +283,7 @@ namespace {
 
 std::string frameText(const std::vector<ScreenLine>& frame) {
   std::string text;
-  for (const ScreenLine& line : frame) {
-    for (const Span& span : line.spans) text += span.text;
-    text += "\n";
-  }
+  for (const ScreenLine& line : frame) text += textOf(line) + "\n";
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include "view/ansi_frame.h"
 #include "view/prompt_line.h"
 #include "view/standings_screen.h"
+#include "frame_text.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ std::vector<ScreenLine> drawRecorded(const Board& board, const ScreenLayout& lay
   ScreenStream out(recorded);
   drawStandings(board.contest, board.standings, out, layout);
   return recorded.lines();
-}
-
-std::string textOf(const ScreenLine& line) {
-  std::string text;
-  for (const Span& span : line.spans) text += span.text;
-  return text;
 }
 
 std::vector<std::string> textsOf(const std::vector<ScreenLine>& lines) {

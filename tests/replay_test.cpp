@@ -7,6 +7,7 @@
 
 #include "contest_builder.h"
 #include "fake_console.h"
+#include "frame_text.h"
 
 namespace {
 
@@ -98,12 +99,6 @@ ReplayedContest* fortyTeams() {
   std::vector<TeamSpec> teams;
   for (int32_t i = 1; i <= 40; ++i) teams.push_back({i, "Team " + std::to_string(100 + i)});
   return new ReplayedContest(buildContest(teams, 1, {{60, "OK", 35, 0}}, 600));
-}
-
-std::string textOf(const ScreenLine& line) {
-  std::string text;
-  for (const Span& span : line.spans) text += span.text;
-  return text;
 }
 
 // The text of the frame's one line in reverse video, "" for none.
