@@ -18,7 +18,7 @@
 #include "standings/reveal.h"
 #include "standings/rules.h"
 #include "view/ceremony_lines.h"
-#include "view/screen_sink.h"
+#include "text/screen_sink.h"
 #include "view/screen_stream.h"
 #include "view/standings_screen.h"
 #include "timing.h"

@@ -26,7 +26,7 @@
 #include "standings/ranking.h"
 #include "standings/rules.h"
 #include "standings/standings_engine.h"
-#include "view/screen_sink.h"
+#include "text/screen_sink.h"
 #include "view/screen_stream.h"
 #include "view/standings_screen.h"
 #include "timing.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/screen_sink.h"
+#include "text/screen_sink.h"
 
 // In the unit of the times summarised.
 struct Timing {

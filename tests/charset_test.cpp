@@ -1,11 +1,11 @@
-#include "view/charset.h"
+#include "text/charset.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 namespace {
 

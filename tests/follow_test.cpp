@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "contest_builder.h"
-#include "view/frame.h"
+#include "text/frame.h"
 
 namespace {
 

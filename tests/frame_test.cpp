@@ -1,4 +1,4 @@
-#include "view/frame.h"
+#include "text/frame.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "contest_builder.h"
 #include "recording_sink.h"
-#include "view/ansi_frame.h"
+#include "console/ansi_frame.h"
 #include "view/prompt_line.h"
 #include "view/standings_screen.h"
 #include "frame_text.h"

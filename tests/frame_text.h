@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "view/frame.h"
+#include "text/frame.h"
 
 inline std::string textOf(const ScreenLine& line) {
   std::string text;

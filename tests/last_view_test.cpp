@@ -1,4 +1,4 @@
-#include "view/last_view.h"
+#include "console/last_view.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,18 @@
 # file in a folder may include (with #include "folder/...") headers of its own layer and of
 # lower ones only. console/posix and console/win32 belong to console, but a file directly in
 # console/ stays free of both (the factory that opens the console lives inside each), and
-# neither includes the other. A folder that is no layer is an error too, so that a new one
-# is given its place here.
+# neither includes the other. The exporters and the console draw on text/ for what they
+# share with the view, and include nothing of view/ itself (SEPARATE). A folder that is no
+# layer is an error too, so that a new one is given its place here.
 #
 # Prints each offending include as FILE:LINE: why, and exits 1 when there is any; 2 for a
 # bad argument.
 set -euo pipefail
 
-readonly LAYERS="support contest input standings view export console app"
+readonly LAYERS="support contest text input standings view export console app"
 readonly PLATFORMS="posix win32"
+# Layers that, though higher, may not include the one named after the colon.
+readonly SEPARATE="export:view console:view"
 
 if [[ $# -ne 1 || ! -d $1 ]]; then
   echo "usage: layers.sh SRC_ROOT" >&2
@@ -76,6 +79,8 @@ while IFS= read -r -d '' file; do
       fault "$path:$line: includes \"$included\", of folder '$target', which is no layer"
     elif ((theirs > own)); then
       fault "$path:$line: includes \"$included\": $target is a higher layer than $folder"
+    elif [[ " $SEPARATE " == *" $folder:$target "* ]]; then
+      fault "$path:$line: includes \"$included\": $folder keeps clear of $target (text/ has what they share)"
     fi
     includedPlatform=$(platform "$included")
     if [[ -n $includedPlatform ]]; then

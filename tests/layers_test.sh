@@ -13,12 +13,15 @@ trap 'rm -rf "$work"' EXIT
 
 # A tree that keeps to the layers, in $1.
 make_tree() {
-  mkdir -p "$1"/{support,contest,view,console/posix,console/win32,app}
+  mkdir -p "$1"/{support,contest,text,view,export,console/posix,console/win32,app}
   printf '#include <vector>\n' > "$1/support/memory.h"
   printf '#include "support/memory.h"\n' > "$1/contest/run.h"
-  printf '#include "contest/run.h"\n#include "frame.h"\n' > "$1/view/screen.h"
+  printf '\n' > "$1/text/columns.h"
+  printf '#include "contest/run.h"\n#include "frame.h"\n#include "text/columns.h"\n' \
+    > "$1/view/screen.h"
   printf '\n' > "$1/view/frame.h"
-  printf '#include "view/screen.h"\n#include "console/key.h"\n' > "$1/console/console.h"
+  printf '#include "text/columns.h"\n#include "contest/run.h"\n' > "$1/export/csv.h"
+  printf '#include "text/columns.h"\n#include "console/key.h"\n' > "$1/console/console.h"
   printf '\n' > "$1/console/key.h"
   printf '#include "console/console.h"\n#include "console/posix/io.h"\n' \
     > "$1/console/posix/open_console.cpp"
@@ -39,6 +42,8 @@ cases=(
   "console/key.h|  #  include \"console/win32/io.h\"|console/ including a platform's, spaced out"
   "console/posix/io.h|#include \"console/win32/io.h\"|one platform including the other"
   "app/main.cpp|#include \"gadgets/gadget.h\"|an include from a folder that is no layer"
+  "export/csv.h|#include \"view/screen.h\"|an exporter including the view"
+  "console/console.h|#include \"view/frame.h\"|the console including the view"
 )
 count=0
 for case in "${cases[@]}"; do

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "view/screen_sink.h"
+#include "text/screen_sink.h"
 
 class RecordingSink : public ScreenSink {
  public:

@@ -113,7 +113,7 @@ class RunMoves : public CursorMoves {
   bool readyToPlay(ViewState& view) override {
     if (cursor_ >= lastCursor(runs_)) return false;
     // The first beat applies the next run's minute, however far ahead it lies.
-    view.playMinute = int64_t{runMinute(runs_[static_cast<size_t>(cursor_)])} - 1;
+    view.playMinute = int64_t{runMinute(runs_[static_cast<size_t>(cursor_)].time)} - 1;
     return true;
   }
 
@@ -237,8 +237,8 @@ Reaction playTick(const RunList& runs, int32_t contestDuration, int32_t& cursor,
   cursor = advanceToMinute(runs, cursor, view.playMinute);
   // Past the contest's length the clock has nothing left to show between two runs: it goes
   // straight on to the next one.
-  if (cursor < last && view.playMinute >= contestDuration / 60) {
-    const int64_t next = runMinute(runs[static_cast<size_t>(cursor)]);
+  if (cursor < last && view.playMinute >= contestDuration / kSecondsPerMinute) {
+    const int64_t next = runMinute(runs[static_cast<size_t>(cursor)].time);
     if (next > view.playMinute + 1) view.playMinute = next - 1;
   }
   if (cursor >= last) {

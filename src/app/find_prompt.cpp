@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/follow.h"
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 namespace {
 

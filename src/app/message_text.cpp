@@ -1,7 +1,7 @@
 #include "app/message_text.h"
 
-#include "view/charset.h"
-#include "view/utf8_columns.h"
+#include "text/charset.h"
+#include "text/utf8_columns.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-int32_t runMinute(const Run& run) { return run.time / 60; }
 
 int32_t lastCursor(const RunList& runs) {
   return static_cast<int32_t>(
@@ -12,19 +11,19 @@ int32_t lastCursor(const RunList& runs) {
 
 int32_t minuteForward(const RunList& runs, int32_t cursor) {
   if (cursor >= lastCursor(runs)) return cursor;
-  return advanceToMinute(runs, cursor, runMinute(runs[static_cast<size_t>(cursor)]));
+  return advanceToMinute(runs, cursor, runMinute(runs[static_cast<size_t>(cursor)].time));
 }
 
 int32_t minuteBack(const RunList& runs, int32_t cursor) {
   if (cursor <= 0) return cursor;
-  const int32_t minute = runMinute(runs[static_cast<size_t>(cursor) - 1]);
-  while (cursor > 0 && runMinute(runs[static_cast<size_t>(cursor) - 1]) >= minute) --cursor;
+  const int32_t minute = runMinute(runs[static_cast<size_t>(cursor) - 1].time);
+  while (cursor > 0 && runMinute(runs[static_cast<size_t>(cursor) - 1].time) >= minute) --cursor;
   return cursor;
 }
 
 int32_t advanceToMinute(const RunList& runs, int32_t cursor, int64_t minute) {
   const int32_t last = lastCursor(runs);
-  while (cursor < last && runMinute(runs[static_cast<size_t>(cursor)]) <= minute) ++cursor;
+  while (cursor < last && runMinute(runs[static_cast<size_t>(cursor)].time) <= minute) ++cursor;
   return cursor;
 }
 

@@ -1,17 +1,15 @@
 // Where the run cursor goes on the keys that move it more than one run: by contest minutes,
 // to a contest time, to either end. Pure functions of the runs and the cursor.
 //
-// A run's minute is its time divided by 60, truncating toward zero (so -59 to 59 seconds are
-// all minute 0). Runs need not be in time order; the moves below look only at the runs next
-// to the cursor, so out-of-order runs make uneven jumps but never skip the cursor past one.
+// A run's minute is runMinute of its time (contest/contest.h). Runs need not be in time
+// order; the moves below look only at the runs next to the cursor, so out-of-order runs make
+// uneven jumps but never skip the cursor past one.
 #ifndef STANDINGS_APP_NAVIGATION_H_
 #define STANDINGS_APP_NAVIGATION_H_
 
 #include <cstdint>
 
 #include "contest/contest.h"
-
-int32_t runMinute(const Run& run);
 
 // One contest minute forward: with M the minute of the next run to apply, applies runs while
 // the next one's minute is at most M. At the end it stays.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/screen_sink.h"
+#include "text/screen_sink.h"
 
 class BlockOutput : public ScreenSink {
  public:

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "console/key.h"
-#include "view/charset.h"
-#include "view/frame.h"
-#include "view/screen_sink.h"
-#include "view/text_encoding.h"
+#include "text/charset.h"
+#include "text/frame.h"
+#include "text/screen_sink.h"
+#include "text/text_encoding.h"
 
 enum class ConsoleUse {
   kReplay,     // keys, and the standings after each

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 namespace {
 

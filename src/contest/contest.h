@@ -58,4 +58,19 @@ struct Contest {
   bool reportsTests = true;
 };
 
+constexpr int32_t kSecondsPerMinute = 60;
+
+// The contest minute a time falls in, as the footer and the moves by minutes count it: the
+// seconds divided by 60, truncating toward zero (so -59 to 59 seconds are all minute 0).
+inline int32_t runMinute(int32_t seconds) { return seconds / kSecondsPerMinute; }
+
+// The contest's length in whole minutes, truncated.
+inline int32_t lengthMinutes(const Contest& contest) {
+  return contest.contestDuration / kSecondsPerMinute;
+}
+
+// A problem's header: the label its source gives it, else the single character 'A' + index,
+// on up the character codes past 'Z'.
+std::string problemLabel(const Contest& contest, int32_t problem);
+
 #endif  // STANDINGS_CONTEST_CONTEST_H_

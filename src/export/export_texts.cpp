@@ -3,22 +3,13 @@
 #include <charconv>
 
 #include "support/prefetch.h"
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 }  // namespace
-
-std::string problemLabel(const Contest& contest, int32_t problem) {
-  const std::vector<std::string>& labels = contest.problemLabels;
-  if (problem >= 0 && static_cast<size_t>(problem) < labels.size()) {
-    return labels[static_cast<size_t>(problem)];
-  }
-  return std::string(
-      1, static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(problem))));
-}
 
 void appendNumber(std::string& out, int64_t value) {
   char digits[24];
@@ -87,7 +78,6 @@ void appendValidUtf8(std::string& out, std::string_view text) {
   }
 }
 
-int32_t lengthMinutes(const Contest& contest) { return contest.contestDuration / 60; }
 
 std::string momentText(const Contest& contest, const Standings& standings) {
   std::string text = "minute ";

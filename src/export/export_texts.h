@@ -12,10 +12,6 @@
 #include "contest/contest.h"
 #include "standings/standings.h"
 
-// A problem's label as the screen heads its column: the contest's label where it gives one,
-// whole, else the character 'A' + index (past 'Z' the byte the screen takes too).
-std::string problemLabel(const Contest& contest, int32_t problem);
-
 // A cell as the screen shows it, without the "." of an untouched one: "" untouched, "+" or
 // "+N" solved after N rejections, "-N" rejected N times so far. Built in place, as a large
 // contest has millions of cells.
@@ -53,7 +49,5 @@ void appendValidUtf8(std::string& out, std::string_view text);
 // The moment in words, for people: "minute 150 of 300, 412 runs".
 std::string momentText(const Contest& contest, const Standings& standings);
 
-// The contest's length in whole minutes, as the screen's footer gives it.
-int32_t lengthMinutes(const Contest& contest);
 
 #endif  // STANDINGS_EXPORT_EXPORT_TEXTS_H_

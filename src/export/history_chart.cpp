@@ -7,7 +7,7 @@
 
 #include "export/export_texts.h"
 #include "export/markup_text.h"
-#include "view/charset.h"
+#include "text/charset.h"
 
 namespace {
 

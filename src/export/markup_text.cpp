@@ -1,6 +1,6 @@
 #include "export/markup_text.h"
 
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 namespace {
 

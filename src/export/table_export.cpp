@@ -7,7 +7,7 @@
 
 #include "export/export_texts.h"
 #include "export/output_chunks.h"
-#include "view/charset.h"
+#include "text/charset.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int32_t kSecondsPerMinute = 60;
 constexpr uint32_t kSolved = uint32_t{1} << 31;
 
 int32_t clampToInt32(int64_t value) {
@@ -67,7 +66,7 @@ class RangeCounts {
   std::vector<int32_t> tree_;
 };
 
-int32_t runMinute(int32_t seconds) { return seconds / kSecondsPerMinute; }
+
 
 // The replay: every acceptance in the order it counts, and every team's totals at the end.
 struct Replay {

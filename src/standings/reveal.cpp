@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t kSecondsPerMinute = 60;
 
 int32_t clampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));

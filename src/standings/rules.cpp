@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr int32_t kSecondsPerMinute = 60;
 
 // Floor division: the contest API counts minutes down, before the start too.
 int32_t minuteRoundedDown(int32_t seconds) {

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t kSecondsPerMinute = 60;
 
 // The cursor's range: 0 to the number of runs that an int cursor can count.
 size_t lastCursor(const RunList& runs) {

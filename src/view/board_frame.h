@@ -14,8 +14,8 @@
 #include "contest/contest.h"
 #include "standings/standings.h"
 #include "view/board_columns.h"
-#include "view/charset.h"
-#include "view/frame.h"
+#include "text/charset.h"
+#include "text/frame.h"
 #include "view/standings_screen.h"
 
 struct BoardFrameRequest {

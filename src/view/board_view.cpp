@@ -5,7 +5,7 @@
 
 #include "view/board_marks.h"
 #include "view/board_texts.h"
-#include "view/text_format.h"
+#include "text/text_format.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ void writeBoardFooter(const Contest& contest, const Standings& standings, const 
   out << newline;
 
   const std::string figures =
-      intToText(standings.shownMinute) + " of " + intToText(contest.contestDuration / 60);
+      intToText(standings.shownMinute) + " of " + intToText(lengthMinutes(contest));
   size_t at = kMinuteColumn;
   // A narrow window keeps the figures, at its right edge.
   if (at + figures.size() > view.windowColumns) {

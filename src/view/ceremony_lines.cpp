@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "view/text_format.h"
+#include "text/text_format.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& r
     first.push_back({"Revealed: ", false});
     first.push_back({contest.teams[step->team].name, true});
     first.push_back({", ", false});
-    first.push_back({problemName(contest, step->problem), true});
+    first.push_back({problemLabel(contest, step->problem), true});
     std::string result = resultText(*step);
     if (step->rankTo != step->rankFrom) {
       result += ": rank " + intToText(step->rankFrom) + " to " + intToText(step->rankTo);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "view/charset.h"
-#include "view/frame.h"
+#include "text/charset.h"
+#include "text/frame.h"
 
 // Whose keys: a replay's steps go over submissions, a ceremony's over the results revealed.
 enum class KeyHelp { kReplay, kCeremony };

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "view/charset.h"
-#include "view/frame.h"
+#include "text/charset.h"
+#include "text/frame.h"
 
 // The prompt for `text` (UTF-8, as typed) shown by `charset`, cut at `columns`. When the
 // text does not fit, its start gives way: the end, where the typing goes on, stays in sight.

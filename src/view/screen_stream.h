@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "support/copy_bytes.h"
-#include "view/screen_sink.h"
+#include "text/screen_sink.h"
 
 struct Width {
   int64_t columns;

@@ -9,7 +9,7 @@
 #include "support/prefetch.h"
 #include "view/board_texts.h"
 #include "view/board_view.h"
-#include "view/text_format.h"
+#include "text/text_format.h"
 
 namespace {
 
@@ -194,18 +194,12 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
   } else {
     out << newline;
     out << kMinuteIndent << setRed << standings.shownMinute << " of "
-        << contest.contestDuration / 60 << newline;
+        << lengthMinutes(contest) << newline;
   }
   out << setGrey << kCredit << newline;
   out.flush();
 }
 
-std::string problemName(const Contest& contest, int32_t problem) {
-  if (problem >= 0 && static_cast<size_t>(problem) < contest.problemLabels.size()) {
-    return contest.problemLabels[static_cast<size_t>(problem)];
-  }
-  return std::string(1, static_cast<char>(static_cast<unsigned char>(65u + static_cast<uint32_t>(problem))));
-}
 
 size_t alignedNameColumns(const Contest& contest, const Charset& charset) {
   auto widest = static_cast<size_t>(kNameColumns - 1);

@@ -46,10 +46,6 @@ struct ScreenLayout {
 void drawStandings(const Contest& contest, const Standings& standings, ScreenStream& out,
                    const ScreenLayout& layout = {});
 
-// A problem as the screen names it: the contest's label, else its letter ('A' + index, on up
-// the character codes). A text of the contest, to be shown by the printable rule.
-std::string problemName(const Contest& contest, int32_t problem);
-
 // The name columns of the lined-up layout for the contest's teams: the widest name as
 // `charset` shows it, at least 22 and at most 40.
 size_t alignedNameColumns(const Contest& contest, const Charset& charset);

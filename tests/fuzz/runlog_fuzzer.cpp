@@ -33,10 +33,10 @@
 #include "view/board_frame.h"
 #include "view/board_marks.h"
 #include "view/board_view.h"
-#include "view/frame.h"
+#include "text/frame.h"
 #include "view/key_help.h"
 #include "view/standings_screen.h"
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "console/posix/terminal.h"
-#include "view/ansi_frame.h"
+#include "console/ansi_frame.h"
 
 namespace {
 

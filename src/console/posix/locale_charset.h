@@ -4,7 +4,7 @@
 #ifndef STANDINGS_CONSOLE_POSIX_LOCALE_CHARSET_H_
 #define STANDINGS_CONSOLE_POSIX_LOCALE_CHARSET_H_
 
-#include "view/charset.h"
+#include "text/charset.h"
 
 class LocaleCharset : public Charset {
  public:

@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "view/ansi_frame.h"
+#include "console/ansi_frame.h"
 
 bool writeAll(int fd, std::string_view bytes, int waitMs) {
   while (!bytes.empty()) {

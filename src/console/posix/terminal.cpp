@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "console/posix/screen.h"
-#include "view/ansi_frame.h"
+#include "console/ansi_frame.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "console/win32/cells.h"
 
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 // A role is its console attribute, background included: a first solve is bright white on
 // dark green, the bold name bright white (the console has no bold).

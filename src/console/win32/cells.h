@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/frame.h"
+#include "text/frame.h"
 
 class CellText {
  public:

@@ -24,8 +24,8 @@
 #include "console/win32/console_state.h"
 #include "console/win32/key_input.h"
 #include "console/win32/screen.h"
-#include "view/charset.h"
-#include "view/text_encoding.h"
+#include "text/charset.h"
+#include "text/text_encoding.h"
 
 class Win32ConsoleIo : public ConsoleIo {
  public:

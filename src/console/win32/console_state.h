@@ -17,7 +17,7 @@
 
 #include "console/win32/cells.h"
 #include "console/win32/console_api.h"
-#include "view/frame.h"
+#include "text/frame.h"
 
 class Win32ConsoleState {
  public:

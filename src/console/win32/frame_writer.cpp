@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "view/last_view.h"
+#include "console/last_view.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "console/win32/cells.h"
 #include "console/win32/console_api.h"
-#include "view/frame.h"
+#include "text/frame.h"
 
 // Draws `frame` over the window of `buffer` in one write: every cell of the window, the
 // rows and columns the frame leaves blank included, so nothing of an earlier frame stays.

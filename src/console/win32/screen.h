@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "console/block_output.h"
-#include "view/charset.h"
+#include "text/charset.h"
 
 struct Win32ScreenMode {
   bool console = false;  // colours, and the printable rule for run log texts

@@ -10,7 +10,7 @@
 #include "app/replay.h"
 #include "contest_builder.h"
 #include "fake_console.h"
-#include "view/ansi_frame.h"
+#include "console/ansi_frame.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/win32/console_api.h"
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 class FakeWin32Console : public Win32ConsoleApi {
  public:

@@ -1,6 +1,6 @@
-#include "view/text_encoding.h"
+#include "text/text_encoding.h"
 
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 void TextEncodingSurvey::add(std::string_view text) {
   // One bad text settles it; the rest need no look.

@@ -8,8 +8,8 @@
 // on a terminal that reorders text they would turn the rest of a row around.
 //
 // Files and pipes have no character set: their texts go byte for byte.
-#ifndef STANDINGS_VIEW_CHARSET_H_
-#define STANDINGS_VIEW_CHARSET_H_
+#ifndef STANDINGS_TEXT_CHARSET_H_
+#define STANDINGS_TEXT_CHARSET_H_
 
 #include <cstddef>
 #include <string>
@@ -75,4 +75,4 @@ size_t fittingBytes(const Charset& charset, std::string_view shown, size_t colum
 // mirrors its row, and a penalty of 50 reads 05.
 bool isBidiControl(char32_t code);
 
-#endif  // STANDINGS_VIEW_CHARSET_H_
+#endif  // STANDINGS_TEXT_CHARSET_H_

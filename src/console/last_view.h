@@ -2,14 +2,14 @@
 // the normal screen, so that it stays there above the shell's prompt. One walk over the
 // lines, the same on every platform; what a colour change, a text and a line end become is
 // the writer's (ANSI bytes for a terminal, console calls on Windows).
-#ifndef STANDINGS_VIEW_LAST_VIEW_H_
-#define STANDINGS_VIEW_LAST_VIEW_H_
+#ifndef STANDINGS_CONSOLE_LAST_VIEW_H_
+#define STANDINGS_CONSOLE_LAST_VIEW_H_
 
 #include <string_view>
 #include <vector>
 
-#include "view/frame.h"
-#include "view/screen_sink.h"
+#include "text/frame.h"
+#include "text/screen_sink.h"
 
 class LastViewWriter {
  public:
@@ -41,4 +41,4 @@ inline void writeLastView(const std::vector<ScreenLine>& frame, Window window,
   }
 }
 
-#endif  // STANDINGS_VIEW_LAST_VIEW_H_
+#endif  // STANDINGS_CONSOLE_LAST_VIEW_H_

@@ -8,8 +8,8 @@
 // rows: if H <= R the frame is the whole screen; otherwise the 6 lines above the table stay
 // at the top, the 3 below it at the bottom, and the R - 9 rows between show the teams from
 // the scroll offset on (0: the leaders). Every line is cut at the window's columns.
-#ifndef STANDINGS_VIEW_FRAME_H_
-#define STANDINGS_VIEW_FRAME_H_
+#ifndef STANDINGS_TEXT_FRAME_H_
+#define STANDINGS_TEXT_FRAME_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "view/charset.h"
-#include "view/screen_sink.h"
+#include "text/charset.h"
+#include "text/screen_sink.h"
 
 struct Window {
   size_t rows = 24;
@@ -96,4 +96,4 @@ void reverseTeamRow(std::vector<ScreenLine>& frame, RowRange rows, size_t row);
 // Puts `hint` in the free space at the start of the last line (the credit line), in yellow.
 void putHint(std::vector<ScreenLine>& drawn, std::string_view hint);
 
-#endif  // STANDINGS_VIEW_FRAME_H_
+#endif  // STANDINGS_TEXT_FRAME_H_

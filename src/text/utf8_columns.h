@@ -4,8 +4,8 @@
 // A well-formed character counts by its kind: 0 for a combining mark, a zero-width character
 // or a Hangul medial or final jamo; 2 for an East Asian wide or fullwidth character; 1 for
 // everything else. The main ranges only, enough to line up names in the common scripts.
-#ifndef STANDINGS_VIEW_UTF8_COLUMNS_H_
-#define STANDINGS_VIEW_UTF8_COLUMNS_H_
+#ifndef STANDINGS_TEXT_UTF8_COLUMNS_H_
+#define STANDINGS_TEXT_UTF8_COLUMNS_H_
 
 #include <cstddef>
 #include <string>
@@ -22,4 +22,4 @@ void appendUtf8(char32_t code, std::string& out);
 // The columns of a well-formed character that is not a control character: 0, 1 or 2.
 int utf8CharacterColumns(char32_t code);
 
-#endif  // STANDINGS_VIEW_UTF8_COLUMNS_H_
+#endif  // STANDINGS_TEXT_UTF8_COLUMNS_H_

@@ -1,8 +1,8 @@
 // What the run log's texts (the contest name, the team names, the verdicts) are written in,
 // as far as their bytes tell: a console that has to be told which character set to show
 // chooses by it. Run logs come in UTF-8 or in a legacy code page, never marked as such.
-#ifndef STANDINGS_VIEW_TEXT_ENCODING_H_
-#define STANDINGS_VIEW_TEXT_ENCODING_H_
+#ifndef STANDINGS_TEXT_TEXT_ENCODING_H_
+#define STANDINGS_TEXT_TEXT_ENCODING_H_
 
 #include <string_view>
 
@@ -28,4 +28,4 @@ class TextEncodingSurvey {
 // The encoding of every text of the contest that the screen can show.
 TextEncoding contestTextEncoding(const Contest& contest);
 
-#endif  // STANDINGS_VIEW_TEXT_ENCODING_H_
+#endif  // STANDINGS_TEXT_TEXT_ENCODING_H_

@@ -14,14 +14,14 @@
 //   ESC [ 0 m               the terminal's normal colour (grey), and no attributes
 //
 // Nothing here clears the normal screen or its scrollback.
-#ifndef STANDINGS_VIEW_ANSI_FRAME_H_
-#define STANDINGS_VIEW_ANSI_FRAME_H_
+#ifndef STANDINGS_CONSOLE_ANSI_FRAME_H_
+#define STANDINGS_CONSOLE_ANSI_FRAME_H_
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "view/frame.h"
+#include "text/frame.h"
 
 inline constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h\x1b[?25l";
 inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[0m\x1b[?1049l\x1b[?25h";
@@ -43,4 +43,4 @@ std::string ansiFrame(const std::vector<ScreenLine>& frame, Window window, bool 
 // shell's prompt comes after the last; the colour is normal again at the end.
 std::string ansiLastView(const std::vector<ScreenLine>& frame, Window window, bool colours);
 
-#endif  // STANDINGS_VIEW_ANSI_FRAME_H_
+#endif  // STANDINGS_CONSOLE_ANSI_FRAME_H_

@@ -1,4 +1,4 @@
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 #include <algorithm>
 #include <iterator>

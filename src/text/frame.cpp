@@ -1,4 +1,4 @@
-#include "view/frame.h"
+#include "text/frame.h"
 
 #include <algorithm>
 

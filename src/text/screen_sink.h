@@ -1,15 +1,15 @@
 // Where the screen's text goes, and how colours reach the display there: a terminal takes
 // them as bytes within the text, the Windows console as calls between two writes, a file or
 // pipe not at all. One implementation per kind of output.
-#ifndef STANDINGS_VIEW_SCREEN_SINK_H_
-#define STANDINGS_VIEW_SCREEN_SINK_H_
+#ifndef STANDINGS_TEXT_SCREEN_SINK_H_
+#define STANDINGS_TEXT_SCREEN_SINK_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "view/charset.h"
+#include "text/charset.h"
 
 // The roles of the screen's text, each a console text attribute: bright foregrounds on
 // black, and the ordinary light grey. Blue is for what is hidden (a ceremony's pending
@@ -68,4 +68,4 @@ class ScreenSink {
   virtual bool failed() const { return false; }
 };
 
-#endif  // STANDINGS_VIEW_SCREEN_SINK_H_
+#endif  // STANDINGS_TEXT_SCREEN_SINK_H_

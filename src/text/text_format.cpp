@@ -1,4 +1,4 @@
-#include "view/text_format.h"
+#include "text/text_format.h"
 
 std::string intToText(int32_t value) {
   if (value == 0) return "0";

@@ -1,7 +1,7 @@
 // The number texts of the screen that do not come from plain integer output: the counts in
 // the problem cells, the clock times of the two summary lines, and counts people read.
-#ifndef STANDINGS_VIEW_TEXT_FORMAT_H_
-#define STANDINGS_VIEW_TEXT_FORMAT_H_
+#ifndef STANDINGS_TEXT_TEXT_FORMAT_H_
+#define STANDINGS_TEXT_TEXT_FORMAT_H_
 
 #include <cstdint>
 #include <string>
@@ -19,4 +19,4 @@ std::string clockText(int32_t seconds);
 // "1,234": counts in the lines people read.
 std::string groupedDigits(uint64_t count);
 
-#endif  // STANDINGS_VIEW_TEXT_FORMAT_H_
+#endif  // STANDINGS_TEXT_TEXT_FORMAT_H_

@@ -1,8 +1,8 @@
-#include "view/ansi_frame.h"
+#include "console/ansi_frame.h"
 
 #include <utility>
 
-#include "view/last_view.h"
+#include "console/last_view.h"
 
 namespace {
 

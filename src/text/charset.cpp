@@ -1,6 +1,6 @@
-#include "view/charset.h"
+#include "text/charset.h"
 
-#include "view/utf8_columns.h"
+#include "text/utf8_columns.h"
 
 namespace {
 
