@@ -16,7 +16,7 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-LoadedContest load(FeedSource& source, uint64_t bytes, MemoryBudget& budget,
+LoadedContest load(ByteSource& source, uint64_t bytes, MemoryBudget& budget,
                    const std::string& name, std::size_t blockBytes) {
   FeedTables tables(budget);
   tables.expect(bytes);
@@ -40,12 +40,12 @@ LoadedContest loadFeed(const std::string& path, MemoryBudget budget) {
   // Only a hint: nothing for what is not a regular file.
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(path, error);
-  FileFeedSource source(file.get(), error ? FeedSource::kUnknown : size);
+  FileByteSource source(file.get(), error ? ByteSource::kUnknown : size);
   return load(source, error ? 0 : size, budget, path, kFeedBlockBytes);
 }
 
 LoadedContest loadFeedText(std::string_view bytes, MemoryBudget budget, const std::string& name,
                            std::size_t blockBytes) {
-  BytesFeedSource source(bytes);
+  MemoryByteSource source(bytes);
   return load(source, bytes.size(), budget, name, blockBytes);
 }

@@ -43,7 +43,7 @@ struct Block {
 
 class BlockReader {
  public:
-  BlockReader(FeedSource& source, const MemoryBudget& budget, std::size_t blockBytes)
+  BlockReader(ByteSource& source, const MemoryBudget& budget, std::size_t blockBytes)
       : source_(source), budget_(budget), blockBytes_(blockBytes) {}
 
   ~BlockReader() {
@@ -62,7 +62,7 @@ class BlockReader {
   void fill(Block& block);
   void parseOnSecondThread();
 
-  FeedSource& source_;
+  ByteSource& source_;
   const MemoryBudget& budget_;
   std::size_t blockBytes_;
   Block blocks_[kBlocks];
@@ -212,22 +212,7 @@ FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& ap
 
 }  // namespace
 
-std::size_t FileFeedSource::read(char* into, std::size_t room) {
-  const std::size_t got = std::fread(into, 1, room, file_);
-  if (left_ != kUnknown) left_ = left_ > got ? left_ - got : 0;
-  return got;
-}
-
-bool FileFeedSource::failed() const { return std::ferror(file_) != 0; }
-
-std::size_t BytesFeedSource::read(char* into, std::size_t room) {
-  const std::size_t size = std::min(room, rest_.size());
-  if (size != 0) std::memcpy(into, rest_.data(), size);
-  rest_.remove_prefix(size);
-  return size;
-}
-
-FeedReadSummary readFeed(FeedSource& source, const MemoryBudget& budget,
+FeedReadSummary readFeed(ByteSource& source, const MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
                          std::size_t blockBytes) {
   budget.check(blockBytes * kBlocks, "reading the feed");
