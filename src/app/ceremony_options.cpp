@@ -36,7 +36,7 @@ bool parseMedals(std::string_view text, Medals& medals) {
 }  // namespace
 
 bool isCeremonyValueOption(std::string_view name) {
-  return name == "--freeze" || name == "--medals";
+  return name == "--freeze" || name == "--medals" || name == "--results";
 }
 
 std::string parseCeremonyValue(std::string_view name, std::string_view value,
@@ -49,6 +49,10 @@ std::string parseCeremonyValue(std::string_view name, std::string_view value,
              " for '--freeze': give minutes (240), H:MM (4:00) or H:MM:SS";
     }
     options.freezeTime = static_cast<int32_t>(time.value);
+    return std::string();
+  }
+  if (name == "--results") {
+    options.resultsPath = std::string(value);
     return std::string();
   }
   Medals medals;
@@ -68,6 +72,7 @@ std::string ceremonyConflict(const CeremonyOptions& options, std::string_view ot
   }
   if (options.freezeTime) return "'--freeze' is for the ceremony: give '--reveal' too";
   if (options.medalsGiven) return "'--medals' is for the ceremony: give '--reveal' too";
+  if (options.resultsPath) return "'--results' is for the ceremony: give '--reveal' too";
   return std::string();
 }
 

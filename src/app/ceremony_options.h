@@ -1,5 +1,6 @@
-// The ceremony's part of the command line: --reveal, --freeze TIME and --medals G,S,B. The
-// parser of options.cpp hands these over; what they mean together is checked here.
+// The ceremony's part of the command line: --reveal, --freeze TIME, --medals G,S,B and
+// --results FILE. The parser of options.cpp hands these over; what they mean together is
+// checked here.
 #ifndef STANDINGS_APP_CEREMONY_OPTIONS_H_
 #define STANDINGS_APP_CEREMONY_OPTIONS_H_
 
@@ -15,6 +16,7 @@ struct CeremonyOptions {
   std::optional<int32_t> freezeTime;  // seconds; without it the contest's own
   Medals medals;
   bool medalsGiven = false;
+  std::optional<std::string> resultsPath;  // the final results to reveal to
 };
 
 // True for the ceremony's options that take a value.

@@ -12,6 +12,7 @@
 #include "app/message_text.h"
 #include "app/navigation.h"
 #include "app/replay.h"
+#include "app/results_file.h"
 #include "console/console.h"
 #include "input/contest_source.h"
 #include "input/feed_loader.h"
@@ -21,6 +22,7 @@
 #include "standings/reveal.h"
 #include "standings/standings_engine.h"
 #include "support/native_text.h"
+#include "text/text_format.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -74,19 +76,38 @@ bool followable(const Contest& contest, const Standings& first, const Options& o
   return false;
 }
 
+// True when the ceremony can reveal every result: none without a judgement, or the final
+// results given and fitting the frozen board; says why when not.
+bool revealable(const Contest& contest, const Reveal& reveal, const Options& options) {
+  if (const std::optional<Reveal::Mismatch>& mismatch = reveal.resultsMismatch()) {
+    writeErrorLine("standings: " + messageText(*options.ceremony.resultsPath) + ": team " +
+                   messageText(contest.teams[mismatch->team].name) + ", problem " +
+                   messageText(problemLabel(contest, mismatch->problem)) + ": " + mismatch->what);
+    return false;
+  }
+  const size_t unjudged = reveal.unjudgedRuns();
+  if (unjudged == 0 || options.ceremony.resultsPath) return true;
+  writeErrorLine("standings: " + messageText(options.runlogPath) + ": " +
+                 std::to_string(unjudged) +
+                 (unjudged == 1 ? " submission has" : " submissions have") +
+                 " no judgement; give their results with --results FILE");
+  return false;
+}
+
 // Shows the contest as the options ask, or holds the ceremony frozen at `freezeTime`. The
 // exit status: 1 when the screen, an export or the chart could not be written, 2 when no
 // team's name holds the text to follow.
 int show(const Contest& contest, const LoadReport& report, const Options& options,
-         std::optional<int32_t> freezeTime) {
+         std::optional<int32_t> freezeTime, std::optional<FinalCells> results) {
   auto texts = [&contest] { return contestTextEncoding(contest); };
   // The warning of a run log cut short comes after exit; the view says so at once too.
   const std::string notice =
       report.complete ? std::string() : "run log cut short at line " + std::to_string(report.stopLine);
   if (freezeTime) {
     // The frozen board is made before the terminal is touched, as the contest is read.
-    Reveal& reveal =
-        keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime, options.ceremony.medals));
+    Reveal& reveal = keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime,
+                                         options.ceremony.medals, std::move(results)));
+    if (!revealable(contest, reveal, options)) return 2;
     if (!followable(contest, reveal.standings(), options)) return 2;
     const auto console = openConsole(ConsoleUse::kReplay, texts);
     runCeremony(contest, reveal, *console, notice, options.follow.value_or(std::string()));
@@ -151,16 +172,28 @@ int runProgram(const Options& options) {
     return 1;
   }
   std::optional<int32_t> freezeTime;
+  std::optional<FinalCells> results;
   if (options.ceremony.reveal) {
     freezeTime = ceremonyFreezeTime(options.ceremony, loaded->contest.freezeTime);
     if (!freezeTime) {
       writeErrorLine("standings: --reveal needs a freeze time: give --freeze TIME");
       return 2;
     }
+    const int32_t length = loaded->contest.contestDuration;
+    if (options.ceremony.freezeTime && length > 0 && *freezeTime > length) {
+      writeErrorLine("standings: --freeze " + clockText(*freezeTime) +
+                     " is after the end of the contest (" + clockText(length) + ")");
+      return 2;
+    }
+    if (options.ceremony.resultsPath) {
+      int status = 2;
+      results = loadResultsFile(*options.ceremony.resultsPath, loaded->contest, status);
+      if (!results) return status;
+    }
   }
   int status = 0;
   try {
-    status = show(loaded->contest, loaded->report, options, freezeTime);
+    status = show(loaded->contest, loaded->report, options, freezeTime, std::move(results));
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
     writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");
