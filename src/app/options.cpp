@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 
+#include "app/keys.h"
 #include "app/message_text.h"
 
 #ifndef STANDINGS_VERSION
@@ -317,27 +318,9 @@ std::string usageText(std::string_view platformNote) {
       "directory when not given) and shows the standings as they stood after any number of\n"
       "submissions.\n"
       "\n"
-      "Keys:\n"
-      "  Right arrow, M     apply the next submission\n"
-      "  Left arrow, K      take the last applied submission back\n"
-      "  Ctrl+Right         on to the minute of the next submission: apply it and the ones\n"
-      "                     after it in that minute (Shift+Right too)\n"
-      "  Ctrl+Left          back to the start of the minute of the last applied submission:\n"
-      "                     take it back and the ones before it in that minute (Shift+Left too)\n"
-      "  Home, End          the start (nothing applied), the end (everything applied)\n"
-      "  Up, Down           scroll the table by a row\n"
-      "  Page Up, Page Down scroll the table by a page\n"
-      "  Ctrl+Home, Ctrl+End  the first, the last page of the table\n"
-      "  <, >               scroll the problem columns by one, when they do not all fit\n"
-      "  Shift+Page Up, Shift+Page Down  scroll the problem columns by a page\n"
-      "  Space              play: a contest minute every 250 ms; any key stops it\n"
-      "  +, -               while playing: twice as fast, half as fast\n"
-      "  /                  find a team by part of its name (A to Z in either case); the\n"
-      "                     view then follows it. Enter keeps it, Esc goes back, Enter on\n"
-      "                     no text lets it go; scrolling stops the following\n"
-      "  n, N               the next, the previous team whose name holds the text found\n"
-      "  ?, F1              show the keys over the board until the next key\n"
-      "  Esc, q             end; the last view stays on the screen\n"
+      "Keys:\n";
+  text.append(keysUsageText());
+  text.append(
       "Scrolling, play, finding, the key help and q are for a terminal. There the view also\n"
       "marks the first solve of each problem, the team of the last applied submission (bold)\n"
       "and how far each team moved at the last step (green up, red down), counts under the\n"
@@ -384,7 +367,7 @@ std::string usageText(std::string_view platformNote) {
       "program allows itself, or the screen or a file cannot be written; 2 for a bad argument\n"
       "or a run log that cannot be read.\n"
       "Environment: NO_COLOR set and not empty: no colours. TERM=dumb: whole screens one after\n"
-      "another, without colours or cursor movement.\n";
+      "another, without colours or cursor movement.\n");
   if (!platformNote.empty()) text.append("\n").append(platformNote);
   return text;
 }

@@ -6,12 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "app/ceremony.h"
-#include "app/find_prompt.h"
 #include "app/exports.h"
+#include "app/find_prompt.h"
+#include "app/key_loop.h"
 #include "app/message_text.h"
 #include "app/navigation.h"
-#include "app/replay.h"
+#include "app/reveal_cursor.h"
+#include "app/run_cursor.h"
 #include "console/console.h"
 #include "input/contest_source.h"
 #include "input/feed_loader.h"
@@ -89,7 +90,8 @@ int show(const Contest& contest, const LoadReport& report, const Options& option
         keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime, options.ceremony.medals));
     if (!followable(contest, reveal.standings(), options)) return 2;
     const auto console = openConsole(ConsoleUse::kReplay, texts);
-    runCeremony(contest, reveal, *console, notice, options.follow.value_or(std::string()));
+    RevealCursor cursor(contest, reveal);
+    runKeyLoop(contest, cursor, *console, notice, options.follow.value_or(std::string()));
     console->finish();
     return succeeded(*console) ? 0 : 1;
   }
@@ -124,7 +126,8 @@ int show(const Contest& contest, const LoadReport& report, const Options& option
   const bool opensReplay = options.start.kind != Snapshot::Kind::kNone || options.follow;
   if (!options.historyPath.empty() && !opensReplay) return charted ? 0 : 1;
   const auto console = openConsole(ConsoleUse::kReplay, texts);
-  runReplay(contest, engine, *console, notice, options.follow.value_or(std::string()));
+  RunCursor cursor(contest, engine);
+  runKeyLoop(contest, cursor, *console, notice, options.follow.value_or(std::string()));
   console->finish();
   return succeeded(*console) && charted ? 0 : 1;
 }
