@@ -321,7 +321,9 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   request.boldTeam = teamOfLastRun(contest, standings, standings.cursor);
   request.clock = replayClock(standings.cursor, contest.runs.size());
   std::vector<ScreenLine> board = boardFrame(contest, standings, request, localeCharset());
-  if (seed % 5 == 0) overlayKeyHelp(board, window, localeCharset(), keyHelpLines(KeyHelp::kReplay));
+  if (seed % 5 == 0) {
+    overlayKeyHelp(board, window, localeCharset(), keyHelpLines(KeyHelp::kReplay));
+  }
   checkFitted(board, window);
 }
 
