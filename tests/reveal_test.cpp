@@ -332,4 +332,27 @@ TEST(Reveal, TheEndIsTheReplaysEnd) {
   }
 }
 
+// Two teams of one id: the ceremony starts from the board as loaded, as the replay's view
+// does, so the runs go to the first of them by name there (Amy, though Zed comes first in the
+// file), and its end is the replay's end from that board.
+TEST(Reveal, ASharedIdsRunsGoAsInTheReplayFromTheBoardAsLoaded) {
+  const Contest contest = buildContest({{5, "Zed"}, {5, "Amy"}, {6, "Bob"}}, 2,
+                                       {{600, "WA", 5, 0},
+                                        {900, "OK", 6, 0},
+                                        {15000, "OK", 5, 0},
+                                        {16000, "WA", 6, 1}});
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  EXPECT_EQ(boardOf(contest, reveal.standings()),
+            (std::vector<std::string>{"1 Bob + ?1 1 15", "2 Amy ?2 . 0 0", "2 Zed . . 0 0"}));
+  reveal.toEnd();
+  ReplayedContest replayed(buildContest({{5, "Zed"}, {5, "Amy"}, {6, "Bob"}}, 2,
+                                        {{600, "WA", 5, 0},
+                                         {900, "OK", 6, 0},
+                                         {15000, "OK", 5, 0},
+                                         {16000, "WA", 6, 1}}));
+  replayed.engine.loaded();
+  EXPECT_EQ(boardOf(contest, reveal.standings()),
+            boardOf(replayed.contest, replayed.engine.at(4)));
+}
+
 }  // namespace

@@ -36,6 +36,7 @@ struct Verdict {
   std::string text;      // as shown: "OK", "WA"; a feed's judgement type id
   bool solved = false;   // a feed's judgement type flags; a run log's verdicts go by text
   bool penalty = false;
+  bool pending = false;  // no judgement yet: the outcome is not known
 };
 
 enum class ContestFormat { kRunlog, kFeed };

@@ -6,19 +6,22 @@
 // board with a pending cell and reveals its leftmost pending cell: that cell's hidden runs are
 // applied in order, and a team that solved climbs. Every step can be taken back exactly.
 //
-// Only runs of known teams and problems take part. A run goes to the first team in the
-// contest with its user id: the board is re-sorted at every step, and a ceremony must not
-// hand a run to another team when it is played back. (The replay gives it to the first in
-// the board order, so with shared ids the end of a ceremony can differ from the replay's.)
+// Only runs of known teams and problems take part, scored by the kernel (scoring.h) as the
+// replay scores them. The ceremony starts from the board as loaded, as the replay does: a user
+// id that two teams share gives its runs to the one of them that stands first there (by
+// name), and it keeps them, since a team with runs never stands below one without
+// (standings_engine.h states the rule).
 #ifndef STANDINGS_STANDINGS_REVEAL_H_
 #define STANDINGS_STANDINGS_REVEAL_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "contest/contest.h"
+#include "standings/contest_index.h"
 #include "standings/ranking.h"
 #include "standings/rules.h"
 #include "standings/standings.h"
@@ -90,18 +93,13 @@ class Reveal {
     int32_t rankFrom;
     int32_t rankTo;
     uint32_t finalFromBefore;
-    int32_t lastAcceptBefore;  // the team's; its other totals are the cell's to take back
-    uint32_t acceptingRun;     // the run that solved the cell; kNoRun if none did
+    TeamScore scoreBefore;  // the team's
+    uint32_t acceptingRun;  // the run that solved the cell; kNoRun if none did
   };
   static constexpr uint32_t kNoRun = UINT32_MAX;
-  struct Totals {
-    int32_t solvedCount = 0;
-    int64_t penalty = 0;
-    int32_t lastAccept = -1;
-  };
 
-  // True when the run solved the cell.
-  bool applyRun(const Run& run, uint32_t team, Cell& cell);
+  // Applies a run by the contest's rules; true when it solved the cell.
+  bool solves(const Run& run, Cell& cell) const;
   void findFirstSolves();
   void moveTeam(size_t from, size_t to);
   void findLowestPending(ptrdiff_t from);
@@ -110,7 +108,7 @@ class Reveal {
   Cell& cellOf(uint32_t team, int32_t problem);
 
   const Contest& contest_;
-  const Rules rules_;
+  std::unique_ptr<ContestIndex> index_;
   const int32_t freezeTime_;
   const Medals medals_;
   const size_t problems_;
@@ -126,7 +124,7 @@ class Reveal {
   // team's cells are revealed left to right, so its next one is the end minus those left.
   BulkVector<uint32_t> pendingEnd_;
   BulkVector<uint32_t> pendingLeft_;
-  BulkVector<Totals> totals_;
+  BulkVector<TeamScore> scores_;
   TeamOrder order_;
   size_t hiddenRuns_ = 0;
   std::vector<FirstSolve> frozenFirstSolves_;  // by problem, on the frozen board
