@@ -6,6 +6,7 @@
 
 #include "app/find_prompt.h"
 #include "app/follow.h"
+#include "app/keys.h"
 #include "view/board_frame.h"
 #include "view/board_marks.h"
 #include "view/board_view.h"
