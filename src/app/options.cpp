@@ -195,6 +195,14 @@ constexpr OptionRow kOptions[] = {
        options.ceremony.medalsGiven = true;
        return {};
      }},
+    {"--results", "", "FILE",
+     "the ceremony's final results: the contest's final scoreboard (JSON) or its full event "
+     "feed; each pending result is revealed to them",
+     [](const Given& given, Options& options) -> std::string {
+       if (given.value().empty()) return "option '--results' needs a file name";
+       options.ceremony.resultsPath = std::string(given.value());
+       return {};
+     }},
     {"--help", "-h", "", "show this help and exit",
      [](const Given&, Options& options) -> std::string {
        options.action = Options::Action::kHelp;
@@ -268,6 +276,7 @@ constexpr Rule kRules[] = {
     {K::kExcluded, "--reveal", "--history"},
     {K::kNeeds, "--freeze", "--reveal", "'--freeze' is for the ceremony: give '--reveal' too"},
     {K::kNeeds, "--medals", "--reveal", "'--medals' is for the ceremony: give '--reveal' too"},
+    {K::kNeeds, "--results", "--reveal", "'--results' is for the ceremony: give '--reveal' too"},
     {K::kNeeds, "--top", "--history"},
     // An export is written at once: there is no replay to open at a moment or to follow a
     // team in.

@@ -25,12 +25,13 @@ struct Snapshot {
 // What the standings of a one-screen run are written as (the formats: exports.h).
 enum class OutputFormat { kScreen, kTable, kCsv, kJson, kHtml };
 
-// The ceremony's options: --reveal, --freeze TIME and --medals G,S,B.
+// The ceremony's options: --reveal, --freeze TIME, --medals G,S,B and --results FILE.
 struct CeremonyOptions {
   bool reveal = false;                // the ceremony instead of the replay
   std::optional<int32_t> freezeTime;  // seconds; without it the contest's own
   Medals medals;
   bool medalsGiven = false;
+  std::optional<std::string> resultsPath;  // the final results to reveal to
 };
 
 struct Options {

@@ -12,6 +12,7 @@
 #include "app/key_loop.h"
 #include "app/message_text.h"
 #include "app/navigation.h"
+#include "app/results_file.h"
 #include "app/reveal_cursor.h"
 #include "app/run_cursor.h"
 #include "console/console.h"
@@ -23,6 +24,7 @@
 #include "standings/reveal.h"
 #include "standings/standings_engine.h"
 #include "support/native_text.h"
+#include "text/text_format.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -143,13 +145,43 @@ int chartAlone(const Contest& contest, const LoadReport& /*report*/, const Optio
   return charted(contest, options) ? 0 : 1;
 }
 
+// True when the ceremony can reveal every result: none without a judgement, or the final
+// results given and fitting the frozen board; says why when not.
+bool revealable(const Contest& contest, const Reveal& reveal, const Options& options) {
+  if (const std::optional<Reveal::Mismatch>& mismatch = reveal.resultsMismatch()) {
+    writeErrorLine("standings: " + messageText(*options.ceremony.resultsPath) + ": team " +
+                   messageText(contest.teams[mismatch->team].name) + ", problem " +
+                   messageText(problemLabel(contest, mismatch->problem)) + ": " + mismatch->what);
+    return false;
+  }
+  const size_t unjudged = reveal.unjudgedRuns();
+  if (unjudged == 0 || options.ceremony.resultsPath) return true;
+  writeErrorLine("standings: " + messageText(options.runlogPath) + ": " +
+                 std::to_string(unjudged) +
+                 (unjudged == 1 ? " submission has" : " submissions have") +
+                 " no judgement; give their results with --results FILE");
+  return false;
+}
+
 int ceremony(const Contest& contest, const LoadReport& report, const Options& options) {
   const std::optional<int32_t> freezeTime =
       ceremonyFreezeTime(options.ceremony, contest.freezeTime);
   if (!freezeTime) throw Refused{"--reveal needs a freeze time: give --freeze TIME"};
+  const int32_t length = contest.contestDuration;
+  if (options.ceremony.freezeTime && length > 0 && *freezeTime > length) {
+    throw Refused{"--freeze " + clockText(*freezeTime) + " is after the end of the contest (" +
+                  clockText(length) + ")"};
+  }
+  std::optional<FinalCells> results;
+  if (options.ceremony.resultsPath) {
+    int status = 2;
+    results = loadResultsFile(*options.ceremony.resultsPath, contest, status);
+    if (!results) return status;
+  }
   // The frozen board is made before the terminal is touched, as the contest is read.
-  Reveal& reveal =
-      keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime, options.ceremony.medals));
+  Reveal& reveal = keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime,
+                                       options.ceremony.medals, std::move(results)));
+  if (!revealable(contest, reveal, options)) return 2;
   if (!followable(contest, reveal.standings(), options)) return 2;
   const auto console = openConsole(ConsoleUse::kReplay, textsOf(contest));
   RevealCursor cursor(contest, reveal);
