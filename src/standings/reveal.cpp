@@ -360,3 +360,24 @@ std::optional<Reveal::Mismatch> Reveal::findMismatch() const {
   }
   return std::nullopt;
 }
+
+std::vector<RankRange> Reveal::possibleRanks() {
+  const BulkVector<StandingsRow>& rows = standings().rows;
+  std::vector<TeamTotals> now(rows.size());
+  std::vector<TeamTotals> best(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const uint32_t team = rows[i].team;
+    now[i] = best[i] = totalsOf(team);
+    if (pendingLeft_[team] == 0) continue;
+    TeamScore score = scores_[team];
+    for (uint32_t p = pendingEnd_[team] - pendingLeft_[team]; p < pendingEnd_[team]; ++p) {
+      const Run& first = contest_.runs[hiddenRunList_[hiddenStart_[p]]];
+      Cell cell;
+      setOutcome(cell, CellOutcome{true, index_->rules().acceptanceMinute(first.time),
+                                   frozenCell_[p].rejectCount});
+      addSolved(score, cell, index_->rules());
+    }
+    best[i] = score.totals();
+  }
+  return ::possibleRanks(now, best, index_->rules());
+}

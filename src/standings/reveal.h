@@ -26,6 +26,7 @@
 #include "contest/contest.h"
 #include "contest/final_results.h"
 #include "standings/contest_index.h"
+#include "standings/possible_ranks.h"
 #include "standings/ranking.h"
 #include "standings/rules.h"
 #include "standings/standings.h"
@@ -94,6 +95,11 @@ class Reveal {
   // The board as it stands: rows sorted and ranked, cells with their pending marks, each
   // problem's first solve among the runs applied, and the footer minute; no summaries.
   const Standings& standings();
+  // Each row's best and worst final rank as the board stands, with every result not yet
+  // revealed to come out either way (possible_ranks.h): a pending cell solved at its first
+  // hidden run, after the rejections it shows. By row.
+  std::vector<RankRange> possibleRanks();
+
   // The row revealed next, or the one revealed last when nothing is left; what a view keeps
   // in sight.
   size_t focusRow() const;

@@ -23,6 +23,7 @@ StandingsEngine::StandingsEngine(const Contest& contest, Rules rules)
   totals_.assign(teams, TeamTotals{});
   lastSubmission_.assign(teams, -1);
   lastSuccess_.assign(teams, -1);
+  pending_.assign(teams, 0);
   standings_.problemCount = contest.problemCount;
   standings_.cells.assign(teams * static_cast<size_t>(std::max(contest.problemCount, 0)), Cell{});
 }
@@ -57,6 +58,7 @@ const Standings& StandingsEngine::loaded() {
   std::fill(totals_.begin(), totals_.end(), TeamTotals{});
   std::fill(lastSubmission_.begin(), lastSubmission_.end(), -1);
   std::fill(lastSuccess_.begin(), lastSuccess_.end(), -1);
+  std::fill(pending_.begin(), pending_.end(), 0);
   // Without teams nothing is ever solved; a damaged file can list millions of problems.
   standings_.firstSolves.assign(
       contest_.teams.empty() ? 0 : static_cast<size_t>(std::max(contest_.problemCount, 0)),
@@ -156,6 +158,7 @@ void StandingsEngine::clearTeam(uint32_t team) {
   totals_[team] = TeamTotals{};
   lastSubmission_[team] = -1;
   lastSuccess_[team] = -1;
+  pending_[team] = 0;
 }
 
 void StandingsEngine::rescoreGroup(size_t group, uint32_t applied) {
@@ -168,6 +171,27 @@ void StandingsEngine::rescoreGroup(size_t group, uint32_t applied) {
   totals_[team] = replay.score.totals();
   lastSubmission_[team] = replay.lastSubmission;
   lastSuccess_[team] = replay.lastSuccess;
+  pending_[team] = replay.pending ? 1 : 0;
+}
+
+std::vector<RankRange> StandingsEngine::possibleRanks() {
+  const BulkVector<StandingsRow>& rows = standings_.rows;
+  std::vector<TeamTotals> now(rows.size());
+  std::vector<TeamTotals> best(rows.size());
+  const auto problems = static_cast<size_t>(std::max(contest_.problemCount, 0));
+  std::vector<Cell> scratch(problems);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const uint32_t team = rows[i].team;
+    now[i] = best[i] = totals_[team];
+    if (pending_[team] == 0 || !index_) continue;
+    const size_t group = index_->groupOfTeam(team);
+    if (owner_[group] != team) continue;
+    const ContestIndex::ScoredRuns& runs = index_->runsOf(group);
+    best[i] = bestCaseScore(scratch.data(), problems, runs.data(), runs.data() + runs.size(),
+                            static_cast<uint32_t>(standings_.cursor), rules_)
+                  .totals();
+  }
+  return ::possibleRanks(now, best, rules_);
 }
 
 // Each team is reset, replayed and totalled in one visit, while its cells are in the cache;
