@@ -7,15 +7,42 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/bulk_memory.h"
 
 // One contestant.
 struct Team {
+  Team() = default;
+  Team(std::string shownName, int32_t user, std::string sourceId = {})
+      : name(std::move(shownName)), userId(user), id(std::move(sourceId)) {}
+
   std::string name;    // shown name, byte for byte as read
   int32_t userId = 0;  // what runs name their team by; two teams may share one
   std::string id;      // the source's id of the team where it has one (a feed's)
+};
+
+// A group of teams a feed names (a region, a division, staff).
+struct TeamGroup {
+  std::string id;
+  std::string name;
+  bool hidden = false;  // not a board of its own
+};
+
+// The organisation a team comes from (a university).
+struct Organization {
+  std::string id;
+  std::string name;
+  std::string formalName;
+  std::string country;  // ISO 3166-1 alpha-3, as the feed gives it; may be empty
+};
+
+// An award the feed itself gives (a finalized contest's: "first-to-solve-a", "gold-medal").
+struct ContestAward {
+  std::string id;
+  std::string citation;
+  std::vector<uint32_t> teams;  // indexes into Contest::teams
 };
 
 // One submission.
@@ -60,6 +87,23 @@ struct Contest {
   std::optional<int32_t> freezeTime;
   // The summary line of a rejection names the test it failed on (run logs do).
   bool reportsTests = true;
+  // What a feed says of its teams besides their names, apart from the teams themselves,
+  // which the board reads far more often: by team, the index of its organisation (-1 for
+  // none) and of its groups. Empty where the source names none.
+  std::vector<TeamGroup> groups;
+  std::vector<Organization> organizations;
+  std::vector<int32_t> teamOrganization;
+  std::vector<std::vector<uint32_t>> teamGroups;
+  std::vector<ContestAward> awards;
+
+  const std::vector<uint32_t>& groupsOf(uint32_t team) const {
+    static const std::vector<uint32_t> kNone;
+    return team < teamGroups.size() ? teamGroups[team] : kNone;
+  }
+  const Organization* organizationOf(uint32_t team) const {
+    if (team >= teamOrganization.size() || teamOrganization[team] < 0) return nullptr;
+    return &organizations[static_cast<size_t>(teamOrganization[team])];
+  }
 };
 
 constexpr int32_t kSecondsPerMinute = 60;
