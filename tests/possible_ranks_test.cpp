@@ -54,7 +54,8 @@ std::vector<RankRange> bruteForce(const std::vector<std::vector<BoardCell>>& boa
   std::function<void(size_t)> choose = [&](size_t next) {
     if (next == pendingCells.size()) {
       std::vector<TeamTotals> totals;
-      for (size_t t = 0; t < board.size(); ++t) totals.push_back(totalsOf(board[t], outcome[t], rules));
+      for (size_t t = 0; t < board.size(); ++t)
+        totals.push_back(totalsOf(board[t], outcome[t], rules));
       for (size_t t = 0; t < board.size(); ++t) {
         int32_t rank = 1;
         for (size_t u = 0; u < board.size(); ++u) {

@@ -89,13 +89,14 @@ bool writeStandingsExport(OutputFormat format, const Contest& contest, const Sta
   return false;
 }
 
-bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top) {
+bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
+                      HistoryMoment moment) {
   std::string reason;
   try {
     // The replay keeps a count for every team and problem, a third of what the standings
     // keep: it may not fit where they just did.
     const RankHistory history =
-        computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top));
+        computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top), 1000, moment);
     auto write = [&](std::ostream& out) { writeHistoryChart(contest, history, out); };
     if (writeFileWhole(path, write, reason)) return true;
   } catch (const std::exception& error) {

@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "contest/contest.h"
+#include "standings/rank_history.h"
 #include "standings/standings.h"
 
 // The format that `name` names on the command line (--format); none for a name no format has.
@@ -27,6 +28,7 @@ std::string formatsDescribed();
 bool writeStandingsExport(OutputFormat format, const Contest& contest, const Standings& standings);
 
 // False when `path` could not be written; it is then as it was.
-bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top);
+bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
+                      HistoryMoment moment = {});
 
 #endif  // STANDINGS_APP_EXPORTS_H_

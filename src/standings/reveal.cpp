@@ -472,12 +472,11 @@ const Standings& Reveal::standings() {
   if (!dirty_) return standings_;
   dirty_ = false;
   standings_.cursor = clampedCount(done_.size());
-  rankRows(order_, index_->rules(), [this](uint32_t team) { return totalsOf(team); },
-           standings_.rows);
+  rankRows(
+      order_, index_->rules(), [this](uint32_t team) { return totalsOf(team); }, standings_.rows);
   standings_.firstSolves = firstSolves_;
   // The clock stands at the freeze until the last result is out.
-  standings_.shownMinute =
-      runMinute(lowest_ < 0 ? contest_.contestDuration : freezeTime_);
+  standings_.shownMinute = runMinute(lowest_ < 0 ? contest_.contestDuration : freezeTime_);
   return standings_;
 }
 
@@ -521,9 +520,8 @@ std::optional<Reveal::Mismatch> Reveal::findMismatch() const {
       }
       if (result.judged < frozen.rejectCount) {
         return Mismatch{team, problem,
-                        count(frozen.rejectCount, "judged submission") +
-                            " on the frozen board, " + std::to_string(result.judged) +
-                            " in the results"};
+                        count(frozen.rejectCount, "judged submission") + " on the frozen board, " +
+                            std::to_string(result.judged) + " in the results"};
       }
       if (frozen.pending == 0 && (result.solved || result.judged != frozen.rejectCount)) {
         return Mismatch{team, problem,

@@ -136,9 +136,9 @@ class Reveal {
     int32_t rankFrom;
     int32_t rankTo;
     uint32_t finalFromBefore;
-    TeamScore scoreBefore;    // the team's
-    FirstSolve firstBefore;   // the problem's first solve
-    uint32_t awardsBegin;     // where its awards begin in named_
+    TeamScore scoreBefore;   // the team's
+    FirstSolve firstBefore;  // the problem's first solve
+    uint32_t awardsBegin;    // where its awards begin in named_
   };
 
   void makeFrozenBoard(const std::vector<uint8_t>& onBoard);
@@ -185,7 +185,7 @@ class Reveal {
   std::optional<FinalCells> results_;
   std::optional<Mismatch> mismatch_;
   std::vector<FirstSolve> firstSolves_;  // by problem, as the board stands
-  ptrdiff_t lowest_ = -1;  // the row of the lowest pending cell; -1 with none
+  ptrdiff_t lowest_ = -1;                // the row of the lowest pending cell; -1 with none
   std::vector<Done> done_;
 
   // Awards. Each problem's pending cells not yet revealed, by their first hidden run, so
@@ -195,8 +195,8 @@ class Reveal {
   std::vector<int64_t> firstNamedAt_;
   std::vector<int64_t> groupNamedAt_;
   std::vector<std::vector<uint32_t>> groupTeams_;  // by group: its teams on the board
-  std::vector<Award> named_;        // in the order named
-  std::vector<Award> knownFirsts_;  // the first solves settled on the frozen board
+  std::vector<Award> named_;                       // in the order named
+  std::vector<Award> knownFirsts_;                 // the first solves settled on the frozen board
 
   bool dirty_ = true;
   // The cells as they stand live here, so that the board is not copied for each drawing.

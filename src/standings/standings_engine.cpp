@@ -99,8 +99,8 @@ const Standings& StandingsEngine::at(int32_t cursor) {
 
   findLastCounted();
   if (!contest_.teams.empty()) {
-    firstSolves_->at(applied, [this](uint32_t group) { return owner_[group]; },
-                    standings_.firstSolves);
+    firstSolves_->at(
+        applied, [this](uint32_t group) { return owner_[group]; }, standings_.firstSolves);
   }
   const int32_t lastTime =
       standings_.lastSubmit.present ? contest_.runs[standings_.lastSubmit.run].time : 0;
@@ -138,9 +138,9 @@ void StandingsEngine::takeOwners() {
   std::vector<uint32_t> place(order_.size());
   for (size_t i = 0; i < order_.size(); ++i) place[order_[i]] = static_cast<uint32_t>(i);
   for (const uint32_t group : shared) {
-    const uint32_t* first = std::min_element(
-        index_->teamsBegin(group), index_->teamsEnd(group),
-        [&place](uint32_t a, uint32_t b) { return place[a] < place[b]; });
+    const uint32_t* first =
+        std::min_element(index_->teamsBegin(group), index_->teamsEnd(group),
+                         [&place](uint32_t a, uint32_t b) { return place[a] < place[b]; });
     if (*first == owner_[group]) continue;
     clearTeam(owner_[group]);
     owner_[group] = *first;
@@ -165,9 +165,8 @@ void StandingsEngine::rescoreGroup(size_t group, uint32_t applied) {
   const uint32_t team = owner_[group];
   const auto problems = static_cast<size_t>(std::max(contest_.problemCount, 0));
   const ContestIndex::ScoredRuns& runs = index_->runsOf(group);
-  const TeamReplay replay =
-      replayTeam(standings_.cells.data() + team * problems, problems, runs.data(),
-                 runs.data() + runs.size(), applied, rules_);
+  const TeamReplay replay = replayTeam(standings_.cells.data() + team * problems, problems,
+                                       runs.data(), runs.data() + runs.size(), applied, rules_);
   totals_[team] = replay.score.totals();
   lastSubmission_[team] = replay.lastSubmission;
   lastSuccess_[team] = replay.lastSuccess;
@@ -235,6 +234,7 @@ void StandingsEngine::findLastCounted() {
 
 void StandingsEngine::sortAndRank() {
   sortTeams(order_, contest_.teams, totals_, rules_);
-  rankRows(order_, rules_, [this](uint32_t team) { return totals_[team]; },
-           standings_.rows, onBoard_.empty() ? nullptr : &onBoard_);
+  rankRows(
+      order_, rules_, [this](uint32_t team) { return totals_[team]; }, standings_.rows,
+      onBoard_.empty() ? nullptr : &onBoard_);
 }

@@ -84,10 +84,10 @@ class StandingsEngine {
   std::vector<int64_t> lastSubmission_;
   std::vector<int64_t> lastSuccess_;
   std::vector<uint8_t> pending_;  // by team: a cell is pending
-  std::vector<uint32_t> owner_;         // by group: the team that holds its runs
-  std::vector<uint8_t> stale_;          // by group: to be scored again whatever the cursor
+  std::vector<uint32_t> owner_;   // by group: the team that holds its runs
+  std::vector<uint8_t> stale_;    // by group: to be scored again whatever the cursor
   std::vector<uint32_t> staleGroups_;
-  std::vector<uint32_t> visitStamp_;    // by group: the at() that last visited it
+  std::vector<uint32_t> visitStamp_;  // by group: the at() that last visited it
   uint32_t visits_ = 0;
   int64_t scoredTo_ = -1;  // the runs the cells hold; -1 before any replay
   std::vector<uint8_t> onBoard_;
