@@ -69,6 +69,18 @@ struct Verdict {
 
 enum class ContestFormat { kRunlog, kFeed };
 
+// How far a feed reaches, from its state events and its last submission: a contest followed
+// live, or a public feed that froze, does not hold the end of the contest.
+struct ContestProgress {
+  bool known = false;  // a feed's; a run log holds its whole contest
+  bool finalized = false;
+  bool ended = false;
+  bool thawed = false;
+  std::optional<int32_t> frozenAt;  // where its board froze, in contest seconds
+  int32_t reached = 0;  // the contest time of its latest submission, in seconds
+  uint64_t pending = 0;  // submissions without a judgement
+};
+
 struct Contest {
   ContestFormat format = ContestFormat::kRunlog;
   std::string contestName;
@@ -95,6 +107,7 @@ struct Contest {
   std::vector<int32_t> teamOrganization;
   std::vector<std::vector<uint32_t>> teamGroups;
   std::vector<ContestAward> awards;
+  ContestProgress progress;
 
   const std::vector<uint32_t>& groupsOf(uint32_t team) const {
     static const std::vector<uint32_t> kNone;
@@ -116,6 +129,12 @@ inline int32_t runMinute(int32_t seconds) { return seconds / kSecondsPerMinute; 
 inline int32_t lengthMinutes(const Contest& contest) {
   return contest.contestDuration / kSecondsPerMinute;
 }
+
+// How far the contest's feed reaches, in a few words: "finalized", "frozen at 4:00" (while
+// submissions from the freeze on have no judgement), "ended", or the minute its latest
+// submission reaches ("minute 148 of 300"); then how many submissions have no judgement
+// (", 545 pending"). Empty for a contest its source holds whole (a run log).
+std::string progressText(const Contest& contest);
 
 // A problem's header: the label its source gives it, else the single character 'A' + index,
 // on up the character codes past 'Z'.
