@@ -44,7 +44,7 @@ def growing_file(folder):
     c = Cat(COMMAND, POLL + ["--live", "--stop-file", stop, path])
     check("a growing file: read to its end", c.wait_for(lines_after_start_over(first)), c.text())
     check("... whole lines only: the half line not handed on before its line feed",
-          events(6, 6)[0][:20] not in c.out, c.text())
+          b"".join(data_lines(c.out)) == b"".join(first) and c.out.endswith(b"\n"), c.text())
     write(path, events(6, 6)[0][20:] + b"".join(events(7, 9)))
     check("... then on as lines are appended", c.wait_for(lines_after_start_over(events(1, 9))), c.text())
 

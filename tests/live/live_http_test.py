@@ -19,6 +19,7 @@ from live_helpers import (Cat, PATIENCE, after_last_start_over, check, clean_env
 
 COMMAND = []
 PLAIN = False
+EMULATED = False
 FAST = ["--retry-ms", "50", "--longest-retry-ms", "400"]
 
 
@@ -240,7 +241,13 @@ def dead_link(folder):
         touch(stop)
         c.finish()
         check("... told", any("no answer for 2 seconds" in m for m in markers(c.out)), str(markers(c.out)))
-        check("... with since_token=t4", server.requests[1].endswith("since_token=t4"), str(server.requests))
+        before = without_blank(data_lines(c.out[:c.out.index(b"@@ note:")]))
+        last = before[-1].split(b'"token":"')[1].split(b'"')[0].decode() if before else "none"
+        check("... resumed after the last line handed on (%s)" % last,
+              server.requests[1].endswith("since_token=" + last), str(server.requests))
+        if not EMULATED:
+            # Wine's WinHTTP holds a chunk back until the next one's size has come.
+            check("... every line sent before the silence handed on", last == "t4")
     finally:
         server.stop()
 
@@ -375,7 +382,7 @@ NATIVE_ONLY = [unresolvable_name, never_ending_line, tls]
 
 
 def main():
-    global COMMAND, PLAIN
+    global COMMAND, PLAIN, EMULATED
     arguments = sys.argv[1:]
     if not arguments:
         print(__doc__)
@@ -393,6 +400,7 @@ def main():
         else:
             selected.append(argument)
     COMMAND = emulator + [program]
+    EMULATED = bool(emulator)
     run_cases(CASES + ([] if PLAIN else NATIVE_ONLY), selected or None)
 
 
