@@ -74,6 +74,8 @@ class ContestServerSource : public LiveSource {
   void takeLines();
   // Everything of this reading given up, for the feed to be read from its start.
   void restart();
+  // A note of a failed try, unless it says what the last one said.
+  void tellFailure(const std::string& why);
 
   const ContestServer server_;
   const LiveTiming timing_;
@@ -86,16 +88,21 @@ class ContestServerSource : public LiveSource {
   bool open_ = false;       // a transfer is under way
   bool received_ = false;   // lines of this reading have come
   bool complete_ = false;   // the body of a request without stream came whole
+  bool started_ = false;
+  std::string lastFailure_;  // the last failed try's note, not told again while it repeats
 };
 
 std::size_t ContestServerSource::next(char* into, std::size_t room) {
-  if (!address_.error.empty()) return fail(address_.error);
-  if (!server_.caFile.empty() && !answered_) {
-    std::FILE* file = openForReading(server_.caFile);
-    if (file == nullptr) {
-      return fail("cannot read '" + server_.caFile + "': " + std::strerror(errno));
+  if (!started_) {
+    started_ = true;
+    if (!address_.error.empty()) return fail(address_.error);
+    if (!server_.caFile.empty()) {
+      std::FILE* file = openForReading(server_.caFile);
+      if (file == nullptr) {
+        return fail("cannot read '" + server_.caFile + "': " + std::strerror(errno));
+      }
+      std::fclose(file);
     }
-    std::fclose(file);
   }
   while (true) {
     if (stopRequested()) return end();
@@ -137,15 +144,18 @@ ContestServerSource::Step ContestServerSource::connect() {
       end();
       return Step::kReturn;
     }
+    const std::string why = failureText(address_.shown, outcome, server_, timing_.deadLinkMs);
     if (!answered_) {
-      fail(failureText(address_.shown, outcome, server_, timing_.deadLinkMs));
+      fail(why);
       return Step::kReturn;
     }
+    tellFailure(why);
     ++attempt_;
     return Step::kGoOn;
   }
   if (status >= 200 && status < 300) {
     answered_ = open_ = true;
+    lastFailure_.clear();
     setStatus({LiveState::kLive, 0});
     takeLines();
     return Step::kGoOn;
@@ -160,8 +170,15 @@ ContestServerSource::Step ContestServerSource::connect() {
     fail(statusText(address_.shown, status));
     return Step::kReturn;
   }
+  tellFailure(statusText(address_.shown, status));
   ++attempt_;
   return Step::kGoOn;
+}
+
+void ContestServerSource::tellFailure(const std::string& why) {
+  if (why == lastFailure_) return;
+  lastFailure_ = why;
+  note(why + "; trying again");
 }
 
 ContestServerSource::Step ContestServerSource::connectionEnded() {
@@ -187,6 +204,7 @@ ContestServerSource::Step ContestServerSource::connectionEnded() {
     attempt_ = attempt;
     return Step::kStartOver;
   }
+  lastFailure_.clear();
   note(why + "; trying again");
   return Step::kGoOn;
 }

@@ -269,6 +269,10 @@ def retries_back_off(folder):
                                "status: reconnecting (try 2)", "status: reconnecting (try 3)",
                                "status: reconnecting (try 4)"], str(statuses))
         check("... then live again", statuses[6:7] == ["status: live"], str(statuses))
+        notes = [m for m in markers(c.out) if m.startswith("note: ")]
+        check("... each failure told once while it repeats",
+              len(notes) == 2 and notes[1] == "note: %s: the server answered 503; trying again" % server.url,
+              str(notes))
     finally:
         server.stop()
 
