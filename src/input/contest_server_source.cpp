@@ -51,7 +51,7 @@ std::string statusText(const std::string& shown, int status) {
   return shown + ": the server answered " + std::to_string(status);
 }
 
-class ContestServerSource : public LiveSource {
+class ContestServerSource : public LiveSource, private HttpBody {
  public:
   ContestServerSource(const ContestServer& server, const LiveOptions& options)
       : LiveSource(options.onChange),
@@ -70,8 +70,10 @@ class ContestServerSource : public LiveSource {
 
   Step connect();
   Step connectionEnded();
-  // Takes in what the client appended: the lines made whole, their resume point.
-  void takeLines();
+  // The body's bytes, as the client hands them on.
+  void take(const char* bytes, std::size_t size) override;
+  // Takes note of lines made whole: their resume point, and those cut for their length.
+  void madeWhole(std::string_view lines);
   // Everything of this reading given up, for the feed to be read from its start.
   void restart();
   // A note of a failed try, unless it says what the last one said.
@@ -111,10 +113,12 @@ std::size_t ContestServerSource::next(char* into, std::size_t room) {
     Step step = Step::kGoOn;
     if (!open_) {
       step = connect();
-    } else if (client_->receive()) {
-      takeLines();
     } else {
-      step = connectionEnded();
+      // Whole lines go straight to the reader when they fit.
+      lines_.lend(into, room);
+      const bool more = client_->receive();
+      if (const std::size_t direct = lines_.endLoan()) return direct;
+      if (!more) step = connectionEnded();
     }
     if (step == Step::kReturn) return 0;
     if (step == Step::kStartOver) return startOver();
@@ -137,7 +141,7 @@ ContestServerSource::Step ContestServerSource::connect() {
   request.password = server_.password;
   request.caFile = server_.caFile;
   request.deadLinkMs = timing_.deadLinkMs;
-  const int status = client_->begin(request, lines_.intake());
+  const int status = client_->begin(request, *this);
   if (status == 0) {
     const HttpOutcome outcome = client_->outcome();
     if (outcome.failure == HttpFailure::kStopped) {
@@ -157,7 +161,6 @@ ContestServerSource::Step ContestServerSource::connect() {
     answered_ = open_ = true;
     lastFailure_.clear();
     setStatus({LiveState::kLive, 0});
-    takeLines();
     return Step::kGoOn;
   }
   if (status == 400 && resume_.kind != ResumePoint::Kind::kNone) {
@@ -187,7 +190,6 @@ ContestServerSource::Step ContestServerSource::connectionEnded() {
   if (outcome.failure == HttpFailure::kStopped) return Step::kGoOn;
   if (outcome.failure == HttpFailure::kNone && !server_.follow) {
     lines_.endPartial();
-    takeLines();
     complete_ = true;
     return Step::kGoOn;
   }
@@ -209,8 +211,11 @@ ContestServerSource::Step ContestServerSource::connectionEnded() {
   return Step::kGoOn;
 }
 
-void ContestServerSource::takeLines() {
-  const std::string_view whole = lines_.received();
+void ContestServerSource::take(const char* bytes, std::size_t size) {
+  madeWhole(lines_.append(bytes, size));
+}
+
+void ContestServerSource::madeWhole(std::string_view whole) {
   if (!whole.empty()) {
     received_ = true;
     attempt_ = 0;

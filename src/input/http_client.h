@@ -5,6 +5,7 @@
 #ifndef STANDINGS_INPUT_HTTP_CLIENT_H_
 #define STANDINGS_INPUT_HTTP_CLIENT_H_
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,15 @@ struct HttpOutcome {
   std::string detail;  // the system's or the library's words ("Connection refused"); may be empty
 };
 
+// Where a body's bytes go as they come.
+class HttpBody {
+ public:
+  virtual void take(const char* bytes, std::size_t size) = 0;
+
+ protected:
+  ~HttpBody() = default;
+};
+
 class HttpClient {
  public:
   static std::unique_ptr<HttpClient> create();
@@ -40,11 +50,11 @@ class HttpClient {
 
   // Ends any transfer under way, sends `request` and waits for the answer's status (after
   // the redirections it follows): the status, or 0 when none came (outcome() says why). The
-  // body of a 2xx answer is appended to `body` as it comes, by receive() (some of it maybe
-  // already here); any other answer's body is passed over.
-  virtual int begin(const HttpRequest& request, std::string& body) = 0;
-  // Waits for more of the body: true once some was appended, false when the body has ended
-  // (outcome(): kNone when it came whole).
+  // body of a 2xx answer goes to `body` as it comes, in receive() (some of it maybe already
+  // here); any other answer's body is passed over.
+  virtual int begin(const HttpRequest& request, HttpBody& body) = 0;
+  // Waits for more of the body: true once some has gone to the body, false when the body has
+  // ended (outcome(): kNone when it came whole). False again after that.
   virtual bool receive() = 0;
   virtual HttpOutcome outcome() const = 0;
 

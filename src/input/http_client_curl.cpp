@@ -43,7 +43,7 @@ class CurlClient : public HttpClient {
   CurlClient(const CurlClient&) = delete;
   CurlClient& operator=(const CurlClient&) = delete;
 
-  int begin(const HttpRequest& request, std::string& body) override;
+  int begin(const HttpRequest& request, HttpBody& body) override;
   bool receive() override;
   HttpOutcome outcome() const override { return outcome_; }
   void interrupt() override {
@@ -66,7 +66,8 @@ class CurlClient : public HttpClient {
   CURL* easy_ = nullptr;
   bool attached_ = false;  // easy_ is in multi_
   std::atomic<bool> stopped_{false};
-  std::string* body_ = nullptr;
+  HttpBody* body_ = nullptr;
+  uint64_t taken_ = 0;  // bytes of the body taken
   bool headersDone_ = false;
   bool finished_ = false;
   int64_t lastByteMs_ = 0;
@@ -80,7 +81,10 @@ size_t CurlClient::onBody(char* data, size_t size, size_t count, void* self) {
   const size_t bytes = size * count;
   client.lastByteMs_ = nowMs();
   const long code = client.responseCode();
-  if (code >= 200 && code < 300) client.body_->append(data, bytes);
+  if (code >= 200 && code < 300 && bytes > 0) {
+    client.body_->take(data, bytes);
+    client.taken_ += bytes;
+  }
   return bytes;
 }
 
@@ -138,7 +142,7 @@ void CurlClient::configure(const HttpRequest& request) {
   }
 }
 
-int CurlClient::begin(const HttpRequest& request, std::string& body) {
+int CurlClient::begin(const HttpRequest& request, HttpBody& body) {
   endTransfer();
   outcome_ = HttpOutcome();
   if (stopped_) {
@@ -163,8 +167,8 @@ int CurlClient::begin(const HttpRequest& request, std::string& body) {
 
 bool CurlClient::receive() {
   if (!attached_) return false;
-  const std::size_t before = body_->size();
-  return drive([this, before] { return body_->size() > before; });
+  const uint64_t before = taken_;
+  return drive([this, before] { return taken_ > before; });
 }
 
 template <class Done>

@@ -105,7 +105,7 @@ class WinHttpClient : public HttpClient {
   WinHttpClient(const WinHttpClient&) = delete;
   WinHttpClient& operator=(const WinHttpClient&) = delete;
 
-  int begin(const HttpRequest& request, std::string& body) override;
+  int begin(const HttpRequest& request, HttpBody& body) override;
   bool receive() override;
   HttpOutcome outcome() const override { return outcome_; }
   void interrupt() override {
@@ -133,7 +133,8 @@ class WinHttpClient : public HttpClient {
   std::mutex mutex_;
   HINTERNET request_ = nullptr;
   std::atomic<bool> stopped_{false};
-  std::string* body_ = nullptr;
+  HttpBody* body_ = nullptr;
+  std::vector<char> buffer_;  // a read, on its way to the body
   int status_ = 0;
   bool finished_ = false;
   HttpOutcome outcome_;
@@ -198,7 +199,7 @@ bool WinHttpClient::trusted(HINTERNET request) {
   return ok;
 }
 
-int WinHttpClient::begin(const HttpRequest& request, std::string& body) {
+int WinHttpClient::begin(const HttpRequest& request, HttpBody& body) {
   endTransfer();
   outcome_ = HttpOutcome();
   status_ = 0;
@@ -307,17 +308,16 @@ bool WinHttpClient::receive() {
     finished_ = true;  // the body came whole
     return false;
   }
-  const std::size_t before = body_->size();
-  body_->resize(before + available);
+  if (buffer_.size() < available) buffer_.resize(available);
   DWORD read = 0;
-  const bool ok = WinHttpReadData(handle, &(*body_)[before], available, &read) != 0;
-  const DWORD error = ok ? 0 : GetLastError();
-  body_->resize(before + (ok ? read : 0));
-  if (!ok) return failWith(error, true);
+  if (!WinHttpReadData(handle, buffer_.data(), available, &read)) {
+    return failWith(GetLastError(), true);
+  }
   if (read == 0) {
     finished_ = true;
     return false;
   }
+  body_->take(buffer_.data(), read);
   return true;
 }
 

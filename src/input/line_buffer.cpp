@@ -44,6 +44,41 @@ std::string_view LineBuffer::received() {
   return std::string_view(bytes_).substr(firstLine, whole_ - firstLine);
 }
 
+void LineBuffer::lend(char* into, std::size_t room) {
+  lent_ = into;
+  lentRoom_ = room;
+  lentUsed_ = 0;
+}
+
+std::size_t LineBuffer::endLoan() {
+  const std::size_t used = lentUsed_;
+  lent_ = nullptr;
+  lentRoom_ = lentUsed_ = 0;
+  return used;
+}
+
+std::string_view LineBuffer::append(const char* bytes, std::size_t size) {
+  const std::size_t partial = bytes_.size() - whole_;
+  // Straight into the loan: the line under way and the new lines up to the last line feed,
+  // when nothing whole waits here to go first, they fit, and none can be overlong.
+  if (lent_ != nullptr && !skipping_ && whole_ == begin_ && partial + size <= longest_) {
+    std::size_t head = size;
+    while (head > 0 && bytes[head - 1] != '\n') --head;
+    if (head > 0 && partial + head <= lentRoom_ - lentUsed_) {
+      char* at = lent_ + lentUsed_;
+      std::memcpy(at, bytes_.data() + whole_, partial);
+      std::memcpy(at + partial, bytes, head);
+      lentUsed_ += partial + head;
+      bytes_.assign(bytes + head, size - head);
+      begin_ = whole_ = 0;
+      scanned_ = bytes_.size();
+      return std::string_view(at, partial + head);
+    }
+  }
+  bytes_.append(bytes, size);
+  return received();
+}
+
 void LineBuffer::cutOverlongLines(std::size_t from) {
   std::size_t start = from;
   while (start < whole_) {

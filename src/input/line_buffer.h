@@ -23,6 +23,17 @@ class LineBuffer {
   // whole (each with its line feed), valid until the buffer next changes.
   std::string_view received();
 
+  // Lends the reader's own `room` bytes at `into` to the appends that follow, until
+  // endLoan(): whole lines go straight there, without a copy kept here, as long as they fit
+  // and come in order (before them, nothing but the line under way is held). Saves copying
+  // every byte twice when bytes come faster than they are taken.
+  void lend(char* into, std::size_t room);
+  // The bytes written into the loan, which ends.
+  std::size_t endLoan();
+  // Takes in `size` bytes: the lines they make whole, as received() gives them (in the loan
+  // or here).
+  std::string_view append(const char* bytes, std::size_t size);
+
   bool hasLines() const { return whole_ > begin_; }
   // Up to `room` bytes of the whole lines, in order.
   std::size_t take(char* into, std::size_t room);
@@ -48,6 +59,9 @@ class LineBuffer {
   std::size_t scanned_ = 0;  // bytes already looked at for line feeds
   bool skipping_ = false;    // the line under way is overlong: dropped until its line feed
   uint64_t overlong_ = 0;
+  char* lent_ = nullptr;
+  std::size_t lentRoom_ = 0;
+  std::size_t lentUsed_ = 0;
 };
 
 #endif  // STANDINGS_INPUT_LINE_BUFFER_H_

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -92,6 +93,38 @@ TEST(LineBuffer, APartialLineIsDroppedOrEnded) {
   cleared.intake() += "c\n";
   cleared.received();
   EXPECT_EQ(std::string(bytes, cleared.take(bytes, sizeof bytes)), "c\n");
+}
+
+std::string_view add(LineBuffer& buffer, std::string_view bytes) {
+  return buffer.append(bytes.data(), bytes.size());
+}
+
+TEST(LineBuffer, ALoanTakesWholeLinesStraightAndInOrder) {
+  LineBuffer buffer(16);
+  char room[12];
+  // The line under way first, then the new whole lines; the rest is held.
+  add(buffer, "ab");
+  buffer.lend(room, sizeof room);
+  EXPECT_EQ(add(buffer, "c\nd\nef"), "abc\nd\n");
+  EXPECT_EQ(add(buffer, "g\n"), "efg\n");
+  EXPECT_EQ(buffer.endLoan(), 10u);
+  EXPECT_EQ(std::string(room, 10), "abc\nd\nefg\n");
+  EXPECT_FALSE(buffer.hasLines());
+
+  // What does not fit is held, and whatever follows it is held too, to keep the order.
+  buffer.lend(room, 4);
+  EXPECT_EQ(add(buffer, "123456\n"), "123456\n");
+  EXPECT_EQ(add(buffer, "x\n"), "x\n");
+  EXPECT_EQ(buffer.endLoan(), 0u);
+  char bytes[16];
+  EXPECT_EQ(std::string(bytes, buffer.take(bytes, sizeof bytes)), "123456\nx\n");
+
+  // No line feed: nothing goes to the loan. A line that may be overlong is measured here.
+  buffer.lend(room, sizeof room);
+  EXPECT_EQ(add(buffer, "yy"), "");
+  EXPECT_EQ(add(buffer, "0123456789abcdefg\nz\n"), "\nz\n");
+  EXPECT_EQ(buffer.endLoan(), 0u);
+  EXPECT_EQ(buffer.takeOverlong(), 1u);
 }
 
 }  // namespace
