@@ -9,6 +9,7 @@
 #include "input/feed_url.h"
 #include "input/http_client.h"
 #include "input/line_buffer.h"
+#include "input/read_ahead_source.h"
 #include "support/native_text.h"
 
 namespace {
@@ -240,5 +241,9 @@ void ContestServerSource::restart() {
 
 std::unique_ptr<LiveSource> openContestServer(const ContestServer& server,
                                               const LiveOptions& options) {
-  return std::make_unique<ContestServerSource>(server, options);
+  return readAhead(
+      [&server](const LiveOptions& own) {
+        return std::make_unique<ContestServerSource>(server, own);
+      },
+      options);
 }

@@ -2,7 +2,8 @@
 //
 // It reads `.../event-feed` of the contest's address (feed_url.h), following it
 // (`stream=true`) or taking what the server has now (`stream=false`), and hands on whole
-// lines only, keep-alive blank lines included. A connection that is cut, ends, or brings no
+// lines only, keep-alive blank lines included. It is read on a thread of its own, ahead of its
+// reader (read_ahead_source.h), so onChange comes on that thread. A connection that is cut, ends, or brings no
 // byte for LiveTiming::deadLinkMs is taken up again after the last event received that says
 // where it stands (feed_resume.h), after a wait of retryWaitMs(try); the status says
 // `reconnecting (try N)` meanwhile. When the server no longer knows that event (400), or the

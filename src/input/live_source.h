@@ -12,9 +12,10 @@
 //
 // Any thread may call stop() (Esc pressed, or the feed's end_of_updates seen): a read()
 // waiting for bytes, for a reconnection or for a file to grow returns 0 promptly. Any thread
-// may ask status() and takeNotes(); the source calls LiveOptions::onChange, on the reading
-// thread, each time either has something new, so that a consumer can wake the wait of the
-// thread that shows them (a data arrival the reading thread sees itself, as read() returns).
+// may ask status() and takeNotes(); the source calls LiveOptions::onChange each time either
+// has something new (on the reading thread, or on a thread of the source's own), so that a
+// consumer can wake the wait of the thread that shows them. A data arrival the reading thread
+// sees itself, as read() returns: it wakes that wait itself once it has taken the bytes.
 //
 // A failure before the first byte (a server refusing, a missing file) is the input's: the
 // program's status 2. After that a server's failures are retried and never end the reading;
@@ -66,7 +67,8 @@ struct LiveOptions {
   // The longest line a source that hands out whole lines holds (longestLineFor()); a longer
   // one is passed over with a note, its line feed handed on in its place.
   std::size_t longestLine = std::size_t{16} << 20;
-  // Called on the reading thread when status() or the notes change; must not block.
+  // Called when status() or the notes change, on the reading thread or one of the source's
+  // own; must not block, nor call into the source but for status() and takeNotes().
   std::function<void()> onChange;
 };
 

@@ -241,13 +241,13 @@ def dead_link(folder):
         touch(stop)
         c.finish()
         check("... told", any("no answer for 2 seconds" in m for m in markers(c.out)), str(markers(c.out)))
-        before = without_blank(data_lines(c.out[:c.out.index(b"@@ note:")]))
-        last = before[-1].split(b'"token":"')[1].split(b'"')[0].decode() if before else "none"
-        check("... resumed after the last line handed on (%s)" % last,
-              server.requests[1].endswith("since_token=" + last), str(server.requests))
+        # Every line once (above): the lines up to the token came on the first connection.
+        last = server.requests[1].rsplit("since_token=", 1)[-1] if len(server.requests) > 1 else ""
+        check("... resumed with a token of the first connection's (%s)" % last,
+              last in ("t1", "t2", "t3", "t4"), str(server.requests))
         if not EMULATED:
             # Wine's WinHTTP holds a chunk back until the next one's size has come.
-            check("... every line sent before the silence handed on", last == "t4")
+            check("... after every line sent before the silence", last == "t4")
     finally:
         server.stop()
 

@@ -4,12 +4,14 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "input/memory_budget.h"
+#include "input/read_ahead_source.h"
 
 namespace {
 
@@ -121,6 +123,59 @@ TEST(LiveSource, AStopFromAnotherThreadEndsAWaitingRead) {
   EXPECT_TRUE(source.stopRequested());
   EXPECT_FALSE(source.failed());
   EXPECT_EQ(source.status().state, LiveState::kEnded);
+}
+
+TEST(ReadAhead, HandsOnBytesStartOversAndTheEndInOrder) {
+  std::unique_ptr<LiveSource> source = readAhead(
+      [](const LiveOptions&) {
+        return std::make_unique<ScriptedSource>(
+            std::vector<std::string>{"ab", "cd", "start over", "ef", "fail:FILE: broken"});
+      },
+      LiveOptions());
+  std::string read;
+  char bytes[1];  // a byte a read: chunks are taken in parts
+  while (true) {
+    const std::size_t got = source->read(bytes, sizeof bytes);
+    if (got > 0) {
+      read.append(bytes, got);
+    } else if (source->startedOver()) {
+      read += '|';
+    } else {
+      break;
+    }
+  }
+  EXPECT_EQ(read, "abcd|ef");
+  EXPECT_TRUE(source->failed());
+  EXPECT_EQ(source->error(), "FILE: broken");
+}
+
+TEST(ReadAhead, AStopEndsAWaitForTheSourceAndItsStatusIsMirrored) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int changes = 0;
+  LiveOptions options;
+  options.onChange = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++changes;
+    changed.notify_all();
+  };
+  std::unique_ptr<LiveSource> source = readAhead(
+      [](const LiveOptions& own) { return std::make_unique<WaitingSource>(own.onChange); }, options);
+  std::size_t got = 1;
+  std::thread reader([&] {
+    char byte;
+    got = source->read(&byte, 1);
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return changes >= 2; });
+  }
+  EXPECT_EQ(source->status(), (LiveStatus{LiveState::kReconnecting, 1}));
+  EXPECT_EQ(source->takeNotes(), std::vector<std::string>{"waiting"});
+  source->stop();
+  reader.join();
+  EXPECT_EQ(got, 0u);
+  EXPECT_FALSE(source->failed());
 }
 
 }  // namespace
