@@ -28,3 +28,8 @@ url=$(head -n 1 "$url_file")
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 # No proxy between the bench and 127.0.0.1.
 env -u http_proxy -u HTTP_PROXY -u all_proxy -u ALL_PROXY "$build/bench/live_bench" "$feed" "$url" "$repetitions"
+# The server's share: its processor time over every transfer above (2 a repetition).
+ticks=$(getconf CLK_TCK)
+read -r -a stat <"/proc/$server/stat"
+echo "processor time, the server: $(( (stat[13] + stat[14]) * 1000 / ticks / (2 * repetitions) )) ms a transfer"
+

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "child_process.h"
 #include "input/contest_server_source.h"
 #include "input/feed_contest.h"
@@ -57,10 +59,20 @@ std::unique_ptr<LiveSource> server(const std::string& url) {
   return openContestServer(contest, LiveOptions());
 }
 
+// User and system time of this process, every thread, in seconds.
+double processorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 template <class Work>
-double timed(std::vector<double>& times, Work work) {
+double timed(std::vector<double>& times, Work work, std::vector<double>* processor = nullptr) {
+  const double before = processorSeconds();
   const double seconds = secondsOf(work);
   times.push_back(seconds);
+  if (processor != nullptr) processor->push_back(processorSeconds() - before);
   return seconds;
 }
 
@@ -83,6 +95,7 @@ int main(int argc, char** argv) {
   const uint64_t size = std::filesystem::file_size(feed);
 
   std::vector<double> wc, fileLoad, httpLoad, fileBytes, httpBytes;
+  std::vector<double> fileLoadCpu, httpLoadCpu, httpBytesCpu;
   std::size_t runs[2] = {0, 0};
   uint64_t bytes[2] = {0, 0};
   for (int i = 0; i < repetitions; ++i) {
@@ -91,11 +104,11 @@ int main(int argc, char** argv) {
       std::unique_ptr<std::FILE, FileCloser> file(std::fopen(feed.c_str(), "rb"));
       FileByteSource source(file.get(), size);
       runs[0] = load(source, size);
-    });
+    }, &fileLoadCpu);
     timed(httpLoad, [&] {
       std::unique_ptr<LiveSource> source = server(url);
       runs[1] = load(*source, size);
-    });
+    }, &httpLoadCpu);
     timed(fileBytes, [&] {
       std::unique_ptr<std::FILE, FileCloser> file(std::fopen(feed.c_str(), "rb"));
       FileByteSource source(file.get(), size);
@@ -104,7 +117,7 @@ int main(int argc, char** argv) {
     timed(httpBytes, [&] {
       std::unique_ptr<LiveSource> source = server(url);
       bytes[1] = drain(*source);
-    });
+    }, &httpBytesCpu);
   }
   if (runs[0] != runs[1] || bytes[0] != bytes[1] || bytes[0] != size) {
     std::fprintf(stderr, "live_bench: the two ways read differently: %zu and %zu runs, %llu and %llu bytes\n",
@@ -119,5 +132,12 @@ int main(int argc, char** argv) {
   report("load over HTTP", httpLoad, summarise(fileLoad), "from the file");
   report("bytes from the file", fileBytes, w, "wc -l");
   report("bytes over HTTP", httpBytes, summarise(fileBytes), "from the file");
+  const Timing fc = summarise(fileLoadCpu);
+  const Timing hc = summarise(httpLoadCpu);
+  const Timing bc = summarise(httpBytesCpu);
+  std::printf("processor time, this process: load from the file %.0f ms (%.0f), load over HTTP "
+              "%.0f ms (%.0f), bytes over HTTP %.0f ms (%.0f)\n",
+              fc.best * 1e3, fc.median * 1e3, hc.best * 1e3, hc.median * 1e3, bc.best * 1e3,
+              bc.median * 1e3);
   return 0;
 }

@@ -80,7 +80,11 @@ bool blank(std::string_view line) {
 }  // namespace
 
 ResumePoint resumePointOf(std::string_view line) {
-  if (blank(line)) return {};
+  // Most feeds give every event a token or none: a line without the member's name is passed
+  // over without being parsed.
+  if (line.find("\"token\"") == std::string_view::npos && line.find("\"op\"") == std::string_view::npos) {
+    return {};
+  }
   TopLevelMembers members;
   rapidjson::MemoryStream stream(line.data(), line.size());
   rapidjson::Reader reader;

@@ -17,7 +17,7 @@ namespace {
 constexpr int kLongestPollMs = 1000;
 // What curl asks of the socket at a time: large enough that a feed read over a fast link
 // is not held back by the number of calls.
-constexpr long kReceiveBufferBytes = 1024 * 1024;
+constexpr long kReceiveBufferBytes = 256 * 1024;
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(

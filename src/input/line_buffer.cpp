@@ -59,20 +59,27 @@ std::size_t LineBuffer::endLoan() {
 
 std::string_view LineBuffer::append(const char* bytes, std::size_t size) {
   const std::size_t partial = bytes_.size() - whole_;
-  // Straight into the loan: the line under way and the new lines up to the last line feed,
-  // when nothing whole waits here to go first, they fit, and none can be overlong.
-  if (lent_ != nullptr && !skipping_ && whole_ == begin_ && partial + size <= longest_) {
-    std::size_t head = size;
+  // Straight into the loan: the line under way and the new lines after it, up to the last
+  // line feed that fits, when nothing whole waits here to go first and no line can be
+  // overlong. The rest is held here, after them.
+  if (lent_ != nullptr && !skipping_ && whole_ == begin_ && partial + size <= longest_ &&
+      partial < lentRoom_ - lentUsed_) {
+    std::size_t head = std::min(size, lentRoom_ - lentUsed_ - partial);
     while (head > 0 && bytes[head - 1] != '\n') --head;
-    if (head > 0 && partial + head <= lentRoom_ - lentUsed_) {
+    if (head > 0) {
       char* at = lent_ + lentUsed_;
       std::memcpy(at, bytes_.data() + whole_, partial);
       std::memcpy(at + partial, bytes, head);
       lentUsed_ += partial + head;
-      bytes_.assign(bytes + head, size - head);
-      begin_ = whole_ = 0;
-      scanned_ = bytes_.size();
-      return std::string_view(at, partial + head);
+      bytes_.clear();
+      begin_ = whole_ = scanned_ = 0;
+      const std::string_view lines(at, partial + head);
+      if (head == size) return lines;
+      // Whole lines may follow in the rest: the lines made whole are then in two places,
+      // and only the later ones are told (a resume point looks at the last lines alone).
+      bytes_.append(bytes + head, size - head);
+      const std::string_view rest = received();
+      return rest.empty() ? lines : rest;
     }
   }
   bytes_.append(bytes, size);

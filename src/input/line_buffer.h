@@ -31,7 +31,8 @@ class LineBuffer {
   // The bytes written into the loan, which ends.
   std::size_t endLoan();
   // Takes in `size` bytes: the lines they make whole, as received() gives them (in the loan
-  // or here).
+  // or here). When they went to both, the later part alone: what comes last is what a
+  // resume point is looked for in.
   std::string_view append(const char* bytes, std::size_t size);
 
   bool hasLines() const { return whole_ > begin_; }

@@ -118,6 +118,13 @@ TEST(LineBuffer, ALoanTakesWholeLinesStraightAndInOrder) {
   EXPECT_EQ(buffer.endLoan(), 0u);
   char bytes[16];
   EXPECT_EQ(std::string(bytes, buffer.take(bytes, sizeof bytes)), "123456\nx\n");
+  // The lines that fit go to the loan, the rest is held after them.
+  buffer.lend(room, 6);
+  EXPECT_EQ(add(buffer, "a\nbc\ndef\ng"), "def\n");
+  EXPECT_EQ(buffer.endLoan(), 5u);
+  EXPECT_EQ(std::string(room, 5), "a\nbc\n");
+  EXPECT_EQ(add(buffer, "h\n"), "gh\n");
+  EXPECT_EQ(std::string(bytes, buffer.take(bytes, sizeof bytes)), "def\ngh\n");
 
   // No line feed: nothing goes to the loan. A line that may be overlong is measured here.
   buffer.lend(room, sizeof room);
