@@ -68,7 +68,9 @@ struct LiveOptions {
   // one is passed over with a note, its line feed handed on in its place.
   std::size_t longestLine = std::size_t{16} << 20;
   // Called when status() or the notes change, on the reading thread or one of the source's
-  // own; must not block, nor call into the source but for status() and takeNotes().
+  // own (the two may overlap): must be safe to call from two threads at once, must not
+  // block, nor call into the source but for status() and takeNotes(). Never called before
+  // the first read().
   std::function<void()> onChange;
 };
 

@@ -23,9 +23,7 @@ class ReadAheadSource : public LiveSource {
     LiveOptions own = options;
     own.onChange = [this] { mirror(); };
     inner_ = open(own);
-    for (Chunk& chunk : chunks_) chunk.bytes.resize(kChunkBytes);
     mirror();
-    thread_ = std::thread([this] { readOn(); });
   }
   ~ReadAheadSource() override {
     inner_->stop();
@@ -34,7 +32,7 @@ class ReadAheadSource : public LiveSource {
       leaving_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
 
  protected:
@@ -70,7 +68,7 @@ class ReadAheadSource : public LiveSource {
   int nextToTake_ = 0;
   bool leaving_ = false;
   std::string innerError_;  // the inner source's, at its end
-  std::thread thread_;  // last: it starts once everything above is made
+  std::thread thread_;       // started by the first read
 };
 
 void ReadAheadSource::readOn() {
@@ -98,6 +96,11 @@ void ReadAheadSource::readOn() {
 }
 
 std::size_t ReadAheadSource::next(char* into, std::size_t room) {
+  // The reading starts with the first read, as any source's does.
+  if (!thread_.joinable()) {
+    for (Chunk& chunk : chunks_) chunk.bytes.resize(kChunkBytes);
+    thread_ = std::thread([this] { readOn(); });
+  }
   Chunk& chunk = chunks_[nextToTake_];
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [&] { return chunk.full || stopRequested(); });

@@ -2,7 +2,8 @@
 // to receive the bytes (a contest server's TCP and TLS, the HTTP library) is spent beside
 // the reader's parsing instead of before it. The chunks are handed on in order, with the
 // source's start-overs and its end (a failure included) in their places; status(), the notes
-// and stop() are the source's own, and onChange is called on the reading-ahead thread.
+// and stop() are the source's own. The thread starts with the first read; onChange is then
+// called on it, and may be called on the reading thread at the same time (at the end).
 #ifndef STANDINGS_INPUT_READ_AHEAD_SOURCE_H_
 #define STANDINGS_INPUT_READ_AHEAD_SOURCE_H_
 

@@ -156,12 +156,13 @@ int main(int argc, char** argv) {
   const Settings settings = parse(argc, argv);
   Output output(settings.quiet);
 
-  // The source's changes, told on its reading thread (this one).
+  // The source's changes, told on its reading thread or one of its own.
   LiveSource* watched = nullptr;
+  std::mutex watching;
   LiveStatus shown{LiveState::kConnecting, -1};
   LiveOptions options = settings.options;
-  options.onChange = [&watched, &shown, &output] {
-    if (watched == nullptr) return;
+  options.onChange = [&watched, &watching, &shown, &output] {
+    std::lock_guard<std::mutex> lock(watching);
     const LiveStatus status = watched->status();
     if (!(status == shown)) {
       shown = status;

@@ -7,8 +7,9 @@
 // replay with KeyInput::kTerminal, as a program following a contest from a pipe does, and
 // writes `key NAME` for each key until `q` or the end of the keys (`keys ended`).
 //
-//   tty_probe password PROMPT > out.txt
+//   producer | tty_probe password PROMPT > out.txt
 //
+// reads standard input to its end too (the test takes the terminal's modes meanwhile), then
 // asks for a password on the terminal and writes `password: TEXT`, or `no password`.
 #include <cstdio>
 #include <cstring>
@@ -38,11 +39,16 @@ std::string nameOf(const Key& key) {
 
 }  // namespace
 
-int keys() {
+// Standard input, read to its end: its size.
+std::size_t readStandardInput() {
   std::size_t bytes = 0;
   char buffer[4096];
   while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin)) bytes += got;
-  std::printf("contest: %zu bytes\n", bytes);
+  return bytes;
+}
+
+int keys() {
+  std::printf("contest: %zu bytes\n", readStandardInput());
   std::fflush(stdout);
   std::unique_ptr<ConsoleIo> console =
       openConsole(ConsoleUse::kReplay, [] { return TextEncoding::kOther; }, KeyInput::kTerminal);
@@ -68,6 +74,7 @@ int main(int argc, char** argv) {
   guardStandardStreams();
   if (argc == 2 && std::strcmp(argv[1], "keys") == 0) return keys();
   if (argc == 3 && std::strcmp(argv[1], "password") == 0) {
+    readStandardInput();
     const std::optional<std::string> password = askPassword(argv[2]);
     if (password) {
       std::printf("password: %s\n", password->c_str());

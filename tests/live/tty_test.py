@@ -69,7 +69,8 @@ def wait_for_exit(pid, seconds=PATIENCE):
 
 def start(arguments, out_path, contest=b""):
     """tty_probe on a new pseudo-terminal, its standard input a pipe that brings `contest`,
-    its output to `out_path`. Returns (pid, master, the terminal's modes before)."""
+    its output to `out_path`. Returns (pid, master, the terminal's modes before). The probe
+    touches the terminal only once the pipe has ended: the modes are taken before that."""
     reader, writer = os.pipe()
     pid, master = pty.fork()
     if pid == 0:
