@@ -41,7 +41,7 @@ class DescriptorSource : public LiveSource {
   }
 
  private:
-  std::size_t failed(int error) { return fail("cannot read " + name_ + ": " + std::strerror(error)); }
+  std::size_t failReading(int error) { return fail("cannot read " + name_ + ": " + std::strerror(error)); }
 
   int fd_;
   bool owned_;
@@ -54,7 +54,7 @@ std::size_t DescriptorSource::next(char* into, std::size_t room) {
   if (fd_ < 0) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer beyond the reach of stop().
     fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) return failed(errno);
+    if (fd_ < 0) return failReading(errno);
   }
   setStatus({LiveState::kLive, 0});
   while (true) {
@@ -63,14 +63,14 @@ std::size_t DescriptorSource::next(char* into, std::size_t room) {
     const int ready = poll(fds, wake_[0] >= 0 ? 2 : 1, -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      return failed(errno);
+      return failReading(errno);
     }
     if (fds[0].revents == 0) continue;  // the wake pipe: stop() was called
     const ssize_t got = ::read(fd_, into, room);
     if (got > 0) return static_cast<std::size_t>(got);
     if (got == 0) return end();
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-    return failed(errno);
+    return failReading(errno);
   }
 }
 

@@ -99,7 +99,7 @@ class HandleSource : public LiveSource {
   }
 
  private:
-  std::size_t failed(DWORD error) { return fail("cannot read " + name_ + ": " + systemWords(error)); }
+  std::size_t failReading(DWORD error) { return fail("cannot read " + name_ + ": " + systemWords(error)); }
   std::size_t lookAndRead(char* into, DWORD room);
   std::size_t takeHandedOn(char* into, std::size_t room);
 
@@ -118,7 +118,7 @@ std::size_t HandleSource::next(char* into, std::size_t room) {
     if (handle_ == INVALID_HANDLE_VALUE) {
       handle_ = CreateFileW(nativePath(path_).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-      if (handle_ == INVALID_HANDLE_VALUE) return failed(GetLastError());
+      if (handle_ == INVALID_HANDLE_VALUE) return failReading(GetLastError());
     }
     const DWORD type = GetFileType(handle_);
     way_ = type == FILE_TYPE_PIPE ? Way::kLook : type == FILE_TYPE_CHAR ? Way::kHandOn : Way::kFile;
@@ -132,7 +132,7 @@ std::size_t HandleSource::next(char* into, std::size_t room) {
   if (!ReadFile(handle_, into, most, &got, nullptr)) {
     const DWORD error = GetLastError();
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return end();
-    return failed(error);
+    return failReading(error);
   }
   return got == 0 ? end() : got;
 }
@@ -158,7 +158,7 @@ std::size_t HandleSource::lookAndRead(char* into, DWORD room) {
     if (!ReadFile(handle_, into, std::min(room, available), &got, nullptr)) {
       const DWORD error = GetLastError();
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return end();
-      return failed(error);
+      return failReading(error);
     }
     return got == 0 ? end() : got;
   }
@@ -182,7 +182,7 @@ std::size_t HandleSource::takeHandedOn(char* into, std::size_t room) {
   if (handOn_->bytes.empty()) {
     const DWORD error = handOn_->error;
     lock.unlock();
-    return error == 0 ? end() : failed(error);
+    return error == 0 ? end() : failReading(error);
   }
   const std::size_t size = std::min(room, handOn_->bytes.size() - handOn_->taken);
   std::memcpy(into, handOn_->bytes.data() + handOn_->taken, size);
