@@ -158,6 +158,22 @@ std::vector<uint32_t> topTeams(const Contest& contest, const Rules& rules,
 
 }  // namespace
 
+uint64_t rankHistoryBytes(const Contest& contest) {
+  const uint64_t teams = contest.teams.size();
+  const auto problems = static_cast<uint64_t>(std::max(contest.problemCount, 0));
+  // Per team: its totals, its place in the order, in the index (up to four slots an id, or
+  // a sorted entry of twelve bytes) and among the followed, its penalty, its place on the
+  // board and its key now.
+  constexpr uint64_t kPerTeam = sizeof(TeamTotals) + 4 + 16 + 4 + 8 + 4 + sizeof(Key);
+  // At most one acceptance a run, and one a cell: its event, with the old array beside the
+  // new one while the list grows, and its key among the followed teams' keys.
+  const uint64_t acceptances = std::min<uint64_t>(contest.runs.size(), teams * problems);
+  constexpr uint64_t kPerAcceptance = 3 * sizeof(Event) + 2 * sizeof(Key);
+  constexpr uint64_t kIndexExtra = 1024 * sizeof(int32_t);
+  return teams * problems * sizeof(uint32_t) + teams * kPerTeam + acceptances * kPerAcceptance +
+         kIndexExtra;
+}
+
 RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_t top,
                                int32_t maxSteps) {
   RankHistory history;
