@@ -130,6 +130,9 @@ std::string_view showingOption(const Options& options, const ExportOptionsSeen& 
 // The combinations that only the whole command line tells.
 std::string checkExportOptions(Options& options, const ExportOptionsSeen& seen) {
   if (seen.top && options.historyPath.empty()) return "'--top' needs '--history'";
+  if (options.csvRaw && options.format != OutputFormat::kCsv) {
+    return "'--csv-raw' needs '--format csv'";
+  }
   // An export is written at once: there is no replay to open at a moment or to follow a
   // team in.
   if (seen.format && options.start.kind != Snapshot::Kind::kNone) {
@@ -251,6 +254,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       options.ceremony.reveal = true;
       continue;
     }
+    if (arg == "--csv-raw") {
+      options.csvRaw = true;
+      continue;
+    }
 
     // The options with a value take it as "--at 240" or "--at=240".
     std::string_view name = arg;
@@ -262,7 +269,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       value = arg.substr(equals + 1);
       hasValue = true;
     }
-    if (name == "--help" || name == "--version" || name == "--reveal") {
+    if (name == "--help" || name == "--version" || name == "--reveal" || name == "--csv-raw") {
       parsed.error = "option " + quoted(name) + " takes no value";
       return parsed;
     }
@@ -367,6 +374,9 @@ std::string usageText(std::string_view platformNote) {
       "  --format FORMAT    write the standings at that moment (without --at or --runs: at\n"
       "                     the end) as FORMAT: screen (the default), table (plain text,\n"
       "                     lined up), csv, json or html (a page of its own), and exit\n"
+      "  --csv-raw          CSV: names and labels exactly as the contest has them; without it\n"
+      "                     one that starts with = + - @ (a formula to a spreadsheet) gets a '\n"
+      "                     in front\n"
       "  --history FILE     write the course of the contest to FILE as an SVG chart: the\n"
       "                     rank of each of the top teams at the end, minute by minute\n"
       "  --top N            the teams --history follows: the first N at the end (10;\n"

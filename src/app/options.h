@@ -10,6 +10,7 @@
 //   --follow TEXT      the view follows the first team whose name contains TEXT
 //   --format FORMAT    the standings at that moment (the end without --at or --runs) as
 //                      screen, table, csv, json or html
+//   --csv-raw          the CSV's names as they are, none guarded against spreadsheet formulas
 //   --history FILE     the course of the contest as an SVG chart, of the --top N teams
 //   --reveal           the awards ceremony (--freeze TIME, --medals G,S,B: ceremony_options.h)
 //   --                 everything after it is a file name
@@ -43,6 +44,9 @@ struct Options {
   Snapshot start;     // kind kNone: the replay opens as the contest is loaded
   std::optional<std::string> follow;  // part of the name of the team the view follows
   OutputFormat format = OutputFormat::kScreen;
+  // CSV: text fields that a spreadsheet would take for formulas are written as they are,
+  // not guarded by a "'" in front.
+  bool csvRaw = false;
   // Where the chart of the contest's course goes; empty for none. With it and no moment or
   // format, the chart is all there is to do.
   std::string historyPath;

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -7,8 +8,8 @@
 #include <string>
 
 #include "app/ceremony.h"
-#include "app/find_prompt.h"
 #include "app/exports.h"
+#include "app/find_prompt.h"
 #include "app/message_text.h"
 #include "app/navigation.h"
 #include "app/replay.h"
@@ -21,9 +22,12 @@
 #include "standings/reveal.h"
 #include "standings/standings_engine.h"
 #include "support/native_text.h"
+#include "support/output_target.h"
 #include "view/standings_screen.h"
 
 namespace {
+
+std::string quoted(const std::string& text) { return "'" + messageText(text) + "'"; }
 
 int32_t snapshotCursor(const Contest& contest, const Snapshot& snapshot) {
   switch (snapshot.kind) {
@@ -51,19 +55,23 @@ T& keptToTheEnd(T&& value) {
 #endif
 }
 
+// The reasons can quote the contest's own texts (a value of the feed), escaped so.
 void reportLoadError(const LoadError& error) {
   if (error.kind() == LoadError::Kind::kCannotRead) {
-    writeErrorLine("standings: cannot read '" + messageText(error.path()) + "': " + error.what());
+    writeErrorLine("standings: cannot read '" + messageText(error.path()) +
+                   "': " + messageText(error.what()));
   } else {
-    writeErrorLine("standings: " + messageText(error.path()) + ": " + error.what());
+    writeErrorLine("standings: " + messageText(error.path()) + ": " + messageText(error.what()));
   }
 }
 
-// Says why the screen could not be written, where there is something to say.
+// Says why the screen could not be written, where there is something to say. A reader that
+// went away (`| head`) is no failure, for the screen as for every other format.
 bool succeeded(const ConsoleIo& console) {
+  if (!console.failed() || console.readerWentAway()) return true;
   const std::string failure = console.failure();
   if (!failure.empty()) writeErrorLine("standings: cannot write the screen: " + failure);
-  return !console.failed();
+  return false;
 }
 
 // True when --follow names no team, or one whose name is on the first board; says so when
@@ -78,7 +86,7 @@ bool followable(const Contest& contest, const Standings& first, const Options& o
 // exit status: 1 when the screen, an export or the chart could not be written, 2 when no
 // team's name holds the text to follow.
 int show(const Contest& contest, const LoadReport& report, const Options& options,
-         std::optional<int32_t> freezeTime) {
+         std::optional<int32_t> freezeTime, MemoryBudget& budget) {
   auto texts = [&contest] { return contestTextEncoding(contest); };
   // The warning of a run log cut short comes after exit; the view says so at once too.
   const std::string notice =
@@ -106,11 +114,11 @@ int show(const Contest& contest, const LoadReport& report, const Options& option
   }
   // The chart is written first: it stands alone, and a file that cannot be written should
   // be told before a long output to a terminal.
-  const bool charted =
-      options.historyPath.empty() || writeHistoryFile(options.historyPath, contest, options.historyTop);
+  const bool charted = options.historyPath.empty() ||
+                       writeHistoryFile(options.historyPath, contest, options.historyTop, budget);
   if (options.format != OutputFormat::kScreen) {
     const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
-    return writeStandingsExport(options.format, contest, standings) && charted ? 0 : 1;
+    return writeStandingsExport(options, contest, standings) && charted ? 0 : 1;
   }
   if (options.snapshot.kind != Snapshot::Kind::kNone) {
     const auto console = openConsole(ConsoleUse::kOneScreen, texts);
@@ -134,9 +142,15 @@ int show(const Contest& contest, const LoadReport& report, const Options& option
 int runProgram(const Options& options) {
   const std::string shownPath = messageText(options.runlogPath);
   LoadedContest* loaded = nullptr;
+  const MemoryBudget budget(MemoryBudget::defaultLimit());
   try {
     const ContestSource source = resolveContestSource(options.runlogPath);
-    const MemoryBudget budget(MemoryBudget::defaultLimit());
+    // Before anything is read or written: the chart would take the contest's place.
+    if (!options.historyPath.empty() && sameFile(source.path, options.historyPath)) {
+      writeErrorLine("standings: --history " + quoted(options.historyPath) +
+                     " is the contest being read: give the chart another file");
+      return 2;
+    }
     loaded = &keptToTheEnd(source.format == SourceFormat::kFeed ? loadFeed(source.path, budget)
                                                                 : loadRunlogFile(source.path, budget));
   } catch (const LoadError& error) {
@@ -159,8 +173,11 @@ int runProgram(const Options& options) {
     }
   }
   int status = 0;
+  // What is made of the contest from here on counts beside what the loader counted for it.
+  MemoryBudget left(budget.limit());
+  left.take(std::min(loaded->memoryTaken, budget.limit()), "the contest");
   try {
-    status = show(loaded->contest, loaded->report, options, freezeTime);
+    status = show(loaded->contest, loaded->report, options, freezeTime, left);
   } catch (const std::bad_alloc&) {
     // The console was given back as the exception left it.
     writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");
@@ -177,7 +194,7 @@ int runProgram(const Options& options) {
                    std::to_string(contest.runs.size()) + " runs");
   }
   for (const std::string& warning : report.warnings) {
-    writeErrorLine("standings: warning: " + shownPath + ": " + warning);
+    writeErrorLine("standings: warning: " + shownPath + ": " + messageText(warning));
   }
   return status;
 }
