@@ -1,8 +1,11 @@
 #include "input/feed_id_table.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -25,10 +28,18 @@ struct HashKey {
 
 const HashKey& hashKey() {
   static const HashKey key = [] {
-    std::random_device device;
-    std::seed_seq seed{
-        device(), device(), device(), device(),
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::vector<unsigned> entropy;
+    try {
+      std::random_device device;
+      for (int i = 0; i < 4; ++i) entropy.push_back(device());
+    } catch (const std::exception&) {
+      // No source of randomness: the clock and where the program lies in memory still
+      // differ from run to run.
+    }
+    entropy.push_back(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    entropy.push_back(static_cast<unsigned>(reinterpret_cast<uintptr_t>(&entropy)));
+    std::seed_seq seed(entropy.begin(), entropy.end());
     std::mt19937_64 generator(seed);
     const uint64_t k0 = generator();
     return HashKey{k0, generator()};

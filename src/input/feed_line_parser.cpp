@@ -2,6 +2,7 @@
 
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -128,6 +129,10 @@ struct KeptMember {
   Value value;
   Member member;
 };
+
+// A member kept takes six bytes of its line at least: the shortest key read, "id", its ':'
+// and a value.
+uint64_t mostKeptMembers(uint64_t lineBytes) { return lineBytes / 6 + 1; }
 
 enum class DataKind : uint8_t { kAbsent, kObject, kArray, kNull, kOther };
 
@@ -337,14 +342,16 @@ class LineHandler {
     if (kind == DataKind::kArray && !arrayRoom_) reserveArrayRoom();
   }
 
-  // An array's objects and members are no more than the line's '{' and ':', and keeping
-  // them never grows the vectors past that (where growing would hold the old and the new
-  // side by side): room counted by the block's scratch.
+  // An array's objects are no more than the line's '{', its members kept no more than its
+  // ':' or a sixth of its bytes, and keeping them never grows the vectors past that (where
+  // growing would hold the old and the new side by side): room counted by the block's
+  // scratch.
   void reserveArrayRoom() {
     arrayRoom_ = true;
     const auto length = static_cast<std::size_t>(lineEnd_ - lineStart_);
     const std::size_t objects = countByte(lineStart_, length, '{');
-    const std::size_t members = countByte(lineStart_, length, ':');
+    const std::size_t members =
+        std::min<std::size_t>(countByte(lineStart_, length, ':'), mostKeptMembers(length));
     if (kept_.capacity() < members) kept_.reserve(members);
     if (elementEnds_.capacity() < objects) elementEnds_.reserve(objects);
   }
@@ -556,15 +563,14 @@ struct FeedLineParser::Impl {
 };
 
 uint64_t FeedParseScratch::bytes() const {
-  return objects * (sizeof(FeedEvent) + sizeof(uint32_t)) + members * sizeof(KeptMember) +
-         lineBytes;
+  return objects * (sizeof(FeedEvent) + sizeof(uint32_t)) +
+         mostKeptMembers(lineBytes) * sizeof(KeptMember) + lineBytes;
 }
 
 FeedParseScratch feedParseScratch(const char* begin, const char* end) {
   const auto length = static_cast<std::size_t>(end - begin);
   FeedParseScratch scratch;
   scratch.objects = countByte(begin, length, '{');
-  scratch.members = countByte(begin, length, ':');
   scratch.lineBytes = length;
   return scratch;
 }

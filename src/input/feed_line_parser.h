@@ -8,6 +8,7 @@
 #ifndef STANDINGS_INPUT_FEED_LINE_PARSER_H_
 #define STANDINGS_INPUT_FEED_LINE_PARSER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,22 +26,24 @@ struct FeedBatch {
     events.clear();
     lines = brokenLines = firstBroken = 0;
   }
-  // Gives the events' memory back, once they have been applied.
-  void release() {
+  // Once the events have been applied: keeps room for `kept` of them, which the next block
+  // reuses without faulting in fresh memory (room made once, so that blocks that need a
+  // little more each time do not each take it afresh), and gives back any more than that.
+  void release(std::size_t kept = 0) {
     clear();
-    std::vector<FeedEvent>().swap(events);
+    if (events.capacity() > kept) std::vector<FeedEvent>().swap(events);
+    if (events.capacity() < kept) events.reserve(kept);
   }
 };
 
 // The most that parsing a block of lines holds at once, worked out from its bytes before it
 // is parsed, so that the memory budget counts it before it is taken. Every event, and every
-// object of a collection given whole, opens with a '{'; every member kept of such an object
-// has its ':'; and each line is copied aside while it is parsed (see parse). A line of tiny
-// objects (`{"id":1},` over and over) so costs what it holds, about 22 bytes a byte, where
-// an ordinary line costs 3.
+// object of a collection given whole, opens with a '{', which are counted; every member kept
+// of such an object takes six bytes at least (`"id":1`); and each line is copied aside while
+// it is parsed (see parse). A line of tiny objects (`{"id":1},` over and over) so costs what
+// it holds, about 24 bytes a byte, where a block of ordinary lines costs 6.
 struct FeedParseScratch {
   uint64_t objects = 0;    // '{' in the block
-  uint64_t members = 0;    // ':' in the block
   uint64_t lineBytes = 0;  // the block's bytes: its longest line is no longer
 
   uint64_t bytes() const;

@@ -20,6 +20,12 @@ constexpr std::size_t kPadding = 16;
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
+// The events a block keeps room for from one block to the next: those of a block of
+// ordinary lines (about a hundred bytes an event), so that they are not faulted in afresh
+// for every block. Counted for the whole reading; a block that needs more gives the rest
+// back once applied.
+std::size_t keptEvents(std::size_t blockBytes) { return blockBytes / 64; }
+
 // Just past the last line feed in [begin, end); nullptr when none.
 char* pastLastLineFeed(char* begin, char* end) {
   for (char* at = end; at > begin; --at) {
@@ -177,7 +183,7 @@ FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& ap
       summary_.brokenLines += b.batch.brokenLines;
       summary_.lines += b.batch.lines;
       apply(b.batch);
-      b.batch.release();
+      b.batch.release(keptEvents(blockBytes_));
       budget_.give(b.scratch.bytes());
       b.scratch = FeedParseScratch();
       lock.lock();
@@ -190,7 +196,7 @@ FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& ap
       if (!waitingForRoom_) {
         lock.unlock();
         fill(b);
-        b.batch.clear();
+        b.batch.release(keptEvents(blockBytes_));
         lock.lock();
         if (b.end <= b.begin) continue;  // nothing came
       }
@@ -230,6 +236,18 @@ FeedReadSummary readFeed(ByteSource& source, MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
                          std::size_t blockBytes) {
   budget.check(blockBytes * kBlocks, "reading the feed");
-  BlockReader reader(source, budget, blockBytes);
-  return reader.run(apply);
+  const uint64_t keptRoom = uint64_t{kBlocks} * keptEvents(blockBytes) * sizeof(FeedEvent);
+  budget.take(keptRoom, "reading the feed");
+  FeedReadSummary summary;
+  {
+    BlockReader reader(source, budget, blockBytes);
+    try {
+      summary = reader.run(apply);
+    } catch (...) {
+      budget.give(keptRoom);
+      throw;
+    }
+  }
+  budget.give(keptRoom);
+  return summary;
 }

@@ -262,8 +262,16 @@ std::unique_ptr<OutputTarget> OutputTarget::open(const std::string& path, std::s
   const HANDLE handle = openToLookAt(native.wstring());
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return openBeside(native, false, reason);
-    return failure(error, reason);
+    if (error != ERROR_FILE_NOT_FOUND) return failure(error, reason);
+    // Nothing there, or a link to nothing: the file is made where the link points.
+    fs::path final = native;
+    std::error_code failed;
+    for (int links = 0; links < 40 && fs::is_symlink(fs::symlink_status(final, failed)); ++links) {
+      const fs::path target = fs::read_symlink(final, failed);
+      if (failed) break;
+      final = target.is_absolute() ? target : final.parent_path() / target;
+    }
+    return openBeside(final, false, reason);
   }
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     // A device (NUL, CON, a serial port) or a pipe.
