@@ -34,7 +34,9 @@ std::vector<std::string> collidingIds(int stages) {
     std::unordered_map<uint32_t, std::string> seen;
     for (;;) {
       std::string block(6, 'a');
-      for (uint32_t n = counter++ * 2654435761u, i = 0; i < 6; ++i, n /= 36) block[i] = kLetters[n % 36];
+      for (uint32_t n = counter++ * 2654435761u, i = 0; i < 6; ++i, n /= 36) {
+        block[i] = kLetters[n % 36];
+      }
       uint32_t next = state;
       for (const char c : block) next = (next ^ static_cast<unsigned char>(c)) * 16777619u;
       const auto [found, inserted] = seen.emplace(next, block);
@@ -71,14 +73,19 @@ void writeFeed(const std::string& path, const std::vector<std::string>& ids) {
   std::ofstream out(path, std::ios::binary);
   out << R"({"type":"contest","id":"c","data":{"id":"c","name":"Flood","duration":"5:00:00"}})"
       << "\n"
-      << R"({"type":"judgement-types","id":"AC","data":{"id":"AC","solved":true}})" << "\n"
-      << R"({"type":"problems","id":"p","data":{"id":"p","label":"A"}})" << "\n"
-      << R"({"type":"teams","id":"t","data":{"id":"t","name":"Team"}})" << "\n";
+      << R"({"type":"judgement-types","id":"AC","data":{"id":"AC","solved":true}})"
+      << "\n"
+      << R"({"type":"problems","id":"p","data":{"id":"p","label":"A"}})"
+      << "\n"
+      << R"({"type":"teams","id":"t","data":{"id":"t","name":"Team"}})"
+      << "\n";
   for (const std::string& id : ids) {
     out << R"({"type":"submissions","id":")" << id << R"(","data":{"id":")" << id
-        << R"(","team_id":"t","problem_id":"p","contest_time":"0:01:00"}})" << "\n"
+        << R"(","team_id":"t","problem_id":"p","contest_time":"0:01:00"}})"
+        << "\n"
         << R"({"type":"judgements","id":")" << id << R"(","data":{"id":")" << id
-        << R"(","submission_id":")" << id << R"(","judgement_type_id":"AC"}})" << "\n";
+        << R"(","submission_id":")" << id << R"(","judgement_type_id":"AC"}})"
+        << "\n";
   }
 }
 
@@ -104,9 +111,8 @@ int main(int argc, char** argv) {
       runs = loadFeed(floodPath, MemoryBudget(MemoryBudget::defaultLimit())).contest.runs.size();
     }));
     wcRandom.push_back(secondsOf([&] { runChild({"wc", "-l", randomPath}); }));
-    loadRandom.push_back(secondsOf([&] {
-      loadFeed(randomPath, MemoryBudget(MemoryBudget::defaultLimit()));
-    }));
+    loadRandom.push_back(
+        secondsOf([&] { loadFeed(randomPath, MemoryBudget(MemoryBudget::defaultLimit())); }));
   }
   const Timing wf = summarise(wcFlood);
   const Timing wr = summarise(wcRandom);
@@ -119,7 +125,8 @@ int main(int argc, char** argv) {
               lf.median * 1e3, lf.best / wf.best);
   std::printf("loadFeed, random ids: %.1f ms (%.1f) = %.1f x wc -l\n", lr.best * 1e3,
               lr.median * 1e3, lr.best / wr.best);
-  std::printf("colliding / random: %.2f (medians %.2f)\n", lf.best / lr.best, lf.median / lr.median);
+  std::printf("colliding / random: %.2f (medians %.2f)\n", lf.best / lr.best,
+              lf.median / lr.median);
   std::remove(floodPath.c_str());
   std::remove(randomPath.c_str());
   return 0;
