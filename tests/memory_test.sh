@@ -78,9 +78,9 @@ within "a line of 24 MB of tiny objects, half the room" 320 \
   "standings: tiny.ndjson: the contest would need more memory than the 320 MiB allowed (the events of a part of the feed)"
 check "a line of 24 MB of tiny objects in 320 MiB: refused" test "$ran_status" -eq 1
 
-# The chart's replay, a count for each team and problem, on top of the standings: 30,000
-# teams by 1,000 problems fit 512 MiB as a contest (458 MiB of cells) but not with the chart
-# (114 MiB more), which was not counted and peaked at 585 MiB.
+# The chart's replay on top of the contest: 30,000 teams by 1,000 problems, which once took a
+# count for each team and problem beside the standings' cells, uncounted, and peaked at 585
+# MiB under 512 MiB.
 {
   printf 'x\nc "d" "18000" t\nt>Chart<t\nx\n'
   awk 'BEGIN { for (i = 1; i <= 30000; ++i) printf "u \"%d\" \"Team %d\"\n", i, i }'
@@ -90,15 +90,33 @@ check "a line of 24 MB of tiny objects in 320 MiB: refused" test "$ran_status" -
   awk 'BEGIN { for (i = 1; i <= 3000; ++i)
                  printf "r \"%d\" \"%d\" \"OK\" \"%d\" \"%d\" \"\" \"0\" \"\" \"1\"\n", i, 6 * i, i, i % 1000 + 1 }'
   printf '</runs>\n'
-} >chart.txt
-run 1024 --history chart.svg chart.txt
+} >wide.txt
+run 1024 --history wide.svg wide.txt
 within "the chart of 30,000 teams by 1,000 problems" 512 \
-  "standings: cannot write 'chart.svg': the contest would need more memory than the 512 MiB allowed (the chart's replay)"
+  "standings: cannot write 'wide.svg': the contest would need more memory than the 512 MiB allowed (the chart's replay)"
+
+# A million acceptances: the contest takes some 90 MiB as counted, its chart's replay 110
+# MiB more, which a budget of 128 MiB (a limit of 256 MiB) counts and refuses, and one of
+# 256 MiB holds.
+{
+  printf 'x\nc "d" "18000" t\nt>Chart<t\nx\n'
+  awk 'BEGIN { for (i = 1; i <= 10000; ++i) printf "u \"%d\" \"Team %d\"\n", i, i }'
+  printf '</users>\nx\n'
+  awk 'BEGIN { for (i = 0; i < 100; ++i) print "p" }'
+  printf '</problems>\n</languages>\nx\n'
+  awk 'BEGIN { for (i = 0; i < 1000000; ++i)
+                 printf "r \"%d\" \"%d\" \"OK\" \"%d\" \"%d\" \"\" \"0\" \"\" \"1\"\n",
+                        i, i % 18000, i % 10000 + 1, int(i / 10000) + 1 }'
+  printf '</runs>\n'
+} >accepted.txt
+run 256 --history accepted.svg accepted.txt
+within "the chart of a million acceptances in 128 MiB" 128 \
+  "standings: cannot write 'accepted.svg': the contest would need more memory than the 128 MiB allowed (the chart's replay)"
 check "the chart that does not fit: refused" test "$ran_status" -eq 1
-check "the chart that does not fit: no file" test ! -e chart.svg
-run 2048 --history chart.svg chart.txt
-within "the same chart in 1 GiB" 1024 "-"
-check "the same chart in 1 GiB: written" test -s chart.svg
+check "the chart that does not fit: no file" test ! -e accepted.svg
+run 512 --history accepted.svg accepted.txt
+within "the same chart in 256 MiB" 256 "-"
+check "the same chart in 256 MiB: written" test -s accepted.svg
 
 echo "memory_test: $failures failed"
 [ "$failures" -eq 0 ]

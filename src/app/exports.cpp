@@ -1,6 +1,7 @@
 #include "app/exports.h"
 
 #include <exception>
+#include <vector>
 
 #include "app/message_text.h"
 #include "app/output_file.h"
@@ -14,30 +15,93 @@
 #include "support/native_text.h"
 #include "support/output_target.h"
 
+namespace {
+
+// How the contest's texts go out: to a terminal, masked as the table masks them; the CSV's
+// formulas guarded unless --csv-raw.
+struct ExportTexts {
+  bool terminal = false;
+  bool csvRaw = false;
+};
+
+using Writer = void (*)(const Contest&, const Standings&, std::ostream&, const ExportTexts&);
+
+// The formats of --format, in the order --help tells them.
+struct FormatRow {
+  std::string_view name;
+  OutputFormat format;
+  std::string_view words;  // for --help; empty for none
+  Writer write;            // null for the screen, which the console writes
+};
+
+constexpr FormatRow kFormats[] = {
+    {"screen", OutputFormat::kScreen, "the default", nullptr},
+    {"table", OutputFormat::kTable, "plain text, lined up",
+     [](const Contest& contest, const Standings& standings, std::ostream& out,
+        const ExportTexts&) { writeTable(contest, standings, out); }},
+    {"csv", OutputFormat::kCsv, "",
+     [](const Contest& contest, const Standings& standings, std::ostream& out,
+        const ExportTexts& texts) {
+       CsvTexts csv;
+       csv.guardFormulas = !texts.csvRaw;
+       csv.masked = texts.terminal;
+       writeCsv(contest, standings, out, csv);
+     }},
+    {"json", OutputFormat::kJson, "",
+     [](const Contest& contest, const Standings& standings, std::ostream& out,
+        const ExportTexts&) { writeJson(contest, standings, out); }},
+    {"html", OutputFormat::kHtml, "a page of its own",
+     [](const Contest& contest, const Standings& standings, std::ostream& out,
+        const ExportTexts& texts) { writeHtml(contest, standings, out, texts.terminal); }},
+};
+
+// The items as a list: "a, b, c or d".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " or " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<OutputFormat> formatNamed(std::string_view name) {
+  for (const FormatRow& row : kFormats) {
+    if (row.name == name) return row.format;
+  }
+  return std::nullopt;
+}
+
+std::string formatNames() {
+  std::vector<std::string> names;
+  for (const FormatRow& row : kFormats) names.emplace_back(row.name);
+  return listed(names);
+}
+
+std::string formatsDescribed() {
+  std::vector<std::string> described;
+  for (const FormatRow& row : kFormats) {
+    std::string text(row.name);
+    if (!row.words.empty()) text.append(" (").append(row.words).append(")");
+    described.push_back(std::move(text));
+  }
+  return listed(described);
+}
+
 bool writeStandingsExport(const Options& options, const Contest& contest,
                           const Standings& standings) {
+  Writer writer = nullptr;
+  for (const FormatRow& row : kFormats) {
+    if (row.format == options.format) writer = row.write;
+  }
   // A terminal acts on what it is sent: a name holding ESC ] 2 ; could retitle the window.
-  const bool terminal = standardOutputIsTerminal();
-  CsvTexts csvTexts;
-  csvTexts.guardFormulas = !options.csvRaw;
-  csvTexts.masked = terminal;
+  ExportTexts texts;
+  texts.terminal = standardOutputIsTerminal();
+  texts.csvRaw = options.csvRaw;
   auto write = [&](std::ostream& out) {
-    switch (options.format) {
-      case OutputFormat::kTable:
-        writeTable(contest, standings, out);
-        break;
-      case OutputFormat::kCsv:
-        writeCsv(contest, standings, out, csvTexts);
-        break;
-      case OutputFormat::kJson:
-        writeJson(contest, standings, out);
-        break;
-      case OutputFormat::kHtml:
-        writeHtml(contest, standings, out, terminal);
-        break;
-      case OutputFormat::kScreen:
-        break;
-    }
+    if (writer != nullptr) writer(contest, standings, out, texts);
   };
   std::string reason;
   try {

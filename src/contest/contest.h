@@ -15,6 +15,7 @@
 struct Team {
   std::string name;    // shown name, byte for byte as read
   int32_t userId = 0;  // what runs name their team by; two teams may share one
+  std::string id;      // the source's id of the team where it has one (a feed's)
 };
 
 // One submission.
@@ -36,6 +37,7 @@ struct Verdict {
   std::string text;      // as shown: "OK", "WA"; a feed's judgement type id
   bool solved = false;   // a feed's judgement type flags; a run log's verdicts go by text
   bool penalty = false;
+  bool pending = false;  // no judgement yet: the outcome is not known
 };
 
 enum class ContestFormat { kRunlog, kFeed };
@@ -48,6 +50,8 @@ struct Contest {
   // The column headers a feed gives its problems, in problem order; empty where the problems
   // have letters (a run log).
   std::vector<std::string> problemLabels;
+  // The source's ids of the problems, in problem order, where it has them (a feed's).
+  std::vector<std::string> problemIds;
   TeamList teams;
   RunList runs;
   std::vector<Verdict> verdicts;

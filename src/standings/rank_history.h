@@ -1,9 +1,9 @@
 // How the ranks of the teams at the top at the end came about: each one's rank at every
 // contest minute where it changed, for the chart of the contest's course.
 //
-// The runs are replayed once, in file order, as --at applies them: a run counts from the
-// time of the latest run before it on (runs need not be in time order). A run of a user id
-// that two teams share goes to the one listed first, as in standings made from scratch.
+// The runs are replayed once, by the scoring kernel, as --at applies them: a run counts from
+// the time of the latest run before it on (runs need not be in time order). A run of a user
+// id that two teams share goes to the one listed first, as in standings made from scratch.
 // Ranks are competition ranks by the totals alone: one more than the teams strictly ahead.
 //
 // Nothing is ranked as a whole. The replay notes each acceptance's new totals; the totals
@@ -44,8 +44,8 @@ struct RankHistory {
   int32_t worstRank = 1;  // the largest rank any of them had
 };
 
-// What computeRankHistory holds at most for `contest`, for the memory budget: a count per
-// team and problem, a few numbers per team, and an event per acceptance.
+// What computeRankHistory holds at most for `contest`, for the memory budget: its index of
+// the runs, a few numbers per team, and a few per acceptance.
 uint64_t rankHistoryBytes(const Contest& contest);
 
 // The history of the first `top` teams at the end (all of them when there are fewer), with

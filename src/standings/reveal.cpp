@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "standings/team_index.h"
 #include "support/prefetch.h"
 
 namespace {
-
 
 int32_t clampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -15,15 +13,6 @@ int32_t clampToInt32(int64_t value) {
 
 int32_t clampedCount(size_t count) {
   return static_cast<int32_t>(std::min(count, static_cast<size_t>(INT32_MAX)));
-}
-
-// Keeps in `first` the earlier of it and the solve of `team` by run `r`: the earlier time, on
-// equal times the earlier run.
-void keepFirst(FirstSolve& first, uint32_t team, const Run& run, uint32_t r) {
-  if (first.present && (first.time < run.time || (first.time == run.time && first.run < r))) {
-    return;
-  }
-  first = FirstSolve{true, team, run.time, r};
 }
 
 }  // namespace
@@ -39,21 +28,37 @@ Medal medalForRank(int32_t rank, const Medals& medals) {
   return Medal::kNone;
 }
 
-Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals medals)
+Reveal::Reveal(const Contest& contest, Rules contestRules, int32_t freezeTime, Medals medals,
+               std::optional<FinalCells> results)
     : contest_(contest),
-      rules_(std::move(rules)),
+      index_(std::make_unique<ContestIndex>(contest, std::move(contestRules))),
       freezeTime_(freezeTime),
       medals_(medals),
-      problems_(static_cast<size_t>(std::max(contest.problemCount, 0))) {
+      problems_(static_cast<size_t>(std::max(contest.problemCount, 0))),
+      results_(std::move(results)) {
   const size_t teams = contest.teams.size();
   standings_.problemCount = static_cast<int32_t>(problems_);
   frozenFirstSolves_.assign(problems_, FirstSolve{});
   standings_.cells.assign(teams * problems_, Cell{});
-  totals_.assign(teams, Totals{});
+  scores_.assign(teams, TeamScore{});
+  const Rules& rules = index_->rules();
+  // The board as loaded, every team at nothing: by name. A group's runs go to its team that
+  // stands first there.
   order_.resize(teams);
   for (size_t i = 0; i < teams; ++i) order_[i] = static_cast<uint32_t>(i);
-  TeamIndex index;
-  index.rebuild(contest.teams, order_);
+  sortTeams(order_, contest.teams, BulkVector<TeamTotals>(teams), rules);
+  std::vector<uint32_t> place(teams);
+  for (size_t i = 0; i < teams; ++i) place[order_[i]] = static_cast<uint32_t>(i);
+  std::vector<int32_t> owner(index_->groupCount());
+  for (size_t g = 0; g < owner.size(); ++g) {
+    owner[g] = static_cast<int32_t>(
+        *std::min_element(index_->teamsBegin(g), index_->teamsEnd(g),
+                          [&place](uint32_t a, uint32_t b) { return place[a] < place[b]; }));
+  }
+  auto teamOf = [&](const Run& run) {
+    const int32_t group = index_->groupOf(run.userId);
+    return group < 0 ? -1 : owner[static_cast<size_t>(group)];
+  };
 
   // The frozen board: the runs before the freeze, in run order. The hidden ones are put
   // aside, and counted by team.
@@ -66,25 +71,26 @@ Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals m
   for (size_t r = 0; r < runCount; ++r) {
     if (r + kRunsAhead < runCount) {
       const Run& ahead = contest.runs[r + kRunsAhead];
-      const int32_t team = index.findTeamIndex(ahead.userId);
+      const int32_t team = teamOf(ahead);
       if (team >= 0 && ahead.problem >= 0 && static_cast<size_t>(ahead.problem) < problems_) {
         prefetch(standings_.cells.data() + static_cast<size_t>(team) * problems_ +
                  static_cast<size_t>(ahead.problem));
-        prefetch(totals_.data() + team);
       }
     }
     const Run& run = contest.runs[r];
     if (run.problem < 0 || static_cast<size_t>(run.problem) >= problems_) continue;
-    const int32_t team = index.findTeamIndex(run.userId);
+    const int32_t team = teamOf(run);
     if (team < 0) continue;
-    if (run.time >= freezeTime) {
+    if (run.time >= freezeTime || rules.classOf(run) == VerdictClass::kPending) {
       hidden.push_back(static_cast<uint32_t>(r));
       ++teamStart[static_cast<size_t>(team) + 1];
-    } else if (applyRun(run, static_cast<uint32_t>(team),
-                        cellOf(static_cast<uint32_t>(team), run.problem))) {
+    } else if (solves(run, cellOf(static_cast<uint32_t>(team), run.problem))) {
       keepFirst(frozenFirstSolves_[static_cast<size_t>(run.problem)], static_cast<uint32_t>(team),
-                run, static_cast<uint32_t>(r));
+                run.time, static_cast<uint32_t>(r));
     }
+  }
+  for (size_t t = 0; t < teams; ++t) {
+    scores_[t] = scoreCells(standings_.cells.data() + t * problems_, problems_, rules);
   }
   hiddenRuns_ = hidden.size();
 
@@ -97,7 +103,7 @@ Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals m
     BulkVector<uint32_t> next(teamStart.begin(), teamStart.end() - 1);
     for (const uint32_t r : hidden) {
       const Run& run = contest.runs[r];
-      const auto team = static_cast<size_t>(index.findTeamIndex(run.userId));
+      const auto team = static_cast<size_t>(teamOf(run));
       byTeam[next[team]++] = uint64_t{static_cast<uint32_t>(run.problem)} << 32 | r;
     }
   }
@@ -120,8 +126,13 @@ Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals m
       if (cell.solved == 0) {
         pendingProblem_.push_back(problem);
         hiddenStart_.push_back(static_cast<uint32_t>(hiddenRunList_.size()));
-        for (auto k = i; k != j; ++k) hiddenRunList_.push_back(static_cast<uint32_t>(*k));
-        cell.pending = clampToInt32(int64_t{cell.rejectCount} + (j - i));
+        for (auto k = i; k != j; ++k) {
+          const auto r = static_cast<uint32_t>(*k);
+          hiddenRunList_.push_back(r);
+          if (rules.classOf(contest.runs[r]) == VerdictClass::kPending) ++unjudged_;
+        }
+        // Every hidden run is pending to the audience, whatever its verdict.
+        cell.pending = clampToInt32(std::max<int64_t>(cell.pending, cell.rejectCount) + (j - i));
         frozenCell_.push_back(cell);
         ++pendingLeft_[team];
         pendingEnd_[team] = static_cast<uint32_t>(pendingProblem_.size());
@@ -134,41 +145,23 @@ Reveal::Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals m
 
   BulkVector<TeamTotals> totals(teams);
   for (size_t t = 0; t < teams; ++t) totals[t] = totalsOf(static_cast<uint32_t>(t));
-  sortTeams(order_, contest.teams, totals, rules_);
+  sortTeams(order_, contest.teams, totals, rules);
   findLowestPending(static_cast<ptrdiff_t>(teams) - 1);
+  mismatch_ = findMismatch();
 }
 
-// As the engine applies a run: runs after an acceptance find the problem solved.
-bool Reveal::applyRun(const Run& run, uint32_t team, Cell& cell) {
-  if (cell.solved != 0) return false;
-  switch (rules_.classOf(run)) {
-    case VerdictClass::kAcceptance: {
-      cell.solved = 1;
-      cell.acceptMinute = rules_.acceptanceMinute(run.time);
-      Totals& totals = totals_[team];
-      ++totals.solvedCount;
-      totals.penalty += cell.acceptMinute + int64_t{rules_.penaltyPerRejection} * cell.rejectCount;
-      totals.lastAccept = std::max(totals.lastAccept, cell.acceptMinute);
-      return true;
-    }
-    case VerdictClass::kRejection:
-      cell.acceptMinute = 0;
-      ++cell.rejectCount;
-      break;
-    case VerdictClass::kNotCounted:
-      break;
-  }
-  return false;
+bool Reveal::solves(const Run& run, Cell& cell) const {
+  const Rules& rules = index_->rules();
+  const RunEffect effect = effectOf(rules.classOf(run));
+  return applyRun(cell, effect, rules.acceptanceMinute(run.time)) &&
+         effect == RunEffect::kAcceptance;
 }
 
 Cell& Reveal::cellOf(uint32_t team, int32_t problem) {
   return standings_.cells[static_cast<size_t>(team) * problems_ + static_cast<size_t>(problem)];
 }
 
-TeamTotals Reveal::totalsOf(uint32_t team) const {
-  const Totals& totals = totals_[team];
-  return TeamTotals{totals.solvedCount, clampToInt32(totals.penalty), totals.lastAccept};
-}
+TeamTotals Reveal::totalsOf(uint32_t team) const { return scores_[team].totals(); }
 
 void Reveal::findLowestPending(ptrdiff_t from) {
   lowest_ = std::min(from, static_cast<ptrdiff_t>(order_.size()) - 1);
@@ -188,7 +181,7 @@ void Reveal::moveTeam(size_t from, size_t to) {
 
 int32_t Reveal::rankAt(size_t row) const {
   const TeamTotals totals = totalsOf(order_[row]);
-  while (row > 0 && sameRank(totalsOf(order_[row - 1]), totals, rules_)) --row;
+  while (row > 0 && sameRank(totalsOf(order_[row - 1]), totals, index_->rules())) --row;
   return clampedCount(row + 1);
 }
 
@@ -196,7 +189,7 @@ size_t Reveal::finalFrom() const {
   if (lowest_ < 0) return 0;
   const TeamTotals pending = totalsOf(order_[static_cast<size_t>(lowest_)]);
   size_t row = static_cast<size_t>(lowest_) + 1;
-  while (row < order_.size() && sameRank(totalsOf(order_[row]), pending, rules_)) ++row;
+  while (row < order_.size() && sameRank(totalsOf(order_[row]), pending, index_->rules())) ++row;
   return row;
 }
 
@@ -213,30 +206,38 @@ bool Reveal::forward() {
             rankAt(row),
             0,
             static_cast<uint32_t>(finalFrom()),
-            totals_[team].lastAccept,
-            kNoRun};
+            scores_[team],
+            kNoRun,
+            0};
 
   cell.pending = 0;
-  for (uint32_t i = hiddenStart_[pending]; i < hiddenStart_[pending + 1]; ++i) {
-    if (applyRun(contest_.runs[hiddenRunList_[i]], team, cell)) done.acceptingRun = hiddenRunList_[i];
+  if (results_) {
+    const FinalCell& result = results_->at(team, static_cast<size_t>(pendingProblem_[pending]));
+    setOutcome(cell, CellOutcome{result.solved, result.acceptMinute, result.rejections()});
+    if (cell.solved != 0) {
+      // Known to the minute only, it stands at the start of that minute, and among solves
+      // of one time by its first hidden run.
+      done.acceptingRun = hiddenRunList_[hiddenStart_[pending]];
+      done.acceptTime = result.solveTime >= 0 ? result.solveTime
+                                              : clampToInt32(int64_t{result.acceptMinute} * 60);
+    }
+  } else {
+    for (uint32_t i = hiddenStart_[pending]; i < hiddenStart_[pending + 1]; ++i) {
+      const Run& run = contest_.runs[hiddenRunList_[i]];
+      if (solves(run, cell)) {
+        done.acceptingRun = hiddenRunList_[i];
+        done.acceptTime = run.time;
+      }
+    }
   }
   --pendingLeft_[team];
 
-  // A solve only moves a team up: above every row it now precedes, which, the board being
-  // in order, are the rows from some row down to its own.
+  // A solve only moves a team up.
   size_t to = row;
   if (cell.solved != 0) {
-    const TeamTotals now = totalsOf(team);
-    const std::string& name = contest_.teams[team].name;
-    const auto begin = order_.begin();
-    to = static_cast<size_t>(std::partition_point(begin, begin + static_cast<ptrdiff_t>(row),
-                                                  [&](uint32_t other) {
-                                                    return !teamPrecedes(now, name, totalsOf(other),
-                                                                         contest_.teams[other].name,
-                                                                         rules_);
-                                                  }) -
-                             begin);
-    moveTeam(row, to);
+    addSolved(scores_[team], cell, index_->rules());
+    to = climb(order_, row, totalsOf(team), contest_.teams, index_->rules(),
+               [this](uint32_t other) { return totalsOf(other); });
   }
   done.rowTo = static_cast<uint32_t>(to);
   done.rankTo = rankAt(to);
@@ -252,12 +253,7 @@ bool Reveal::back() {
   const Done done = done_.back();
   done_.pop_back();
   Cell& cell = cellOf(done.team, pendingProblem_[done.pending]);
-  if (cell.solved != 0) {
-    Totals& totals = totals_[done.team];
-    --totals.solvedCount;
-    totals.penalty -= cell.acceptMinute + int64_t{rules_.penaltyPerRejection} * cell.rejectCount;
-    totals.lastAccept = done.lastAcceptBefore;
-  }
+  scores_[done.team] = done.scoreBefore;
   cell = frozenCell_[done.pending];
   ++pendingLeft_[done.team];
   moveTeam(done.rowTo, done.rowFrom);
@@ -303,16 +299,8 @@ const Standings& Reveal::standings() {
   if (!dirty_) return standings_;
   dirty_ = false;
   standings_.cursor = clampedCount(done_.size());
-  standings_.rows.resize(order_.size());
-  for (size_t i = 0; i < order_.size(); ++i) {
-    const uint32_t team = order_[i];
-    const TeamTotals totals = totalsOf(team);
-    int32_t rank = clampedCount(i + 1);
-    if (i > 0 && sameRank(totalsOf(order_[i - 1]), totals, rules_)) {
-      rank = standings_.rows[i - 1].rank;
-    }
-    standings_.rows[i] = {team, rank, totals.solvedCount, totals.penalty, totals.lastAccept};
-  }
+  rankRows(order_, index_->rules(), [this](uint32_t team) { return totalsOf(team); },
+           standings_.rows);
   findFirstSolves();
   // The clock stands at the freeze until the last result is out.
   standings_.shownMinute =
@@ -326,8 +314,49 @@ void Reveal::findFirstSolves() {
   standings_.firstSolves = frozenFirstSolves_;
   for (const Done& done : done_) {
     if (done.acceptingRun == kNoRun) continue;
-    const Run& run = contest_.runs[done.acceptingRun];
-    keepFirst(standings_.firstSolves[static_cast<size_t>(run.problem)], done.team, run,
-              done.acceptingRun);
+    keepFirst(standings_.firstSolves[static_cast<size_t>(pendingProblem_[done.pending])],
+              done.team, done.acceptTime, done.acceptingRun);
   }
+}
+
+// At the frozen board, as it is made: a cell is pending there when it shows a pending mark.
+std::optional<Reveal::Mismatch> Reveal::findMismatch() const {
+  if (!results_) return std::nullopt;
+  const auto count = [](int32_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  };
+  for (uint32_t team = 0; team < contest_.teams.size(); ++team) {
+    for (size_t p = 0; p < problems_; ++p) {
+      const FinalCell& result = results_->at(team, p);
+      const auto problem = static_cast<int32_t>(p);
+      if (result.pending > 0) {
+        return Mismatch{team, problem, count(result.pending, "submission") + " still pending"};
+      }
+      const Cell& frozen = standings_.cells[team * problems_ + p];
+      if (frozen.solved != 0) {
+        if (!result.solved || result.acceptMinute != frozen.acceptMinute ||
+            result.rejections() != frozen.rejectCount) {
+          return Mismatch{team, problem,
+                          "solved at minute " + std::to_string(frozen.acceptMinute) + " after " +
+                              count(frozen.rejectCount, "rejection") +
+                              " on the frozen board, otherwise in the results"};
+        }
+        continue;
+      }
+      if (result.judged < frozen.rejectCount) {
+        return Mismatch{team, problem,
+                        count(frozen.rejectCount, "judged submission") +
+                            " on the frozen board, " + std::to_string(result.judged) +
+                            " in the results"};
+      }
+      if (frozen.pending == 0 && (result.solved || result.judged != frozen.rejectCount)) {
+        return Mismatch{team, problem,
+                        "nothing hidden on the frozen board, but " +
+                            (result.solved ? std::string("solved")
+                                           : count(result.judged, "judged submission")) +
+                            " in the results"};
+      }
+    }
+  }
+  return std::nullopt;
 }

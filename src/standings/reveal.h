@@ -1,24 +1,31 @@
 // The awards ceremony as a cursor over reveal steps, as the replay is a cursor over runs.
 //
-// At the freeze time the public board stops: runs at or after it are hidden, the rest are
-// applied by the contest's rules, in the order the runs have. A team's problem that was not
-// solved before the freeze and has hidden runs is pending. A step takes the lowest row on the
-// board with a pending cell and reveals its leftmost pending cell: that cell's hidden runs are
-// applied in order, and a team that solved climbs. Every step can be taken back exactly.
+// At the freeze time the public board stops: runs at or after it are hidden, and so are runs
+// without a judgement yet; the rest are applied by the contest's rules, in the order the runs
+// have. A team's problem that was not solved before the freeze and has hidden runs is
+// pending. A step takes the lowest row on the board with a pending cell and reveals its
+// leftmost pending cell: that cell's hidden runs are applied in order, or, where the final
+// results are known from elsewhere (a final scoreboard, the full feed), the cell is set to
+// its final result; a team that solved climbs. Every step can be taken back exactly.
 //
-// Only runs of known teams and problems take part. A run goes to the first team in the
-// contest with its user id: the board is re-sorted at every step, and a ceremony must not
-// hand a run to another team when it is played back. (The replay gives it to the first in
-// the board order, so with shared ids the end of a ceremony can differ from the replay's.)
+// Only runs of known teams and problems take part, scored by the kernel (scoring.h) as the
+// replay scores them. The ceremony starts from the board as loaded, as the replay does: a user
+// id that two teams share gives its runs to the one of them that stands first there (by
+// name), and it keeps them, since a team with runs never stands below one without
+// (standings_engine.h states the rule).
 #ifndef STANDINGS_STANDINGS_REVEAL_H_
 #define STANDINGS_STANDINGS_REVEAL_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "contest/contest.h"
+#include "contest/final_results.h"
+#include "standings/contest_index.h"
 #include "standings/ranking.h"
 #include "standings/rules.h"
 #include "standings/standings.h"
@@ -36,8 +43,23 @@ Medal medalForRank(int32_t rank, const Medals& medals);
 
 class Reveal {
  public:
-  // `contest` must outlive the reveal. Starts at the frozen board.
-  Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals medals);
+  // `contest` must outlive the reveal. Starts at the frozen board. With `results` (by the
+  // contest's teams and problems), pending cells are revealed to them.
+  Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals medals,
+         std::optional<FinalCells> results = std::nullopt);
+
+  // Runs without a judgement in the pending cells: a ceremony cannot reveal them without
+  // the final results.
+  size_t unjudgedRuns() const { return unjudged_; }
+
+  // Where the final results given do not fit the frozen board, the first such team and
+  // problem (in the contest's order) and what is wrong, in words; empty when they fit.
+  struct Mismatch {
+    uint32_t team = 0;
+    int32_t problem = 0;
+    std::string what;
+  };
+  const std::optional<Mismatch>& resultsMismatch() const { return mismatch_; }
 
   // One cell revealed, and what it did.
   struct Step {
@@ -90,19 +112,16 @@ class Reveal {
     int32_t rankFrom;
     int32_t rankTo;
     uint32_t finalFromBefore;
-    int32_t lastAcceptBefore;  // the team's; its other totals are the cell's to take back
-    uint32_t acceptingRun;     // the run that solved the cell; kNoRun if none did
+    TeamScore scoreBefore;  // the team's
+    uint32_t acceptingRun;  // the run that solved the cell; kNoRun if none did
+    int32_t acceptTime;     // its time, in seconds
   };
   static constexpr uint32_t kNoRun = UINT32_MAX;
-  struct Totals {
-    int32_t solvedCount = 0;
-    int64_t penalty = 0;
-    int32_t lastAccept = -1;
-  };
 
-  // True when the run solved the cell.
-  bool applyRun(const Run& run, uint32_t team, Cell& cell);
+  // Applies a run by the contest's rules; true when it solved the cell.
+  bool solves(const Run& run, Cell& cell) const;
   void findFirstSolves();
+  std::optional<Mismatch> findMismatch() const;
   void moveTeam(size_t from, size_t to);
   void findLowestPending(ptrdiff_t from);
   int32_t rankAt(size_t row) const;
@@ -110,7 +129,7 @@ class Reveal {
   Cell& cellOf(uint32_t team, int32_t problem);
 
   const Contest& contest_;
-  const Rules rules_;
+  std::unique_ptr<ContestIndex> index_;
   const int32_t freezeTime_;
   const Medals medals_;
   const size_t problems_;
@@ -126,9 +145,12 @@ class Reveal {
   // team's cells are revealed left to right, so its next one is the end minus those left.
   BulkVector<uint32_t> pendingEnd_;
   BulkVector<uint32_t> pendingLeft_;
-  BulkVector<Totals> totals_;
+  BulkVector<TeamScore> scores_;
   TeamOrder order_;
   size_t hiddenRuns_ = 0;
+  size_t unjudged_ = 0;
+  std::optional<FinalCells> results_;
+  std::optional<Mismatch> mismatch_;
   std::vector<FirstSolve> frozenFirstSolves_;  // by problem, on the frozen board
   ptrdiff_t lowest_ = -1;  // the row of the lowest pending cell; -1 with none
   std::vector<Done> done_;

@@ -38,7 +38,8 @@ Rules rulesFor(const Contest& contest) {
       break;
     case ContestFormat::kFeed:
       for (const Verdict& verdict : contest.verdicts) {
-        rules.verdictClasses.push_back(verdict.solved    ? VerdictClass::kAcceptance
+        rules.verdictClasses.push_back(verdict.pending   ? VerdictClass::kPending
+                                       : verdict.solved  ? VerdictClass::kAcceptance
                                        : verdict.penalty ? VerdictClass::kRejection
                                                          : VerdictClass::kNotCounted);
       }

@@ -11,7 +11,8 @@
 
 #include "contest/contest.h"
 
-enum class VerdictClass : uint8_t { kAcceptance, kRejection, kNotCounted };
+// kPending: no outcome known yet (a submission not judged); it counts as unsolved.
+enum class VerdictClass : uint8_t { kAcceptance, kRejection, kNotCounted, kPending };
 
 struct Rules {
   // By index into Contest::verdicts.

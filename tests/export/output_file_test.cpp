@@ -12,6 +12,9 @@
 #include <sstream>
 #include <thread>
 
+#include "app/exports.h"
+#include "export_contest.h"
+#include "standings/rank_history.h"
 #include "support/output_target.h"
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -162,6 +165,29 @@ TEST_F(OutputFileTest, TellsOneFileByItsIdentity) {
   if (!linked) {
     EXPECT_TRUE(sameFile(path("soft.txt"), path("a.txt")));
   }
+}
+
+// The chart's replay is counted in the budget it is given, beside what is counted already:
+// refused, with no file, where it does not fit, and given back once the chart is made.
+TEST_F(OutputFileTest, TheChartsReplayIsCounted) {
+  std::vector<std::string> teams;
+  std::vector<TestRun> runs;
+  for (int32_t i = 0; i < 200; ++i) {
+    teams.push_back("Team " + std::to_string(i));
+    runs.push_back({60 * (i % 50 + 1), i + 1, i % 5, "OK"});
+  }
+  const Contest contest = makeContest(teams, 5, runs);
+  const uint64_t replay = rankHistoryBytes(contest);
+  ASSERT_GT(replay, 0u);
+  MemoryBudget tight(uint64_t{1} << 20);
+  tight.take(tight.limit() - replay + 1, "the contest");
+  EXPECT_FALSE(writeHistoryFile(path("c.svg"), contest, 10, tight));
+  EXPECT_TRUE(names().empty());
+  MemoryBudget room(uint64_t{1} << 20);
+  room.take(room.limit() - replay, "the contest");
+  EXPECT_TRUE(writeHistoryFile(path("c.svg"), contest, 10, room));
+  EXPECT_EQ(names(), std::vector<std::string>{"c.svg"});
+  EXPECT_EQ(room.left(), replay);
 }
 
 #ifndef _WIN32
