@@ -37,8 +37,9 @@ struct FormatRow {
 constexpr FormatRow kFormats[] = {
     {"screen", OutputFormat::kScreen, "the default", nullptr},
     {"table", OutputFormat::kTable, "plain text, lined up",
-     [](const Contest& contest, const Standings& standings, std::ostream& out,
-        const ExportTexts&) { writeTable(contest, standings, out); }},
+     [](const Contest& contest, const Standings& standings, std::ostream& out, const ExportTexts&) {
+       writeTable(contest, standings, out);
+     }},
     {"csv", OutputFormat::kCsv, "",
      [](const Contest& contest, const Standings& standings, std::ostream& out,
         const ExportTexts& texts) {
@@ -48,8 +49,9 @@ constexpr FormatRow kFormats[] = {
        writeCsv(contest, standings, out, csv);
      }},
     {"json", OutputFormat::kJson, "",
-     [](const Contest& contest, const Standings& standings, std::ostream& out,
-        const ExportTexts&) { writeJson(contest, standings, out); }},
+     [](const Contest& contest, const Standings& standings, std::ostream& out, const ExportTexts&) {
+       writeJson(contest, standings, out);
+     }},
     {"html", OutputFormat::kHtml, "a page of its own",
      [](const Contest& contest, const Standings& standings, std::ostream& out,
         const ExportTexts& texts) { writeHtml(contest, standings, out, texts.terminal); }},
