@@ -44,6 +44,10 @@ struct RankHistory {
   int32_t worstRank = 1;  // the largest rank any of them had
 };
 
+// What computeRankHistory holds at most for `contest`, for the memory budget: its index of
+// the runs, a few numbers per team, and a few per acceptance.
+uint64_t rankHistoryBytes(const Contest& contest);
+
 // The history of the first `top` teams at the end (all of them when there are fewer), with
 // at most `maxSteps` + 1 points per team.
 RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_t top,

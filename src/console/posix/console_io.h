@@ -40,6 +40,7 @@ class PosixConsoleIo : public ConsoleIo {
   ConsoleEvent nextEvent(int timeoutMs) override;
   bool failed() const override { return outputFailed_ || screen_.failed(); }
   std::string failure() const override;
+  bool readerWentAway() const override;
   void finish() override;
 
  private:
