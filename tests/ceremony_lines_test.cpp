@@ -105,6 +105,15 @@ TEST(CeremonyLines, CountsReadAloud) {
   EXPECT_EQ(textOf(none[1]), "Gold medal: Alpha; Winner: Alpha") << "the frozen board is the end";
 }
 
+// A feed may freeze the board before the start (a freeze longer than the contest).
+TEST(CeremonyLines, AFreezeBeforeTheStart) {
+  const Contest contest = buildContest({{1, "Alpha"}}, 1, {{60, "WA", 1, 0}});
+  Reveal reveal(contest, rulesFor(contest), -1800, Medals{});
+  const std::array<SummaryLine, 2> lines = ceremonyLines(contest, reveal, reveal.standings());
+  EXPECT_EQ(textOf(lines[0]), "Board frozen at -00:30:00: 1 submission hidden");
+  EXPECT_EQ(ceremonyClock(reveal)[0], "frozen at -00:30:00");
+}
+
 // Team and problem names come from the contest: they are shown by the output's printable
 // rule, the fixed words as they are.
 TEST(CeremonyLines, NamesAreTextsOfTheContest) {

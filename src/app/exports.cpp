@@ -13,10 +13,18 @@
 #include "standings/rank_history.h"
 #include "standings/rules.h"
 #include "support/native_text.h"
+#include "support/output_target.h"
 
 namespace {
 
-using Writer = void (*)(const Contest&, const Standings&, std::ostream&);
+// How the contest's texts go out: to a terminal, masked as the table masks them; the CSV's
+// formulas guarded unless --csv-raw.
+struct ExportTexts {
+  bool terminal = false;
+  bool csvRaw = false;
+};
+
+using Writer = void (*)(const Contest&, const Standings&, std::ostream&, const ExportTexts&);
 
 // The formats of --format, in the order --help tells them.
 struct FormatRow {
@@ -28,10 +36,25 @@ struct FormatRow {
 
 constexpr FormatRow kFormats[] = {
     {"screen", OutputFormat::kScreen, "the default", nullptr},
-    {"table", OutputFormat::kTable, "plain text, lined up", writeTable},
-    {"csv", OutputFormat::kCsv, "", writeCsv},
-    {"json", OutputFormat::kJson, "", writeJson},
-    {"html", OutputFormat::kHtml, "a page of its own", writeHtml},
+    {"table", OutputFormat::kTable, "plain text, lined up",
+     [](const Contest& contest, const Standings& standings, std::ostream& out, const ExportTexts&) {
+       writeTable(contest, standings, out);
+     }},
+    {"csv", OutputFormat::kCsv, "",
+     [](const Contest& contest, const Standings& standings, std::ostream& out,
+        const ExportTexts& texts) {
+       CsvTexts csv;
+       csv.guardFormulas = !texts.csvRaw;
+       csv.masked = texts.terminal;
+       writeCsv(contest, standings, out, csv);
+     }},
+    {"json", OutputFormat::kJson, "",
+     [](const Contest& contest, const Standings& standings, std::ostream& out, const ExportTexts&) {
+       writeJson(contest, standings, out);
+     }},
+    {"html", OutputFormat::kHtml, "a page of its own",
+     [](const Contest& contest, const Standings& standings, std::ostream& out,
+        const ExportTexts& texts) { writeHtml(contest, standings, out, texts.terminal); }},
 };
 
 // The items as a list: "a, b, c or d".
@@ -69,13 +92,18 @@ std::string formatsDescribed() {
   return listed(described);
 }
 
-bool writeStandingsExport(OutputFormat format, const Contest& contest, const Standings& standings) {
+bool writeStandingsExport(const Options& options, const Contest& contest,
+                          const Standings& standings) {
   Writer writer = nullptr;
   for (const FormatRow& row : kFormats) {
-    if (row.format == format) writer = row.write;
+    if (row.format == options.format) writer = row.write;
   }
+  // A terminal acts on what it is sent: a name holding ESC ] 2 ; could retitle the window.
+  ExportTexts texts;
+  texts.terminal = standardOutputIsTerminal();
+  texts.csvRaw = options.csvRaw;
   auto write = [&](std::ostream& out) {
-    if (writer != nullptr) writer(contest, standings, out);
+    if (writer != nullptr) writer(contest, standings, out, texts);
   };
   std::string reason;
   try {
@@ -85,18 +113,27 @@ bool writeStandingsExport(OutputFormat format, const Contest& contest, const Sta
     // as large as a name.
     reason = error.what();
   }
-  if (!reason.empty()) writeErrorLine("standings: cannot write the standings: " + reason);
+  writeErrorLine("standings: cannot write the standings: " + reason);
   return false;
 }
 
 bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
-                      HistoryMoment moment) {
+                      MemoryBudget& budget, HistoryMoment moment) {
   std::string reason;
   try {
-    // The replay keeps a count for every team and problem, a third of what the standings
-    // keep: it may not fit where they just did.
-    const RankHistory history =
-        computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top), 1000, moment);
+    // The replay keeps a count for every team and problem beside what the standings keep:
+    // it may not fit where they just did. Its memory goes back once the chart is made.
+    const uint64_t replayBytes = rankHistoryBytes(contest);
+    budget.take(replayBytes, "the chart's replay");
+    RankHistory history;
+    try {
+      history = computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top), 1000,
+                                   moment);
+    } catch (...) {
+      budget.give(replayBytes);
+      throw;
+    }
+    budget.give(replayBytes);
     auto write = [&](std::ostream& out) { writeHistoryChart(contest, history, out); };
     if (writeFileWhole(path, write, reason)) return true;
   } catch (const std::exception& error) {

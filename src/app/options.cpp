@@ -138,6 +138,13 @@ constexpr OptionRow kOptions[] = {
        options.format = *format;
        return {};
      }},
+    {"--csv-raw", "", "",
+     "with --format csv: names and labels exactly as the contest has them; without it, one "
+     "that starts with = + - or @ (a formula to a spreadsheet) gets a ' in front",
+     [](const Given&, Options& options) -> std::string {
+       options.csvRaw = true;
+       return {};
+     }},
     {"--history", "", "FILE",
      "write the course of the contest to FILE as an SVG chart: the rank of each of the top "
      "teams at the end, minute by minute",
@@ -491,6 +498,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
     given.push_back(row);
   }
   parsed.error = brokenAtTheEnd(given);
+  // A rule of a value, which the rules of options cannot say.
+  if (parsed.error.empty() && options.csvRaw && options.format != OutputFormat::kCsv) {
+    parsed.error = "'--csv-raw' needs '--format csv'";
+  }
   // An export without a moment is written at the end.
   const bool formatGiven = std::any_of(
       given.begin(), given.end(), [](const OptionRow* row) { return row->name == "--format"; });

@@ -65,6 +65,9 @@ class ConsoleIo {
 
   // True once the output could not be written.
   virtual bool failed() const = 0;
+  // True when it failed because its reader went away (a pipe closed early, as `head` closes
+  // it): the end of the output, and no fault.
+  virtual bool readerWentAway() const { return false; }
   // Why the output failed, for a message ("No space left on device"); empty where there is
   // nothing to say: it did not fail, or its reader went away, which is no fault.
   virtual std::string failure() const { return std::string(); }

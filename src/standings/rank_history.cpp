@@ -119,6 +119,26 @@ std::vector<uint32_t> topTeams(const Contest& contest, const Rules& rules,
 
 }  // namespace
 
+uint64_t rankHistoryBytes(const Contest& contest) {
+  const uint64_t teams = contest.teams.size();
+  const uint64_t runs = contest.runs.size();
+  const auto problems = static_cast<uint64_t>(std::max(contest.problemCount, 0));
+  // The index of the runs by team: a scored run each, and per team its group, its places in
+  // the index's tables (up to four slots an id) and its count of runs.
+  constexpr uint64_t kIndexPerTeam = 64 + 4 + 4 + 16 + 4;
+  // Per team besides: its totals at the end, its place on the board and among the followed,
+  // its key now.
+  constexpr uint64_t kPerTeam = kIndexPerTeam + sizeof(TeamTotals) + 4 + 4 + sizeof(Key);
+  // At most one acceptance a run, and one a cell: its solve (the old array beside the new
+  // one while the list grows), its event, and its key among the followed teams' keys.
+  const uint64_t acceptances = std::min(runs, teams * problems);
+  constexpr uint64_t kSolveBytes = 2 * sizeof(uint32_t) + sizeof(Key);
+  constexpr uint64_t kPerAcceptance = 3 * kSolveBytes + sizeof(Event) + 2 * sizeof(Key);
+  constexpr uint64_t kIndexExtra = 1024 * sizeof(int32_t);
+  return runs * sizeof(ScoredRun) + teams * kPerTeam + acceptances * kPerAcceptance +
+         problems * sizeof(Cell) + kIndexExtra;
+}
+
 RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_t top,
                                int32_t maxSteps, HistoryMoment moment) {
   RankHistory history;

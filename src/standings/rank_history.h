@@ -59,6 +59,10 @@ struct HistoryMoment {
   int32_t minute = -1;  // -1: that of the contest's length, or of its last run
 };
 
+// What computeRankHistory holds at most for `contest`, for the memory budget: its index of
+// the runs, a few numbers per team, and a few per acceptance.
+uint64_t rankHistoryBytes(const Contest& contest);
+
 // The history of the first `top` teams at the moment (all of them when there are fewer),
 // with at most `maxSteps` + 1 points per team.
 RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_t top,

@@ -87,7 +87,7 @@ std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& r
     }
     first.push_back({result, false});
   } else {
-    first.push_back({"Board frozen at " + clockText(reveal.freezeTime()) + ": " +
+    first.push_back({"Board frozen at " + signedClockText(reveal.freezeTime()) + ": " +
                          counted(reveal.hiddenRuns(), "submission", "submissions") + " hidden",
                      false});
   }
@@ -121,7 +121,7 @@ std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& r
 }
 
 std::vector<std::string> ceremonyClock(const Reveal& reveal) {
-  return {"frozen at " + clockText(reveal.freezeTime()),
+  return {"frozen at " + signedClockText(reveal.freezeTime()),
           "revealed " + groupedDigits(reveal.step()) + " of " + groupedDigits(reveal.stepCount()),
           "minute"};
 }

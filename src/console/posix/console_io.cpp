@@ -132,6 +132,10 @@ std::string PosixConsoleIo::failure() const {
   return std::strerror(error);
 }
 
+bool PosixConsoleIo::readerWentAway() const {
+  return failed() && (screen_.failed() ? screen_.error() : frameError_) == EPIPE;
+}
+
 void PosixConsoleIo::enterFullScreen() {
   if (!enterAlternateScreen()) outputFailed_ = true;
 }

@@ -42,6 +42,7 @@ class PosixConsoleIo : public ConsoleIo {
   std::function<void()> waker() override;
   bool failed() const override { return outputFailed_ || screen_.failed(); }
   std::string failure() const override;
+  bool readerWentAway() const override;
   void finish() override;
 
  private:

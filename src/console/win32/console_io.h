@@ -49,6 +49,7 @@ class Win32ConsoleIo : public ConsoleIo {
   ConsoleEvent nextEvent(int timeoutMs) override;
   std::function<void()> waker() override;
   bool failed() const override { return frameFailed_ || screen_.failed(); }
+  bool readerWentAway() const override { return !frameFailed_ && screen_.readerWentAway(); }
   // Writes out what is held back, then gives the console back as found.
   void finish() override;
   // Gives the console back at once, from any thread: the process is about to end.
