@@ -118,7 +118,7 @@ bool writeStandingsExport(const Options& options, const Contest& contest,
 }
 
 bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
-                      MemoryBudget& budget) {
+                      MemoryBudget& budget, HistoryMoment moment) {
   std::string reason;
   try {
     // The replay keeps a count for every team and problem beside what the standings keep:
@@ -127,7 +127,8 @@ bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t t
     budget.take(replayBytes, "the chart's replay");
     RankHistory history;
     try {
-      history = computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top));
+      history = computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top), 1000,
+                                   moment);
     } catch (...) {
       budget.give(replayBytes);
       throw;

@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "contest/contest.h"
 #include "input/memory_budget.h"
+#include "standings/rank_history.h"
 #include "standings/standings.h"
 
 // The format that `name` names on the command line (--format); none for a name no format has.
@@ -33,8 +34,9 @@ bool writeStandingsExport(const Options& options, const Contest& contest,
                           const Standings& standings);
 
 // False when `path` could not be written; a regular file is then as it was. The chart's
-// replay is counted in `budget`, with what the contest and its standings hold.
+// replay is counted in `budget`, with what the contest and its standings hold. It goes up to
+// `moment` (the end by default).
 bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
-                      MemoryBudget& budget);
+                      MemoryBudget& budget, HistoryMoment moment = {});
 
 #endif  // STANDINGS_APP_EXPORTS_H_

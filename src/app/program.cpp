@@ -98,8 +98,17 @@ std::function<TextEncoding()> textsOf(const Contest& contest) {
 // a file that cannot be written should be told before a long output to a terminal. True when
 // none was asked for or it was written. Its replay is counted in `budget`.
 bool charted(const Contest& contest, const Options& options, MemoryBudget& budget) {
-  return options.historyPath.empty() ||
-         writeHistoryFile(options.historyPath, contest, options.historyTop, budget);
+  if (options.historyPath.empty()) return true;
+  // Up to the moment of --at or --runs, when given.
+  HistoryMoment moment;
+  const Snapshot& at = options.snapshot;
+  if (at.kind == Snapshot::Kind::kTime || at.kind == Snapshot::Kind::kRuns) {
+    moment.runs = static_cast<size_t>(snapshotCursor(contest, at));
+    if (at.kind == Snapshot::Kind::kTime) {
+      moment.minute = static_cast<int32_t>(std::min<int64_t>(at.value / 60, INT32_MAX));
+    }
+  }
+  return writeHistoryFile(options.historyPath, contest, options.historyTop, budget, moment);
 }
 
 // A fault of the command line that only the contest shows (a ceremony without a freeze

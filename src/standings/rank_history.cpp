@@ -53,8 +53,8 @@ struct Replay {
   BulkVector<TeamTotals> totals;
 };
 
-Replay replayAcceptances(const Contest& contest, const Rules& rules, int32_t endMinute,
-                         int32_t minutesPerStep) {
+Replay replayAcceptances(const Contest& contest, const Rules& rules, uint32_t applied,
+                         int32_t endMinute, int32_t minutesPerStep) {
   Replay replay;
   const size_t teams = contest.teams.size();
   const auto problems = static_cast<size_t>(std::max(contest.problemCount, 0));
@@ -73,7 +73,7 @@ Replay replayAcceptances(const Contest& contest, const Rules& rules, int32_t end
     const uint32_t team = *index.teamsBegin(g);
     const ContestIndex::ScoredRuns& runs = index.runsOf(g);
     const TeamScore score = replaySolves(
-        cells.data(), problems, runs.data(), runs.data() + runs.size(), rules,
+        cells.data(), problems, runs.data(), runs.data() + runs.size(), applied, rules,
         [&](uint32_t position, const TeamScore& now) {
           solves.push_back({position, team, now.totals()});
         });
@@ -140,14 +140,35 @@ uint64_t rankHistoryBytes(const Contest& contest) {
 }
 
 RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_t top,
-                               int32_t maxSteps) {
+                               int32_t maxSteps, HistoryMoment moment) {
   RankHistory history;
+  const auto applied = static_cast<uint32_t>(
+      std::min({moment.runs, contest.runs.size(), static_cast<size_t>(INT32_MAX)}));
   const int32_t length = contest.contestDuration / kSecondsPerMinute;
-  history.endMinute = std::max(length > 0 ? length : lastRunMinute(contest), 1);
+  history.toMoment = applied < contest.runs.size() || moment.minute >= 0;
+  int32_t endMinute = moment.minute;
+  if (endMinute < 0 && applied < contest.runs.size()) {
+    // After the first runs: where the latest of them stands.
+    endMinute = 0;
+    for (uint32_t r = 0; r < applied; ++r) {
+      endMinute = std::max(endMinute, runMinute(contest.runs[r].time));
+    }
+  }
+  if (endMinute < 0) endMinute = length > 0 ? length : lastRunMinute(contest);
+  history.endMinute = std::max(endMinute, 1);
+  if (contest.freezeTime && *contest.freezeTime >= 0 &&
+      runMinute(*contest.freezeTime) < history.endMinute) {
+    history.freezeMinute = runMinute(*contest.freezeTime);
+    for (uint32_t r = 0; r < applied && !history.frozenAfter; ++r) {
+      const Run& run = contest.runs[r];
+      history.frozenAfter =
+          run.time >= *contest.freezeTime && rules.classOf(run) == VerdictClass::kPending;
+    }
+  }
   maxSteps = std::max(maxSteps, 1);
   history.minutesPerStep = history.endMinute / maxSteps + (history.endMinute % maxSteps != 0);
   const Replay replay =
-      replayAcceptances(contest, rules, history.endMinute, history.minutesPerStep);
+      replayAcceptances(contest, rules, applied, history.endMinute, history.minutesPerStep);
 
   const std::vector<uint32_t> followed = topTeams(contest, rules, replay.totals, top);
   if (followed.empty()) return history;
