@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "input/feed_time.h"
+
 namespace {
 
 // What the budget counts for each thing the contest holds, the engine's tables derived from
@@ -51,10 +53,49 @@ void takeProblems(Contest& contest, FeedTables& tables, std::vector<int32_t>& co
   contest.problemCount = static_cast<int32_t>(shown.size());
 }
 
-void takeTeams(Contest& contest, FeedTables& tables, MemoryBudget& budget) {
+// The groups that are present, by the number of their ids; -1 for the others.
+std::vector<int32_t> takeGroups(Contest& contest, FeedTables& tables) {
+  std::vector<int32_t> place(tables.groups.records.size(), -1);
+  for (uint32_t n = 0; n < tables.groups.records.size(); ++n) {
+    if (!tables.groups.present(n)) continue;
+    FeedGroup& group = tables.groups.records[n];
+    place[n] = static_cast<int32_t>(contest.groups.size());
+    contest.groups.push_back(TeamGroup{tables.groups.ids.id(n), std::move(group.name), group.hidden});
+  }
+  return place;
+}
+
+std::vector<int32_t> takeOrganizations(Contest& contest, FeedTables& tables) {
+  std::vector<int32_t> place(tables.organizations.records.size(), -1);
+  for (uint32_t n = 0; n < tables.organizations.records.size(); ++n) {
+    if (!tables.organizations.present(n)) continue;
+    FeedOrganization& organization = tables.organizations.records[n];
+    place[n] = static_cast<int32_t>(contest.organizations.size());
+    contest.organizations.push_back(Organization{tables.organizations.ids.id(n),
+                                                 std::move(organization.name),
+                                                 std::move(organization.formalName),
+                                                 std::move(organization.country)});
+  }
+  return place;
+}
+
+// Whether a team is on the board: present, not hidden, and in the main board's group when the
+// contest names one (`mainGroup`, a number of the groups' ids; kNone for none).
+bool onTheBoard(const FeedTables& tables, uint32_t n, uint32_t mainGroup) {
+  const FeedTeam& team = tables.teams.records[n];
+  if (!tables.teams.present(n) || team.hidden) return false;
+  return mainGroup == FeedIdTable::kNone ||
+         std::find(team.groups.begin(), team.groups.end(), mainGroup) != team.groups.end();
+}
+
+// The teams on the board, by the number of their ids (-1 for the others), their organisations
+// and groups as places in the contest's own lists.
+std::vector<int32_t> takeTeams(Contest& contest, FeedTables& tables, MemoryBudget& budget,
+                               uint32_t mainGroup, const std::vector<int32_t>& groupPlace,
+                               const std::vector<int32_t>& organizationPlace) {
   uint64_t count = 0;
   for (uint32_t n = 0; n < tables.teams.records.size(); ++n) {
-    if (tables.teams.present(n) && !tables.teams.records[n].hidden) ++count;
+    if (onTheBoard(tables, n, mainGroup)) ++count;
   }
   const uint64_t perTeam =
       kTeamBytes + kCellBlocksBytes + kCellBytes * static_cast<uint64_t>(contest.problemCount);
@@ -70,11 +111,62 @@ void takeTeams(Contest& contest, FeedTables& tables, MemoryBudget& budget) {
   }
   budget.take(kLineCopies * (problems * kCellColumns + longestText + kLineExtra), "the screen");
   contest.teams.reserve(count);
+  std::vector<int32_t> place(tables.teams.records.size(), -1);
+  const bool described = !contest.groups.empty() || !contest.organizations.empty();
   for (uint32_t n = 0; n < tables.teams.records.size(); ++n) {
+    if (!onTheBoard(tables, n, mainGroup)) continue;
     FeedTeam& team = tables.teams.records[n];
-    if (!tables.teams.present(n) || team.hidden) continue;
+    place[n] = static_cast<int32_t>(contest.teams.size());
     contest.teams.push_back(
         Team{std::move(team.name), static_cast<int32_t>(n), tables.teams.ids.id(n)});
+    if (!described) continue;
+    contest.teamOrganization.push_back(
+        team.organization < organizationPlace.size() ? organizationPlace[team.organization] : -1);
+    std::vector<uint32_t> groups;
+    for (const uint32_t group : team.groups) {
+      if (group < groupPlace.size() && groupPlace[group] >= 0) {
+        groups.push_back(static_cast<uint32_t>(groupPlace[group]));
+      }
+    }
+    contest.teamGroups.push_back(std::move(groups));
+  }
+  return place;
+}
+
+// The feed's own awards, their teams as places on the board (those off it left out).
+void takeAwards(Contest& contest, FeedTables& tables, const std::vector<int32_t>& teamPlace) {
+  for (uint32_t n = 0; n < tables.awards.records.size(); ++n) {
+    if (!tables.awards.present(n)) continue;
+    FeedAward& award = tables.awards.records[n];
+    ContestAward taken{tables.awards.ids.id(n), std::move(award.citation), {}};
+    for (const uint32_t team : award.teams) {
+      if (team < teamPlace.size() && teamPlace[team] >= 0) {
+        taken.teams.push_back(static_cast<uint32_t>(teamPlace[team]));
+      }
+    }
+    contest.awards.push_back(std::move(taken));
+  }
+}
+
+// How far the feed reaches: its state, and its latest submission.
+void takeProgress(Contest& contest, const FeedTables& tables, uint64_t unjudged) {
+  ContestProgress& progress = contest.progress;
+  progress.known = true;
+  progress.pending = unjudged;
+  for (const Run& run : contest.runs) progress.reached = std::max(progress.reached, run.time);
+  const FeedState& state = tables.state;
+  if (!state.present) return;
+  progress.finalized = !state.finalized.empty();
+  progress.ended = !state.ended.empty() || progress.finalized;
+  progress.thawed = !state.thawed.empty();
+  if (state.frozen.empty()) return;
+  const std::optional<int64_t> started = parseAbsoluteTime(state.started);
+  const std::optional<int64_t> frozen = parseAbsoluteTime(state.frozen);
+  if (started && frozen) {
+    progress.frozenAt =
+        static_cast<int32_t>(std::clamp<int64_t>(*frozen - *started, INT32_MIN, INT32_MAX));
+  } else {
+    progress.frozenAt = contest.freezeTime;
   }
 }
 
@@ -136,7 +228,14 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
             : "duration " + info.unusableDuration +
                   " is not usable: the contest's length must be a time from 0:00:00 on");
   }
-  takeTeams(contest, tables, budget);
+  const std::vector<int32_t> groupPlace = takeGroups(contest, tables);
+  const std::vector<int32_t> organizationPlace = takeOrganizations(contest, tables);
+  const uint32_t mainGroup = info.mainGroup.empty()
+                                 ? FeedIdTable::kNone
+                                 : tables.groups.ids.find(feedId(info.mainGroup));
+  const std::vector<int32_t> teamPlace =
+      takeTeams(contest, tables, budget, mainGroup, groupPlace, organizationPlace);
+  takeAwards(contest, tables, teamPlace);
 
   const auto& types = tables.judgementTypes;
   for (uint32_t n = 0; n < types.records.size(); ++n) {
@@ -194,6 +293,7 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
   }
   // A submission without a judgement: its outcome is not known yet.
   if (unjudged != 0) contest.verdicts.push_back(Verdict{"", false, false, true});
+  takeProgress(contest, tables, unjudged);
 
   if (summary.readFailed) {
     report.complete = false;

@@ -122,9 +122,32 @@ void FeedTables::setContest(const FeedEvent& event) {
                                         contest.unusableFreezeDuration);
   contest.penaltyMinutes = contestValue(event.field[feed_field::kPenaltyTime], penaltyMinutes,
                                         contest.unusablePenaltyTime);
+  setText(contest.mainGroup, event.ref[feed_ref::kMainGroup].text, "the contest's main group");
 }
 
-void FeedTables::apply(const FeedEvent& event) {
+// The numbers of the ids of an event's list, as references into `table`.
+template <class Record>
+std::vector<uint32_t> FeedTables::references(FeedCollectionTable<Record>& table, ListIds list) {
+  std::vector<uint32_t> numbers;
+  const auto size = static_cast<size_t>(list.second - list.first);
+  if (size == 0) return numbers;
+  budget_.take(size * sizeof(uint32_t), "the feed's lists");
+  numbers.reserve(size);
+  for (const std::string_view* id = list.first; id != list.second; ++id) {
+    numbers.push_back(number(table, feedId(*id)));
+  }
+  return numbers;
+}
+
+void FeedTables::apply(const FeedBatch& batch) {
+  size_t next = 0;
+  for (size_t i = 0; i < batch.events.size(); ++i) {
+    apply(batch.events[i], batch.lists.empty() ? ListIds{nullptr, nullptr}
+                                               : batch.listOf(static_cast<uint32_t>(i), &next));
+  }
+}
+
+void FeedTables::apply(const FeedEvent& event, ListIds list) {
   if (events_ != UINT32_MAX) ++events_;
   if (event.action == FeedAction::kClear) {
     switch (event.collection) {
@@ -145,6 +168,18 @@ void FeedTables::apply(const FeedEvent& event) {
         break;
       case FeedCollection::kJudgements:
         ++judgements.generation;
+        break;
+      case FeedCollection::kGroups:
+        ++groups.generation;
+        break;
+      case FeedCollection::kOrganizations:
+        ++organizations.generation;
+        break;
+      case FeedCollection::kAwards:
+        ++awards.generation;
+        break;
+      case FeedCollection::kState:
+        state = FeedState{};
         break;
     }
     return;
@@ -172,6 +207,18 @@ void FeedTables::apply(const FeedEvent& event) {
         break;
       case FeedCollection::kJudgements:
         remove(judgements);
+        break;
+      case FeedCollection::kGroups:
+        remove(groups);
+        break;
+      case FeedCollection::kOrganizations:
+        remove(organizations);
+        break;
+      case FeedCollection::kAwards:
+        remove(awards);
+        break;
+      case FeedCollection::kState:
+        state = FeedState{};
         break;
     }
     return;
@@ -202,6 +249,45 @@ void FeedTables::apply(const FeedEvent& event) {
       team.generation = teams.generation;
       team.hidden = (event.flags & feed_flag::kHidden) != 0;
       setText(team.name, field[feed_field::kName], "the teams' names");
+      // Its organisation and groups are numbered in tables of their own: the team's record
+      // stays where it is.
+      team.organization = reference(organizations, event.ref[feed_ref::kOrganization]);
+      team.groups = references(groups, list);
+      break;
+    }
+    case FeedCollection::kGroups: {
+      FeedGroup& group = groups.records[number(groups, event.id)];
+      group.generation = groups.generation;
+      group.hidden = (event.flags & feed_flag::kHidden) != 0;
+      setText(group.name, given(field[feed_field::kName]) ? field[feed_field::kName] : event.id.text,
+              "the groups' names");
+      break;
+    }
+    case FeedCollection::kOrganizations: {
+      FeedOrganization& organization = organizations.records[number(organizations, event.id)];
+      organization.generation = organizations.generation;
+      setText(organization.name, field[feed_field::kName], "the organizations' names");
+      setText(organization.formalName, field[feed_field::kFormalName], "the organizations' names");
+      setText(organization.country, field[feed_field::kCountry], "the organizations' names");
+      break;
+    }
+    case FeedCollection::kAwards: {
+      const uint32_t n = number(awards, event.id);
+      std::vector<uint32_t> winners = references(teams, list);
+      FeedAward& award = awards.records[n];
+      award.generation = awards.generation;
+      setText(award.citation, field[feed_field::kCitation], "the awards' citations");
+      award.teams = std::move(winners);
+      break;
+    }
+    case FeedCollection::kState: {
+      state.present = true;
+      setText(state.started, field[feed_field::kStarted], "the contest's state");
+      setText(state.frozen, field[feed_field::kFrozen], "the contest's state");
+      setText(state.ended, field[feed_field::kEnded], "the contest's state");
+      setText(state.thawed, field[feed_field::kThawed], "the contest's state");
+      setText(state.finalized, event.ref[feed_ref::kFinalized].text, "the contest's state");
+      setText(state.endOfUpdates, event.ref[feed_ref::kEndOfUpdates].text, "the contest's state");
       break;
     }
     case FeedCollection::kJudgementTypes: {
