@@ -170,26 +170,6 @@ void takeProgress(Contest& contest, const FeedTables& tables, uint64_t unjudged)
   }
 }
 
-// The verdict of each submission: its last current judgement that has a type.
-std::vector<uint32_t> judgedTypes(const FeedTables& tables, MemoryBudget& budget) {
-  const std::size_t submissions = tables.submissions.records.size();
-  budget.check(submissions * 2 * sizeof(uint32_t), "the verdicts of the submissions");
-  std::vector<uint32_t> type(submissions, FeedIdTable::kNone);
-  std::vector<uint32_t> order(submissions, 0);
-  const auto& judgements = tables.judgements;
-  for (uint32_t n = 0; n < judgements.records.size(); ++n) {
-    const FeedJudgement& judgement = judgements.records[n];
-    if (!judgements.present(n) || !judgement.current || judgement.type == FeedIdTable::kNone ||
-        judgement.submission == FeedIdTable::kNone ||
-        judgement.order < order[judgement.submission]) {
-      continue;
-    }
-    type[judgement.submission] = judgement.type;
-    order[judgement.submission] = judgement.order;
-  }
-  return type;
-}
-
 }  // namespace
 
 LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary,
@@ -246,7 +226,10 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
   }
   const uint32_t pending = static_cast<uint32_t>(contest.verdicts.size());
 
-  std::vector<uint32_t> verdictOf = judgedTypes(tables, budget);
+  budget.check(tables.submissions.records.size() * sizeof(uint32_t),
+               "the verdicts of the submissions");
+  std::vector<uint32_t> verdictOf(tables.submissions.records.size());
+  for (uint32_t n = 0; n < verdictOf.size(); ++n) verdictOf[n] = tables.verdictOf(n);
   // Neither the judgements nor the submissions' ids are needed any more: their memory goes
   // back before the runs take theirs.
   tables.judgements = FeedCollectionTable<FeedJudgement>();

@@ -147,8 +147,70 @@ void FeedTables::apply(const FeedBatch& batch) {
   }
 }
 
+FeedTables::Changes FeedTables::takeChanges() {
+  for (const uint32_t submission : changes_.submissions) touched_[submission] = 0;
+  Changes taken = std::move(changes_);
+  changes_ = Changes{};
+  return taken;
+}
+
+void FeedTables::touch(uint32_t submission) {
+  if (submission == FeedIdTable::kNone) return;
+  if (submission >= touched_.size()) touched_.resize(std::max<size_t>(submission + 1, 2 * touched_.size()), 0);
+  if (touched_[submission] != 0) return;
+  touched_[submission] = 1;
+  changes_.submissions.push_back(submission);
+}
+
+uint32_t FeedTables::verdictOf(uint32_t submission) const {
+  const uint32_t judgement = submissions.records[submission].verdict;
+  return judgement == FeedIdTable::kNone ? FeedIdTable::kNone : judgements.records[judgement].type;
+}
+
+// A judgement set or changed: it gives its submission's verdict when it is current and has a
+// type (it is the one set last); one that gave it and no longer does leaves the submission
+// to be looked at anew.
+void FeedTables::judge(uint32_t submission, uint32_t judgement) {
+  if (submission == FeedIdTable::kNone) return;
+  FeedSubmission& record = submissions.records[submission];
+  const FeedJudgement& given = judgements.records[judgement];
+  if (judgements.present(judgement) && given.current && given.type != FeedIdTable::kNone) {
+    record.verdict = judgement;
+  } else if (record.verdict == judgement) {
+    rejudge(submission);
+  }
+  touch(submission);
+}
+
+// The submission's verdict from all its judgements, as when the one that gave it is gone:
+// rare (a rejudgement taken back, a judgement removed), so a look over every judgement.
+void FeedTables::rejudge(uint32_t submission) {
+  uint32_t best = FeedIdTable::kNone;
+  for (uint32_t n = 0; n < judgements.records.size(); ++n) {
+    const FeedJudgement& judgement = judgements.records[n];
+    if (judgement.submission != submission || !judgements.present(n) || !judgement.current ||
+        judgement.type == FeedIdTable::kNone) {
+      continue;
+    }
+    if (best == FeedIdTable::kNone || judgement.order >= judgements.records[best].order) best = n;
+  }
+  submissions.records[submission].verdict = best;
+}
+
 void FeedTables::apply(const FeedEvent& event, ListIds list) {
   if (events_ != UINT32_MAX) ++events_;
+  switch (event.collection) {
+    case FeedCollection::kSubmissions:
+    case FeedCollection::kJudgements:
+      if (event.action == FeedAction::kClear) changes_.structure = true;
+      break;
+    case FeedCollection::kAwards:
+    case FeedCollection::kState:
+      changes_.told = true;
+      break;
+    default:
+      changes_.structure = true;
+  }
   if (event.action == FeedAction::kClear) {
     switch (event.collection) {
       case FeedCollection::kContest:
@@ -168,6 +230,8 @@ void FeedTables::apply(const FeedEvent& event, ListIds list) {
         break;
       case FeedCollection::kJudgements:
         ++judgements.generation;
+        // A whole new collection follows: every verdict comes with it again.
+        for (FeedSubmission& submission : submissions.records) submission.verdict = FeedIdTable::kNone;
         break;
       case FeedCollection::kGroups:
         ++groups.generation;
@@ -188,6 +252,7 @@ void FeedTables::apply(const FeedEvent& event, ListIds list) {
     auto remove = [&](auto& table) {
       const uint32_t n = table.ids.find(event.id);
       if (n != FeedIdTable::kNone && n < table.records.size()) table.records[n].generation = 0;
+      return n != FeedIdTable::kNone && n < table.records.size() ? n : FeedIdTable::kNone;
     };
     switch (event.collection) {
       case FeedCollection::kContest:
@@ -203,11 +268,13 @@ void FeedTables::apply(const FeedEvent& event, ListIds list) {
         remove(judgementTypes);
         break;
       case FeedCollection::kSubmissions:
-        remove(submissions);
+        touch(remove(submissions));
         break;
-      case FeedCollection::kJudgements:
-        remove(judgements);
+      case FeedCollection::kJudgements: {
+        const uint32_t n = remove(judgements);
+        if (n != FeedIdTable::kNone) judge(judgements.records[n].submission, n);
         break;
+      }
       case FeedCollection::kGroups:
         remove(groups);
         break;
@@ -308,6 +375,7 @@ void FeedTables::apply(const FeedEvent& event, ListIds list) {
       submission.timeKnown = (event.flags & feed_flag::kTimeKnown) != 0;
       submission.time = event.time;
       if (submission.firstSeen == 0) submission.firstSeen = ++submissionsSet_;
+      touch(n);
       break;
     }
     case FeedCollection::kJudgements: {
@@ -315,11 +383,19 @@ void FeedTables::apply(const FeedEvent& event, ListIds list) {
       const uint32_t submission = reference(submissions, event.ref[feed_ref::kSubmission]);
       const uint32_t type = reference(judgementTypes, event.ref[feed_ref::kJudgementType]);
       FeedJudgement& judgement = judgements.records[n];
+      const uint32_t before = judgement.submission;
       judgement.generation = judgements.generation;
       judgement.submission = submission;
       judgement.type = type;
       judgement.order = events_;
       judgement.current = (event.flags & feed_flag::kNotCurrent) == 0;
+      // Moved to another submission: the one it judged before is looked at anew.
+      if (before != submission && before != FeedIdTable::kNone &&
+          submissions.records[before].verdict == n) {
+        rejudge(before);
+        touch(before);
+      }
+      judge(submission, n);
       break;
     }
   }

@@ -84,6 +84,9 @@ struct FeedSubmission {
   int32_t time = 0;                       // whole seconds, when timeKnown
   bool timeKnown = false;
   uint32_t firstSeen = 0;  // 1 for the first submission set, and so on; 0 while never set
+  // The judgement that gives its verdict: its last current one with a type (the one set
+  // last among them); kNone while it has none.
+  uint32_t verdict = FeedIdTable::kNone;
 };
 
 struct FeedJudgement {
@@ -136,6 +139,20 @@ class FeedTables {
 
   uint32_t submissionsSet() const { return submissionsSet_; }
 
+  // The judgement type a submission's verdict is, kNone while it has no judgement with one.
+  uint32_t verdictOf(uint32_t submission) const;
+
+  // What changed since the last call, for a contest kept up to date as the feed comes: the
+  // objects the board is made of (the contest, problems, teams, judgement types, groups,
+  // organisations: the contest is then made anew), what is told of it (awards, state), and
+  // the submissions whose runs changed (set, removed, or judged anew), each once.
+  struct Changes {
+    bool structure = false;
+    bool told = false;
+    std::vector<uint32_t> submissions;
+  };
+  Changes takeChanges();
+
  private:
   template <class Record>
   uint32_t number(FeedCollectionTable<Record>& table, const FeedId& id);
@@ -149,6 +166,11 @@ class FeedTables {
   MemoryBudget& budget_;
   uint32_t events_ = 0;
   uint32_t submissionsSet_ = 0;
+  void touch(uint32_t submission);
+  void judge(uint32_t submission, uint32_t judgement);
+  void rejudge(uint32_t submission);
+  Changes changes_;
+  std::vector<uint8_t> touched_;  // by submission: in changes_.submissions
 };
 
 #endif  // STANDINGS_INPUT_FEED_TABLES_H_
