@@ -47,7 +47,7 @@ void takeProblems(Contest& contest, FeedTables& tables, std::vector<int32_t>& co
   column.assign(tables.problems.records.size(), -1);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     column[shown[i]] = static_cast<int32_t>(i);
-    contest.problemLabels.push_back(std::move(tables.problems.records[shown[i]].label));
+    contest.problemLabels.push_back(tables.problems.records[shown[i]].label);
     contest.problemIds.push_back(tables.problems.ids.id(shown[i]));
   }
   contest.problemCount = static_cast<int32_t>(shown.size());
@@ -60,7 +60,7 @@ std::vector<int32_t> takeGroups(Contest& contest, FeedTables& tables) {
     if (!tables.groups.present(n)) continue;
     FeedGroup& group = tables.groups.records[n];
     place[n] = static_cast<int32_t>(contest.groups.size());
-    contest.groups.push_back(TeamGroup{tables.groups.ids.id(n), std::move(group.name), group.hidden});
+    contest.groups.push_back(TeamGroup{tables.groups.ids.id(n), group.name, group.hidden});
   }
   return place;
 }
@@ -72,9 +72,8 @@ std::vector<int32_t> takeOrganizations(Contest& contest, FeedTables& tables) {
     FeedOrganization& organization = tables.organizations.records[n];
     place[n] = static_cast<int32_t>(contest.organizations.size());
     contest.organizations.push_back(Organization{tables.organizations.ids.id(n),
-                                                 std::move(organization.name),
-                                                 std::move(organization.formalName),
-                                                 std::move(organization.country)});
+                                                 organization.name, organization.formalName,
+                                                 organization.country});
   }
   return place;
 }
@@ -118,7 +117,7 @@ std::vector<int32_t> takeTeams(Contest& contest, FeedTables& tables, MemoryBudge
     FeedTeam& team = tables.teams.records[n];
     place[n] = static_cast<int32_t>(contest.teams.size());
     contest.teams.push_back(
-        Team{std::move(team.name), static_cast<int32_t>(n), tables.teams.ids.id(n)});
+        Team{team.name, static_cast<int32_t>(n), tables.teams.ids.id(n)});
     if (!described) continue;
     contest.teamOrganization.push_back(
         team.organization < organizationPlace.size() ? organizationPlace[team.organization] : -1);
@@ -133,12 +132,16 @@ std::vector<int32_t> takeTeams(Contest& contest, FeedTables& tables, MemoryBudge
   return place;
 }
 
+}  // namespace
+
 // The feed's own awards, their teams as places on the board (those off it left out).
-void takeAwards(Contest& contest, FeedTables& tables, const std::vector<int32_t>& teamPlace) {
+void takeAwards(Contest& contest, const FeedTables& tables,
+                const std::vector<int32_t>& teamPlace) {
+  contest.awards.clear();
   for (uint32_t n = 0; n < tables.awards.records.size(); ++n) {
     if (!tables.awards.present(n)) continue;
-    FeedAward& award = tables.awards.records[n];
-    ContestAward taken{tables.awards.ids.id(n), std::move(award.citation), {}};
+    const FeedAward& award = tables.awards.records[n];
+    ContestAward taken{tables.awards.ids.id(n), award.citation, {}};
     for (const uint32_t team : award.teams) {
       if (team < teamPlace.size() && teamPlace[team] >= 0) {
         taken.teams.push_back(static_cast<uint32_t>(teamPlace[team]));
@@ -151,6 +154,7 @@ void takeAwards(Contest& contest, FeedTables& tables, const std::vector<int32_t>
 // How far the feed reaches: its state, and its latest submission.
 void takeProgress(Contest& contest, const FeedTables& tables, uint64_t unjudged) {
   ContestProgress& progress = contest.progress;
+  progress = ContestProgress{};
   progress.known = true;
   progress.pending = unjudged;
   for (const Run& run : contest.runs) progress.reached = std::max(progress.reached, run.time);
@@ -170,10 +174,9 @@ void takeProgress(Contest& contest, const FeedTables& tables, uint64_t unjudged)
   }
 }
 
-}  // namespace
-
 LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary,
-                              const std::string& name, MemoryBudget& budget) {
+                              const std::string& name, MemoryBudget& budget,
+                              FeedContestKept* kept) {
   if (!tables.contest.present) throw LoadError(LoadError::Kind::kNotAContest, name, "not a contest feed: no contest object");
   LoadedContest loaded;
   Contest& contest = loaded.contest;
@@ -181,7 +184,7 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
   contest.reportsTests = false;
   const FeedContestInfo& info = tables.contest;
   LoadReport& report = loaded.report;
-  contest.contestName = std::move(tables.contest.title);
+  contest.contestName = tables.contest.title;
   contest.contestDuration = info.duration.value_or(0);
   contest.penaltyMinutes = info.penaltyMinutes.value_or(kDefaultPenaltyMinutes);
   if (!info.unusablePenaltyTime.empty()) {
@@ -230,10 +233,12 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
                "the verdicts of the submissions");
   std::vector<uint32_t> verdictOf(tables.submissions.records.size());
   for (uint32_t n = 0; n < verdictOf.size(); ++n) verdictOf[n] = tables.verdictOf(n);
-  // Neither the judgements nor the submissions' ids are needed any more: their memory goes
-  // back before the runs take theirs.
-  tables.judgements = FeedCollectionTable<FeedJudgement>();
-  tables.submissions.ids = FeedIdTable();
+  // Neither the judgements nor the submissions' ids are needed any more, unless the tables
+  // go on: their memory goes back before the runs take theirs.
+  if (kept == nullptr) {
+    tables.judgements = FeedCollectionTable<FeedJudgement>();
+    tables.submissions.ids = FeedIdTable();
+  }
 
   // The runs in the order of their times, ties in the order the submissions first came.
   const auto& submissions = tables.submissions;
@@ -263,6 +268,11 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
 
   uint64_t unjudged = 0;
   contest.runs.reserve(keys.size());
+  if (kept != nullptr) {
+    kept->runOf.assign(submissions.records.size(), -1);
+    kept->column = column;
+    kept->teamPlace = teamPlace;
+  }
   for (const uint64_t key : keys) {
     const uint32_t n = byArrival[static_cast<uint32_t>(key)];
     const FeedSubmission& submission = submissions.records[n];
@@ -272,10 +282,12 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
     run.problem = submission.problem == FeedIdTable::kNone ? -1 : column[submission.problem];
     run.verdict = verdictOf[n] == FeedIdTable::kNone ? pending : verdictOf[n];
     if (run.verdict == pending) ++unjudged;
+    if (kept != nullptr) kept->runOf[n] = static_cast<int64_t>(contest.runs.size());
     contest.runs.push_back(run);
   }
-  // A submission without a judgement: its outcome is not known yet.
-  if (unjudged != 0) contest.verdicts.push_back(Verdict{"", false, false, true});
+  // A submission without a judgement: its outcome is not known yet. A contest that goes on
+  // has the verdict from the start, for the submissions to come.
+  if (unjudged != 0 || kept != nullptr) contest.verdicts.push_back(Verdict{"", false, false, true});
   takeProgress(contest, tables, unjudged);
 
   if (summary.readFailed) {
