@@ -93,8 +93,8 @@ void LiveFeed::take(std::string& pending, bool last) {
   }
   if (!last) ++cut;  // the line feed goes with its line
   if (cut == 0 || cut > pending.size()) return;
-  std::vector<char> block(cut + kPadding, '\0');
-  std::memcpy(block.data(), pending.data(), cut);
+  std::vector<char> block(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(cut));
+  block.resize(cut + kPadding, '\0');
   pending.erase(0, cut);
   char* begin = block.data();
   char* end = begin + cut;
