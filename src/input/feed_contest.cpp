@@ -163,8 +163,9 @@ void takeProgress(Contest& contest, const FeedTables& tables, uint64_t unjudged)
   progress.finalized = !state.finalized.empty();
   progress.ended = !state.ended.empty() || progress.finalized;
   progress.thawed = !state.thawed.empty();
-  if (state.frozen.empty()) return;
   const std::optional<int64_t> started = parseAbsoluteTime(state.started);
+  progress.startedAt = started;
+  if (state.frozen.empty()) return;
   const std::optional<int64_t> frozen = parseAbsoluteTime(state.frozen);
   if (started && frozen) {
     progress.frozenAt =

@@ -104,8 +104,9 @@ const Standings& StandingsEngine::at(int32_t cursor) {
   }
   const int32_t lastTime =
       standings_.lastSubmit.present ? contest_.runs[standings_.lastSubmit.run].time : 0;
-  standings_.shownMinute =
-      applied == contest_.runs.size() ? lengthMinutes(contest_) : runMinute(lastTime);
+  standings_.shownMinute = applied == contest_.runs.size() && !stillRunning_
+                               ? lengthMinutes(contest_)
+                               : runMinute(lastTime);
   sortAndRank();
   return standings_;
 }
