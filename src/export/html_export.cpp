@@ -8,6 +8,7 @@
 #include "export/export_texts.h"
 #include "export/markup_text.h"
 #include "export/output_chunks.h"
+#include "export/row_loop.h"
 
 namespace {
 
@@ -31,41 +32,45 @@ constexpr std::string_view kStyle =
     ".legend span:first-child{margin-left:0}\n"
     "@media (max-width:600px){body{margin:.5rem}th,td{padding:.25rem .3rem}}\n";
 
-// A cell of the table, built in place: a large contest has millions of them.
-class HtmlCell {
- public:
-  HtmlCell(const Cell& cell, bool first) {
-    if (cell.acceptMinute == -1) {
-      put("<td></td>");
-      return;
-    }
-    if (cell.solved != 1) {
-      put("<td class=\"no\">");
-    } else {
-      if (first) {
-        put("<td class=\"ok first\" title=\"first to solve, minute ");
-      } else {
-        put("<td class=\"ok\" title=\"minute ");
-      }
-      length_ = static_cast<size_t>(
-          std::to_chars(text_ + length_, text_ + sizeof text_, cell.acceptMinute).ptr - text_);
-      put("\">");
-    }
-    const CellText shown(cell);
-    std::memcpy(text_ + length_, shown.view().data(), shown.view().size());
-    length_ += shown.view().size();
-    put("</td>");
-  }
-  std::string_view view() const { return std::string_view(text_, length_); }
+template <size_t N>
+char* put(char* at, const char (&literal)[N]) {
+  std::memcpy(at, literal, N - 1);
+  return at + N - 1;
+}
 
- private:
-  template <size_t N>
-  void put(const char (&literal)[N]) {
-    std::memcpy(text_ + length_, literal, N - 1);
-    length_ += N - 1;
+// A row of the table: the rank and the team, a cell per problem, the totals.
+struct HtmlRows {
+  // The longest cell, with a minute and a count of eleven characters each, is 81.
+  size_t longestCell() const { return 96; }
+
+  void beginRow(std::string& text, const BoardRow& row) {
+    text.append("<tr><td class=\"rank\">");
+    appendNumber(text, row.row.rank);
+    text.append("</td><td class=\"team\">");
+    appendMarkupText(text, row.team.name);
+    text.append("</td>");
   }
-  char text_[96];  // the longest cell, with a minute and a count of eleven characters, is 81
-  size_t length_ = 0;
+  char* cell(char* at, const BoardCell& entry) {
+    const Cell& cell = entry.cell;
+    if (cell.acceptMinute == -1) return put(at, "<td></td>");
+    if (cell.solved != 1) {
+      at = put(at, "<td class=\"no\">");
+    } else {
+      at = entry.firstToSolve ? put(at, "<td class=\"ok first\" title=\"first to solve, minute ")
+                              : put(at, "<td class=\"ok\" title=\"minute ");
+      at = std::to_chars(at, at + 11, cell.acceptMinute).ptr;
+      at = put(at, "\">");
+    }
+    at = putText(at, CellText(cell).view());
+    return put(at, "</td>");
+  }
+  void endRow(std::string& text, const BoardRow& row) {
+    text.append("<td class=\"num\">");
+    appendNumber(text, row.row.solvedCount);
+    text.append("</td><td class=\"num\">");
+    appendNumber(text, row.row.penalty);
+    text.append("</td></tr>\n");
+  }
 };
 
 }  // namespace
@@ -95,27 +100,9 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
     text.append("</th>");
   }
   text.append("<th>Solved</th><th>Penalty</th></tr></thead>\n<tbody>\n");
-  for (size_t i = 0; i < standings.rows.size(); ++i) {
-    prefetchRowAhead(contest, standings, i);
-    const StandingsRow& row = standings.rows[i];
-    if (!chunks.good()) return;
-    text.append("<tr><td class=\"rank\">");
-    appendNumber(text, row.rank);
-    text.append("</td><td class=\"team\">");
-    appendMarkupText(text, contest.teams[row.team].name);
-    text.append("</td>");
-    const Cell* cells = standings.cellsOf(row.team);
-    for (size_t p = 0; p < problems; ++p) {
-      text.append(
-          HtmlCell(cells[p], firstToSolve(standings, row.team, static_cast<int32_t>(p))).view());
-    }
-    text.append("<td class=\"num\">");
-    appendNumber(text, row.solvedCount);
-    text.append("</td><td class=\"num\">");
-    appendNumber(text, row.penalty);
-    text.append("</td></tr>\n");
-    chunks.lineDone();
-  }
+  HtmlRows rows;
+  writeRows(contest, standings, rows, chunks);
+  if (!chunks.good()) return;
   text.append(
       "</tbody>\n</table>\n</div>\n<p class=\"legend\"><span class=\"ok\">+2</span>solved, "
       "after 2 rejected runs <span class=\"ok first\">+</span>the first to solve the problem "
