@@ -409,7 +409,7 @@ TEST(BoardFrame, MoveMarksAfterAStepThatMovesSeveralRowsAndAfterOneThatMovesNone
                                          {300, "WA", 2, 1},
                                          {400, "CE", 3, 1}},
                                         18000));
-  MoveMarks marks;
+  BoardMarker marker;
   struct Case {
     int32_t cursor;
     std::vector<std::string> rows;  // each row from the name on, trailing spaces dropped
@@ -428,16 +428,15 @@ TEST(BoardFrame, MoveMarksAfterAStepThatMovesSeveralRowsAndAfterOneThatMovesNone
       {6, {"1 Team 4", "2 Team 1", "3 Team 2", "4 Team 3"}, "Team 2"},
       {7, {"1 Team 4", "2 Team 1", "3 Team 2", "4 Team 3"}, "Team 3"},  // not counted, but seen
   };
-  replayed.engine.at(0);
+  marker.start(replayed.contest, replayed.engine.at(0), -1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor);
-    const std::vector<int32_t> before = ranksByTeam(replayed.engine.standings());
     const Standings& standings = replayed.engine.at(c.cursor);
-    marks.step(before, ranksByTeam(standings));
+    marker.step(replayed.contest, standings,
+                teamOfLastRun(replayed.contest, standings, c.cursor));
     BoardFrameRequest request;
     request.window = Window{30, 100};
-    request.moves = &marks.moves();
-    request.boldTeam = teamOfLastRun(replayed.contest, standings, c.cursor);
+    request.marks = &marker.marks();
     const std::vector<ScreenLine> frame = boardFrame(replayed.contest, standings, request, kUtf8);
     for (size_t row = 0; row < 4; ++row) {
       const ScreenLine& line = frame[6 + row];
@@ -456,13 +455,12 @@ TEST(BoardFrame, MoveMarksAfterAStepThatMovesSeveralRowsAndAfterOneThatMovesNone
     }
   }
   // Without UTF-8 the arrows are ^ and v.
-  replayed.engine.at(3);
-  const std::vector<int32_t> before = ranksByTeam(replayed.engine.standings());
+  marker.step(replayed.contest, replayed.engine.at(3), -1);
   const Standings& standings = replayed.engine.at(5);
-  marks.step(before, ranksByTeam(standings));
+  marker.step(replayed.contest, standings, -1);
   BoardFrameRequest request;
   request.window = Window{30, 100};
-  request.moves = &marks.moves();
+  request.marks = &marker.marks();
   const std::vector<ScreenLine> frame = boardFrame(replayed.contest, standings, request, kBytes);
   EXPECT_EQ(textOf(frame[6]).substr(4 + 22 + 1 + 8 + 11), " ^3");
   EXPECT_EQ(textOf(frame[7]).substr(4 + 22 + 1 + 8 + 11), " v1");

@@ -85,11 +85,10 @@ class Replay {
   Window window_;
   Clock::time_point nextBeat_;
   std::string notice_;  // shown until the first key
-  MoveMarks marks_;
-  // In the view, the ranks by team of the board made last: what the next one's marks are
-  // measured from. A ceremony moves its board as the key comes, so they cannot be taken
-  // from the board before the next one is made.
-  std::vector<int32_t> ranks_;
+  // In the view, the marks of the board made last, and what the next one's are measured
+  // from. A ceremony moves its board as the key comes, so they cannot be taken from the
+  // board before the next one is made.
+  BoardMarker marker_;
 };
 
 ViewLimits Replay::limits() const {
@@ -174,15 +173,14 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
 void Replay::settle(bool beat) {
   position_.settle();
   if (!console_.fullScreen()) return;
-  std::vector<int32_t> after = ranksByTeam(position_.standings());
+  const Standings& board = position_.standings();
   if (beat) {
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
-    marks_.beat(ranks_, after, now.count(), kMarkHoldMs);
+    marker_.beat(contest_, board, position_.boldTeam(), now.count(), kMarkHoldMs);
   } else {
-    marks_.step(ranks_, after);
+    marker_.step(contest_, board, position_.boldTeam());
   }
-  ranks_ = std::move(after);
 }
 
 int Replay::msUntilBeat() const {
@@ -216,8 +214,7 @@ void Replay::draw() {
   request.rowOffset = view_.offset;
   request.firstProblem = view_.firstProblem;
   request.nameColumns = nameColumns_;
-  request.moves = &marks_.moves();
-  request.boldTeam = position_.boldTeam();
+  request.marks = &marker_.marks();
   request.clock = position_.clock();
   request.hint = view_.playing ? playHint(view_) : notice_;
   request.summaryLines = layout.summaryLines;
@@ -235,7 +232,7 @@ void Replay::draw() {
 void Replay::run(std::string_view follow) {
   if (console_.fullScreen()) {
     finder_.follow(follow, contest_, position_.standings());
-    ranks_ = ranksByTeam(position_.standings());
+    marker_.start(contest_, position_.standings(), position_.boldTeam());
   }
   // The first screen shows the state exactly as loaded: nothing is recomputed before it.
   draw();

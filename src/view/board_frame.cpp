@@ -21,8 +21,9 @@ std::vector<ScreenLine> boardFrame(const Contest& contest, const Standings& stan
                            request.firstProblem);
   board.windowColumns = window.columns;
   board.utf8 = charset.utf8();
-  board.moves = request.moves;
-  board.boldTeam = request.boldTeam;
+  BoardMarks ownMarks;
+  if (request.marks == nullptr) ownMarks = markBoard(contest, std::vector<int32_t>(), standings, -1);
+  board.marks = request.marks != nullptr ? request.marks : &ownMarks;
   board.clock = request.clock;
 
   const RowRange rows = frameRows(window, contest.teams.size(), request.rowOffset);

@@ -14,6 +14,7 @@
 #include "contest/contest.h"
 #include "standings/standings.h"
 #include "view/board_columns.h"
+#include "view/board_marks.h"
 #include "text/charset.h"
 #include "text/frame.h"
 #include "view/standings_screen.h"
@@ -23,8 +24,9 @@ struct BoardFrameRequest {
   size_t rowOffset = 0;     // the first team row, held within the last page
   size_t firstProblem = 0;  // the first problem column, held within the last page of them
   size_t nameColumns = 22;  // alignedNameColumns
-  const std::vector<int32_t>* moves = nullptr;  // MoveMarks::moves; null: none
-  int64_t boldTeam = -1;                        // teamOfLastRun
+  // What the board marks (BoardMarker::marks); null: the board's own marks, nobody moved
+  // and no name in bold.
+  const BoardMarks* marks = nullptr;
   std::vector<std::string> clock;               // BoardView::clock
   std::string hint;                             // in the credit line's free space (putHint)
   const SummaryLine* summaryLines = nullptr;    // ScreenLayout::summaryLines

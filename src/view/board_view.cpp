@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "view/board_marks.h"
 #include "view/board_texts.h"
 #include "text/text_format.h"
 
@@ -25,16 +24,6 @@ size_t ownColumns(std::string_view text) {
   size_t columns = 0;
   for (const char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   return columns;
-}
-
-const Cell& cellAt(const Standings& standings, uint32_t team, size_t problem) {
-  return standings.cellsOf(team)[problem];
-}
-
-bool firstToSolve(const Standings& standings, uint32_t team, size_t problem) {
-  if (problem >= standings.firstSolves.size()) return false;
-  const FirstSolve& first = standings.firstSolves[problem];
-  return first.present && first.team == team;
 }
 
 // A first solve: the separating space as it is, the rest of the cell's columns (its text
@@ -83,7 +72,8 @@ void writeBoardRow(const Contest& contest, const Standings& standings, const Sta
                    const BoardView& view, ScreenStream& out) {
   const BoardColumns& columns = view.columns;
   out << width(static_cast<int64_t>(columns.rankColumns)) << row.rank << " ";
-  const bool bold = view.boldTeam >= 0 && static_cast<uint64_t>(view.boldTeam) == row.team;
+  const BoardMarks& marks = *view.marks;
+  const bool bold = marks.lastTeam >= 0 && static_cast<uint64_t>(marks.lastTeam) == row.team;
   if (bold) out.setColour(Colour::kBold);
   out << fitted(contest.teams[row.team].name, columns.nameColumns);
   if (bold) out.setColour(Colour::kGrey);
@@ -91,8 +81,8 @@ void writeBoardRow(const Contest& contest, const Standings& standings, const Sta
   if (columns.moreBefore) out << " ";
   static const CellTexts kCellTexts;
   for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
-    const Cell& cell = cellAt(standings, row.team, p);
-    if (cell.solved == 1 && cell.pending == 0 && firstToSolve(standings, row.team, p)) {
+    const Cell& cell = standings.cellsOf(row.team)[p];
+    if (p < marks.firstSolver.size() && marks.firstSolver[p] == int64_t{row.team}) {
       writeFirstSolveCell(cell, out);
     } else {
       writeCell(cell, kCellTexts, out);
@@ -100,8 +90,8 @@ void writeBoardRow(const Contest& contest, const Standings& standings, const Sta
   }
   if (columns.moreAfter) out << " ";
   out << width(5) << row.solvedCount << width(6) << row.penalty;
-  if (columns.moveColumns != 0 && view.moves != nullptr && row.team < view.moves->size()) {
-    writeMove((*view.moves)[row.team], view.utf8, out);
+  if (columns.moveColumns != 0 && row.team < marks.moves.size()) {
+    writeMove(marks.moves[row.team], view.utf8, out);
   }
   out << newline;
 }
@@ -110,7 +100,7 @@ void writeBoardFooter(const Contest& contest, const Standings& standings, const 
                       ScreenStream& out) {
   const BoardColumns& columns = view.columns;
   if (columns.problems != 0) {
-    const std::vector<int32_t> solved = solvedCounts(standings);
+    const std::vector<int32_t>& solved = view.marks->solved;
     spaces(columns.rankColumns + 1, out);
     out << setYellow;
     if (columns.nameColumns >= kSolvedLabel.size()) {

@@ -313,10 +313,9 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   request.rowOffset = seed % 97;
   request.firstProblem = seed % 31;
   request.nameColumns = nameColumns;
-  MoveMarks marks;
-  marks.step(std::vector<int32_t>(contest.teams.size(), 1), ranksByTeam(standings));
-  request.moves = &marks.moves();
-  request.boldTeam = teamOfLastRun(contest, standings, standings.cursor);
+  const BoardMarks marks = markBoard(contest, std::vector<int32_t>(contest.teams.size(), 1),
+                                     standings, teamOfLastRun(contest, standings, standings.cursor));
+  request.marks = &marks;
   request.clock = replayClock(standings.cursor, contest.runs.size());
   std::vector<ScreenLine> board = boardFrame(contest, standings, request, localeCharset());
   if (seed % 5 == 0) overlayKeyHelp(board, window, localeCharset());
