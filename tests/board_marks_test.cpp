@@ -20,8 +20,11 @@ Standings boardOf(const Contest& contest, const std::vector<std::pair<uint32_t, 
 }
 
 const Contest kThree = buildContest({{1, "A"}, {2, "B"}, {3, "C"}}, 1, {});
+const Contest kFive = buildContest({{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "E"}}, 1, {});
 
-TEST(BoardMarker, AStepMarksHowFarEachTeamWent) {
+// A row goes down only when a team listed below it is now above it, and up only when it is
+// now above a team listed above it; by as many ranks as its rank changed.
+TEST(BoardMarker, AStepMarksTheTeamsThatPassedOrWerePassed) {
   using Rows = std::vector<std::pair<uint32_t, int32_t>>;
   struct Case {
     const char* name;
@@ -32,8 +35,16 @@ TEST(BoardMarker, AStepMarksHowFarEachTeamWent) {
   const Case cases[] = {
       {"nobody moves", {{0, 1}, {1, 2}, {2, 3}}, {{0, 1}, {1, 2}, {2, 3}}, {0, 0, 0}},
       {"the last to the top", {{0, 1}, {1, 2}, {2, 3}}, {{2, 1}, {0, 2}, {1, 3}}, {-1, -1, 2}},
-      {"a tie broken", {{0, 1}, {1, 1}, {2, 1}}, {{0, 1}, {1, 2}, {2, 2}}, {0, -1, -1}},
-      {"a tie made", {{0, 1}, {1, 2}, {2, 3}}, {{0, 1}, {1, 1}, {2, 3}}, {0, 1, 0}},
+      {"a team falls through", {{0, 1}, {1, 2}, {2, 3}}, {{1, 1}, {2, 2}, {0, 3}}, {-2, 1, 1}},
+      {"a tie broken in its own order", {{0, 1}, {1, 1}, {2, 1}}, {{0, 1}, {1, 2}, {2, 2}},
+       {0, 0, 0}},
+      {"a tie made", {{0, 1}, {1, 2}, {2, 3}}, {{0, 1}, {1, 1}, {2, 3}}, {0, 0, 0}},
+      {"a team falls back into the tie below it", {{0, 1}, {1, 2}, {2, 2}},
+       {{0, 1}, {1, 1}, {2, 1}}, {0, 0, 0}},
+      {"a team leaves its tie at the top, keeping its rank", {{0, 1}, {1, 1}, {2, 1}},
+       {{2, 1}, {0, 2}, {1, 2}}, {-1, -1, 0}},
+      {"a tie's rank number changes with nobody passing it", {{0, 1}, {1, 1}, {2, 1}},
+       {{0, 1}, {1, 2}, {2, 2}}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -44,10 +55,29 @@ TEST(BoardMarker, AStepMarksHowFarEachTeamWent) {
     EXPECT_EQ(marker.marks().moves, c.moves);
     EXPECT_EQ(marker.marks().lastTeam, 1);
   }
+  // A tie of four under a leader: its third team passes the leader. The two listed above it
+  // in the tie and the leader were passed; the one listed below it was not, though its rank
+  // changed as theirs did.
+  BoardMarker marker;
+  marker.start(kFive, boardOf(kFive, {{4, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}}), -1);
+  marker.step(kFive, boardOf(kFive, {{2, 1}, {4, 2}, {0, 3}, {1, 3}, {3, 3}}), 2);
+  EXPECT_EQ(marker.marks().moves, (std::vector<int32_t>{-1, -1, 1, 0, -1}));
+
   BoardMarker first;
   first.start(kThree, boardOf(kThree, {{0, 1}, {1, 2}, {2, 3}}), 2);
   EXPECT_TRUE(first.marks().moves.empty()) << "the first board of all";
   EXPECT_EQ(first.marks().lastTeam, 2);
+}
+
+// Twins (the same name and totals) may come out of a sort in either order: that is no pass.
+TEST(BoardMarker, TwinsSwappedAreNoMove) {
+  const Contest twins = buildContest({{1, "T"}, {2, "T"}, {3, "A"}}, 1, {});
+  BoardMarker marker;
+  marker.start(twins, boardOf(twins, {{2, 1}, {0, 2}, {1, 2}}), -1);
+  marker.step(twins, boardOf(twins, {{1, 1}, {0, 1}, {2, 3}}), -1);
+  EXPECT_EQ(marker.marks().moves, (std::vector<int32_t>{1, 1, -2}));
+  marker.step(twins, boardOf(twins, {{0, 1}, {1, 1}, {2, 3}}), -1);
+  EXPECT_EQ(marker.marks().moves, (std::vector<int32_t>{0, 0, 0}));
 }
 
 TEST(BoardMarker, WhilePlayingAMarkStaysItsTimeAndAddsUp) {

@@ -56,7 +56,7 @@ class Replay {
       : contest_(contest),
         position_(position),
         console_(console),
-        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0),
+        nameColumns_(console.fullScreen() ? boardNameColumns(contest, console.charset()) : 0),
         notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
 
   void run(std::string_view follow);
@@ -97,7 +97,7 @@ ViewLimits Replay::limits() const {
   limits.plays = console_.fullScreen() && console_.interactive();
   limits.teams = contest_.teams.size();
   limits.pageRows = pageRows(window_, limits.teams);
-  const BoardShape shape = boardShape(contest_, nameColumns_);
+  const BoardShape shape = boardShape(contest_, nameColumns_, &marker_.marks());
   limits.pageProblems = fitBoard(shape, window_.columns, view_.firstProblem).problems;
   limits.lastFirstProblem = lastFirstProblem(shape, window_.columns);
   return limits;

@@ -4,17 +4,9 @@
 
 namespace {
 
-// How far a team went from `before` to `after`: a rank falling is a move up.
-int32_t moved(const std::vector<int32_t>& before, const std::vector<int32_t>& after, size_t team) {
-  if (team >= before.size() || before[team] == 0 || after[team] == 0) return 0;
-  return static_cast<int32_t>(int64_t{before[team]} - int64_t{after[team]});
-}
-
-std::vector<int32_t> movesBetween(const std::vector<int32_t>& before,
-                                  const std::vector<int32_t>& after) {
-  std::vector<int32_t> moves(after.size(), 0);
-  for (size_t team = 0; team < after.size(); ++team) moves[team] = moved(before, after, team);
-  return moves;
+bool twins(const Contest& contest, const StandingsRow& a, const StandingsRow& b) {
+  return a.rank == b.rank && a.solvedCount == b.solvedCount && a.penalty == b.penalty &&
+         a.lastAccept == b.lastAccept && contest.teams[a.team].name == contest.teams[b.team].name;
 }
 
 // The display columns of a count after its sign.
@@ -55,18 +47,70 @@ void markCells(const Standings& board, BoardMarks& marks) {
 
 }  // namespace
 
-std::vector<int32_t> ranksByTeam(const Standings& standings) {
+BoardPositions positionsOf(const Contest& contest, const Standings& standings) {
+  const BulkVector<StandingsRow>& rows = standings.rows;
   uint32_t teams = 0;
-  for (const StandingsRow& row : standings.rows) teams = std::max(teams, row.team + 1);
-  std::vector<int32_t> ranks(teams, 0);
-  for (const StandingsRow& row : standings.rows) ranks[row.team] = row.rank;
-  return ranks;
+  for (const StandingsRow& row : rows) teams = std::max(teams, row.team + 1);
+  BoardPositions positions;
+  positions.place.assign(teams, kOffBoard);
+  positions.rank.assign(teams, 0);
+  std::vector<uint32_t> run;
+  for (size_t first = 0; first < rows.size();) {
+    size_t end = first + 1;
+    while (end < rows.size() && twins(contest, rows[first], rows[end])) ++end;
+    run.clear();
+    for (size_t row = first; row < end; ++row) run.push_back(rows[row].team);
+    std::sort(run.begin(), run.end());
+    for (size_t i = 0; i < run.size(); ++i) {
+      positions.place[run[i]] = static_cast<uint32_t>(first + i);
+      positions.rank[run[i]] = rows[first].rank;
+    }
+    first = end;
+  }
+  return positions;
 }
 
-BoardMarks markBoard(const Contest& /*contest*/, const std::vector<int32_t>& before,
+std::vector<int32_t> movesBetween(const BoardPositions& before, const BoardPositions& after) {
+  const size_t teams = after.place.size();
+  std::vector<int32_t> moves(teams, 0);
+  // The teams on both boards, in the order of the board before.
+  std::vector<uint32_t> byPlace(before.place.size(), kOffBoard);
+  for (uint32_t team = 0; team < teams && team < before.place.size(); ++team) {
+    if (before.place[team] != kOffBoard && after.place[team] != kOffBoard) {
+      byPlace[before.place[team]] = team;
+    }
+  }
+  std::vector<uint32_t> order;
+  order.reserve(byPlace.size());
+  for (const uint32_t team : byPlace) {
+    if (team != kOffBoard) order.push_back(team);
+  }
+  // A team was passed when a team below it before stands above it now: the highest place
+  // now of the teams below it before is above its own. It passed a team when the lowest
+  // place now of the teams above it before is below its own.
+  std::vector<uint8_t> passed(order.size(), 0);
+  uint32_t highestBelow = kOffBoard;
+  for (size_t i = order.size(); i-- > 0;) {
+    passed[i] = highestBelow < after.place[order[i]];
+    highestBelow = std::min(highestBelow, after.place[order[i]]);
+  }
+  int64_t lowestAbove = -1;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const uint32_t team = order[i];
+    const bool passedOne = lowestAbove > int64_t{after.place[team]};
+    lowestAbove = std::max<int64_t>(lowestAbove, after.place[team]);
+    const int64_t move = int64_t{before.rank[team]} - int64_t{after.rank[team]};
+    if ((move < 0 && passed[i] != 0) || (move > 0 && passedOne)) {
+      moves[team] = static_cast<int32_t>(move);
+    }
+  }
+  return moves;
+}
+
+BoardMarks markBoard(const Contest& contest, const BoardPositions& before,
                      const Standings& after, int64_t lastTeam) {
   BoardMarks marks;
-  if (!before.empty()) marks.moves = movesBetween(before, ranksByTeam(after));
+  if (!before.place.empty()) marks.moves = movesBetween(before, positionsOf(contest, after));
   marks.lastTeam = lastTeam;
   markCells(after, marks);
   return marks;
@@ -74,42 +118,42 @@ BoardMarks markBoard(const Contest& /*contest*/, const std::vector<int32_t>& bef
 
 BoardMarks markBoard(const Contest& contest, const Standings& before, const Standings& after,
                      int64_t lastTeam) {
-  return markBoard(contest, ranksByTeam(before), after, lastTeam);
+  return markBoard(contest, positionsOf(contest, before), after, lastTeam);
 }
 
 void BoardMarker::start(const Contest& contest, const Standings& board, int64_t lastTeam) {
-  ranks_ = ranksByTeam(board);
-  movedAt_.assign(ranks_.size(), 0);
-  marks_ = markBoard(contest, std::vector<int32_t>(), board, lastTeam);
+  positions_ = positionsOf(contest, board);
+  movedAt_.assign(positions_.place.size(), 0);
+  marks_ = markBoard(contest, BoardPositions(), board, lastTeam);
 }
 
 void BoardMarker::step(const Contest& contest, const Standings& board, int64_t lastTeam) {
-  std::vector<int32_t> after = ranksByTeam(board);
-  marks_ = markBoard(contest, std::vector<int32_t>(), board, lastTeam);
-  marks_.moves = movesBetween(ranks_, after);
-  movedAt_.assign(after.size(), 0);
-  ranks_ = std::move(after);
+  BoardPositions after = positionsOf(contest, board);
+  marks_ = markBoard(contest, BoardPositions(), board, lastTeam);
+  marks_.moves = movesBetween(positions_, after);
+  movedAt_.assign(after.place.size(), 0);
+  positions_ = std::move(after);
 }
 
 void BoardMarker::beat(const Contest& contest, const Standings& board, int64_t lastTeam,
                        int64_t nowMs, int64_t holdMs) {
-  std::vector<int32_t> after = ranksByTeam(board);
+  BoardPositions after = positionsOf(contest, board);
+  const std::vector<int32_t> moved = movesBetween(positions_, after);
   std::vector<int32_t> moves = std::move(marks_.moves);
-  marks_ = markBoard(contest, std::vector<int32_t>(), board, lastTeam);
-  moves.resize(after.size(), 0);
-  movedAt_.resize(after.size(), 0);
-  for (size_t team = 0; team < after.size(); ++team) {
+  marks_ = markBoard(contest, BoardPositions(), board, lastTeam);
+  moves.resize(moved.size(), 0);
+  movedAt_.resize(moved.size(), 0);
+  for (size_t team = 0; team < moved.size(); ++team) {
     const bool fresh = moves[team] != 0 && nowMs - movedAt_[team] < holdMs;
-    const int32_t move = moved(ranks_, after, team);
-    if (move != 0) {
-      moves[team] = (fresh ? moves[team] : 0) + move;
+    if (moved[team] != 0) {
+      moves[team] = (fresh ? moves[team] : 0) + moved[team];
       movedAt_[team] = nowMs;
     } else if (!fresh) {
       moves[team] = 0;
     }
   }
   marks_.moves = std::move(moves);
-  ranks_ = std::move(after);
+  positions_ = std::move(after);
 }
 
 int64_t teamOfLastRun(const Contest& contest, const Standings& standings, int32_t cursor) {

@@ -6,6 +6,12 @@
 // mark is a field here, the lines that work it out in board_marks.cpp and its drawing in
 // board_view.cpp. Pure functions of the standings, kept apart from the drawing so that
 // tables of cases test them.
+//
+// A move is the change of a team's rank, shown only where teams passed one another: a row
+// goes down only when a team listed below it (in its tie, or lower) is now above it, and up
+// only when it is now above a team listed above it. The rows of a tie that a team listed
+// above them leaves all go down a rank, but nobody passed them: they show nothing, and
+// neither does a team that leaves its tie upwards without changing its rank.
 #ifndef STANDINGS_VIEW_BOARD_MARKS_H_
 #define STANDINGS_VIEW_BOARD_MARKS_H_
 
@@ -31,12 +37,23 @@ struct BoardMarks {
   std::vector<uint32_t> widestCell;
 };
 
-// The rank of every team, by team; 0 for a team the board does not list.
-std::vector<int32_t> ranksByTeam(const Standings& standings);
+// Where each team stands on a board, by team: its place (from 0) and its rank, kOffBoard
+// and 0 for a team the board does not list. Teams equal in every key the board orders by
+// (twins, names and all) keep their order by team, so that no re-sort of them reads as a
+// pass.
+inline constexpr uint32_t kOffBoard = UINT32_MAX;
+struct BoardPositions {
+  std::vector<uint32_t> place;
+  std::vector<int32_t> rank;
+};
+BoardPositions positionsOf(const Contest& contest, const Standings& standings);
 
-// The marks of `after`, with the moves from the ranks of `before` (ranksByTeam; empty: no
-// moves) and `lastTeam` in bold.
-BoardMarks markBoard(const Contest& contest, const std::vector<int32_t>& before,
+// The moves from `before` to `after`, by team (BoardMarks::moves).
+std::vector<int32_t> movesBetween(const BoardPositions& before, const BoardPositions& after);
+
+// The marks of `after`, with the moves from `before` (none when it lists no team) and
+// `lastTeam` in bold.
+BoardMarks markBoard(const Contest& contest, const BoardPositions& before,
                      const Standings& after, int64_t lastTeam);
 
 // The same from two boards.
@@ -63,7 +80,7 @@ class BoardMarker {
   const BoardMarks& marks() const { return marks_; }
 
  private:
-  std::vector<int32_t> ranks_;  // of the board made last
+  BoardPositions positions_;  // of the board made last
   std::vector<int64_t> movedAt_;  // by team: when its mark last changed, in a beat
   BoardMarks marks_;
 };

@@ -299,6 +299,8 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   const Window window{1 + seed % 60, 1 + (seed * 7) % 230};
   const size_t nameColumns = alignedNameColumns(contest, localeCharset());
   check(nameColumns >= 22 && nameColumns <= 40);
+  const size_t boardNames = boardNameColumns(contest, localeCharset());
+  check(boardNames >= nameColumns);
   const RowRange rows = frameRows(window, contest.teams.size(), seed % 97);
   RecordedScreen recorded(localeCharset());
   ScreenStream out(recorded);
@@ -312,9 +314,12 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   request.window = window;
   request.rowOffset = seed % 97;
   request.firstProblem = seed % 31;
-  request.nameColumns = nameColumns;
-  const BoardMarks marks = markBoard(contest, std::vector<int32_t>(contest.teams.size(), 1),
-                                     standings, teamOfLastRun(contest, standings, standings.cursor));
+  request.nameColumns = boardNames;
+  // Moves from a board in the contest's order.
+  std::vector<uint32_t> before(contest.teams.size());
+  for (uint32_t team = 0; team < before.size(); ++team) before[team] = team;
+  const BoardMarks marks =
+      markBoard(contest, before, standings, teamOfLastRun(contest, standings, standings.cursor));
   request.marks = &marks;
   request.clock = replayClock(standings.cursor, contest.runs.size());
   std::vector<ScreenLine> board = boardFrame(contest, standings, request, localeCharset());
