@@ -12,25 +12,44 @@
 
 namespace {
 
+// The page scrolls as a whole, sideways too on a narrow screen, so that the header row can
+// stick to the top of the window while the rows pass under it.
 constexpr std::string_view kStyle =
     "body{margin:1rem;font-family:system-ui,-apple-system,\"Segoe UI\",Roboto,sans-serif;"
     "color:#1b1b1b;background:#fff}\n"
     "h1{font-size:1.35rem;margin:0 0 .25rem}\n"
     ".moment{margin:0 0 .75rem;color:#555}\n"
-    ".scroll{overflow-x:auto;-webkit-overflow-scrolling:touch}\n"
-    "table{border-collapse:collapse;font-variant-numeric:tabular-nums}\n"
+    "table{border-collapse:separate;border-spacing:0;font-variant-numeric:tabular-nums}\n"
     "th,td{padding:.3rem .45rem;border-bottom:1px solid #e2e2e2;text-align:center;"
     "white-space:nowrap}\n"
-    "thead th{background:#f3f3f3;border-bottom:2px solid #bbb}\n"
+    "thead th{background:#f3f3f3;border-bottom:2px solid #bbb;position:sticky;top:0;z-index:1}\n"
     "th.team,td.team{text-align:left}\n"
     "td.rank,td.num{text-align:right}\n"
     ".ok{background:#dcf3dc;color:#0b6b0b;font-weight:600}\n"
     ".no{background:#fbe0e0;color:#b00000}\n"
     ".ok.first{background:#1c8c1c;color:#fff}\n"
+    ".gold>.rank,.gold>.team,.gold>.num,span.gold{background:#f6e27a}\n"
+    ".silver>.rank,.silver>.team,.silver>.num,span.silver{background:#dcdfe4}\n"
+    ".bronze>.rank,.bronze>.team,.bronze>.num,span.bronze{background:#eec39a}\n"
     ".legend{margin:.75rem 0 0;color:#555;font-size:.9rem}\n"
     ".legend span{display:inline-block;padding:0 .4rem;margin:0 .25rem 0 .75rem}\n"
     ".legend span:first-child{margin-left:0}\n"
     "@media (max-width:600px){body{margin:.5rem}th,td{padding:.25rem .3rem}}\n";
+
+// For a projector: type large enough to read across a hall, and the board in a window of its
+// own whose rows roll up under the header, slowly, and start again from the top; no script.
+constexpr std::string_view kProjectorStyle =
+    "html{font-size:clamp(18px,2.4vw,44px)}\n"
+    "body{margin:.5rem 1rem;overflow:hidden}\n"
+    "h1{font-size:1.6rem}\n"
+    ".board{height:calc(100vh - 6rem);overflow:hidden}\n"
+    ".board tbody{animation:roll linear infinite}\n"
+    "@keyframes roll{0%,6%{transform:translateY(0)}"
+    "94%,100%{transform:translateY(min(0px,calc(100vh - 9rem - 100%)))}}\n";
+
+// A projector's board rolls this many seconds a row, and at least this long in all.
+constexpr int64_t kRollSecondsPerRow = 2;
+constexpr int64_t kShortestRollSeconds = 30;
 
 template <size_t N>
 char* put(char* at, const char (&literal)[N]) {
@@ -44,7 +63,12 @@ struct HtmlRows {
   size_t longestCell() const { return 96; }
 
   void beginRow(std::string& text, const BoardRow& row) {
-    text.append("<tr><td class=\"rank\">");
+    const Medal medal =
+        medals != nullptr ? medalForRank(row.row.rank, *medals) : Medal::kNone;
+    text.append(medal == Medal::kGold     ? "<tr class=\"gold\"><td class=\"rank\">"
+                : medal == Medal::kSilver ? "<tr class=\"silver\"><td class=\"rank\">"
+                : medal == Medal::kBronze ? "<tr class=\"bronze\"><td class=\"rank\">"
+                                          : "<tr><td class=\"rank\">");
     appendNumber(text, row.row.rank);
     text.append("</td><td class=\"team\">");
     appendMarkupText(text, row.team.name);
@@ -71,11 +95,14 @@ struct HtmlRows {
     appendNumber(text, row.row.penalty);
     text.append("</td></tr>\n");
   }
+
+  const Medals* medals;
 };
 
 }  // namespace
 
-void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out) {
+void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out,
+               const HtmlOptions& options) {
   const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
   OutputChunks chunks(out);
   std::string& text = chunks.text();
@@ -87,12 +114,21 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   } else {
     appendMarkupText(text, contest.contestName);
   }
-  text.append("</title>\n<style>\n").append(kStyle).append("</style>\n</head>\n<body>\n<h1>");
+  text.append("</title>\n<style>\n").append(kStyle);
+  if (options.projector) {
+    text.append(kProjectorStyle).append(".board tbody{animation-duration:");
+    appendNumber(text, std::max(kShortestRollSeconds,
+                                kRollSecondsPerRow * static_cast<int64_t>(standings.rows.size())));
+    text.append("s}\n");
+  }
+  text.append("</style>\n</head>\n<body");
+  if (options.projector) text.append(" class=\"projector\"");
+  text.append(">\n<h1>");
   appendMarkupText(text, contest.contestName.empty() ? "Standings" : contest.contestName);
   text.append("</h1>\n<p class=\"moment\">Standings at ");
   appendMarkupText(text, momentText(contest, standings));
   text.append(
-      "</p>\n<div class=\"scroll\">\n<table>\n<thead><tr><th>Rank</th>"
+      "</p>\n<div class=\"board\">\n<table>\n<thead><tr><th>Rank</th>"
       "<th class=\"team\">Team</th>");
   for (size_t p = 0; p < problems; ++p) {
     text.append("<th>");
@@ -100,12 +136,18 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
     text.append("</th>");
   }
   text.append("<th>Solved</th><th>Penalty</th></tr></thead>\n<tbody>\n");
-  HtmlRows rows;
+  HtmlRows rows{options.medals};
   writeRows(contest, standings, rows, chunks);
   if (!chunks.good()) return;
   text.append(
-      "</tbody>\n</table>\n</div>\n<p class=\"legend\"><span class=\"ok\">+2</span>solved, "
-      "after 2 rejected runs <span class=\"ok first\">+</span>the first to solve the problem "
-      "<span class=\"no\">-1</span>not solved yet, 1 rejected run</p>\n</body>\n</html>\n");
+      "</tbody>\n</table>\n</div>\n<p class=\"legend\" id=\"legend\">"
+      "<span class=\"ok\">+2</span>solved, after 2 rejected runs <span class=\"ok first\">+</span>the first to solve the "
+      "problem <span class=\"no\">-1</span>not solved yet, 1 rejected run");
+  if (options.medals != nullptr) {
+    text.append(
+        " <span class=\"gold\">gold</span><span class=\"silver\">silver</span>"
+        "<span class=\"bronze\">bronze</span>medals");
+  }
+  text.append("</p>\n</body>\n</html>\n");
   chunks.finish();
 }
