@@ -41,8 +41,8 @@ std::u32string utf32Of(const std::wstring& text) {
 // was when the system cannot map it.
 std::wstring mapped(const std::wstring& text, DWORD flag) {
   const int length = static_cast<int>(text.size());
-  const int needed =
-      LCMapStringEx(LOCALE_NAME_INVARIANT, flag, text.data(), length, nullptr, 0, nullptr, nullptr, 0);
+  const int needed = LCMapStringEx(LOCALE_NAME_INVARIANT, flag, text.data(), length, nullptr, 0,
+                                   nullptr, nullptr, 0);
   if (needed <= 0) return text;
   std::wstring out(static_cast<size_t>(needed), L'\0');
   const int written = LCMapStringEx(LOCALE_NAME_INVARIANT, flag, text.data(), length, out.data(),
@@ -57,6 +57,8 @@ std::wstring mapped(const std::wstring& text, DWORD flag) {
 void foldCharacters(std::u32string& characters) {
   // The upper case first: it joins the letters that have two lower cases (σ and ς, s and ſ)
   // and the title case, then the lower case of that.
-  characters = utf32Of(mapped(mapped(utf16Of(characters), LCMAP_UPPERCASE | LCMAP_LINGUISTIC_CASING),
-                               LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING));
+  // Linguistic: Unicode's case of every letter, where the default (the file system's) leaves
+  // some out (the final sigma, the capital sharp s, the Kelvin sign).
+  const std::wstring upper = mapped(utf16Of(characters), LCMAP_UPPERCASE | LCMAP_LINGUISTIC_CASING);
+  characters = utf32Of(mapped(upper, LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING));
 }
