@@ -1,6 +1,7 @@
 #include "app/exports.h"
 
 #include <exception>
+#include <vector>
 
 #include "app/message_text.h"
 #include "app/output_file.h"
@@ -13,24 +14,71 @@
 #include "standings/rules.h"
 #include "support/native_text.h"
 
+namespace {
+
+using Writer = void (*)(const Contest&, const Standings&, std::ostream&);
+
+// The formats of --format, in the order --help tells them.
+struct FormatRow {
+  std::string_view name;
+  OutputFormat format;
+  std::string_view words;  // for --help; empty for none
+  Writer write;            // null for the screen, which the console writes
+};
+
+constexpr FormatRow kFormats[] = {
+    {"screen", OutputFormat::kScreen, "the default", nullptr},
+    {"table", OutputFormat::kTable, "plain text, lined up", writeTable},
+    {"csv", OutputFormat::kCsv, "", writeCsv},
+    {"json", OutputFormat::kJson, "", writeJson},
+    {"html", OutputFormat::kHtml, "a page of its own",
+     [](const Contest& contest, const Standings& standings, std::ostream& out) {
+       writeHtml(contest, standings, out);
+     }},
+};
+
+// The items as a list: "a, b, c or d".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " or " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<OutputFormat> formatNamed(std::string_view name) {
+  for (const FormatRow& row : kFormats) {
+    if (row.name == name) return row.format;
+  }
+  return std::nullopt;
+}
+
+std::string formatNames() {
+  std::vector<std::string> names;
+  for (const FormatRow& row : kFormats) names.emplace_back(row.name);
+  return listed(names);
+}
+
+std::string formatsDescribed() {
+  std::vector<std::string> described;
+  for (const FormatRow& row : kFormats) {
+    std::string text(row.name);
+    if (!row.words.empty()) text.append(" (").append(row.words).append(")");
+    described.push_back(std::move(text));
+  }
+  return listed(described);
+}
+
 bool writeStandingsExport(OutputFormat format, const Contest& contest, const Standings& standings) {
+  Writer writer = nullptr;
+  for (const FormatRow& row : kFormats) {
+    if (row.format == format) writer = row.write;
+  }
   auto write = [&](std::ostream& out) {
-    switch (format) {
-      case OutputFormat::kTable:
-        writeTable(contest, standings, out);
-        break;
-      case OutputFormat::kCsv:
-        writeCsv(contest, standings, out);
-        break;
-      case OutputFormat::kJson:
-        writeJson(contest, standings, out);
-        break;
-      case OutputFormat::kHtml:
-        writeHtml(contest, standings, out);
-        break;
-      case OutputFormat::kScreen:
-        break;
-    }
+    if (writer != nullptr) writer(contest, standings, out);
   };
   std::string reason;
   try {

@@ -5,11 +5,23 @@
 #define STANDINGS_APP_EXPORTS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 #include "contest/contest.h"
 #include "standings/standings.h"
+
+// The format that `name` names on the command line (--format); none for a name no format has.
+std::optional<OutputFormat> formatNamed(std::string_view name);
+
+// The formats' names, for a message: "screen, table, csv, json or html".
+std::string formatNames();
+
+// The formats with a few words on some, for --help: "screen (the default), table (plain
+// text, lined up), csv, ...".
+std::string formatsDescribed();
 
 // `format` is not the screen, which the console writes. False when it could not be written.
 bool writeStandingsExport(OutputFormat format, const Contest& contest, const Standings& standings);

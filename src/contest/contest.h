@@ -15,6 +15,7 @@
 struct Team {
   std::string name;    // shown name, byte for byte as read
   int32_t userId = 0;  // what runs name their team by; two teams may share one
+  std::string id;      // the source's id of the team where it has one (a feed's)
 };
 
 // One submission.
@@ -49,6 +50,8 @@ struct Contest {
   // The column headers a feed gives its problems, in problem order; empty where the problems
   // have letters (a run log).
   std::vector<std::string> problemLabels;
+  // The source's ids of the problems, in problem order, where it has them (a feed's).
+  std::vector<std::string> problemIds;
   TeamList teams;
   RunList runs;
   std::vector<Verdict> verdicts;

@@ -37,6 +37,7 @@ void takeProblems(Contest& contest, FeedTables& tables, std::vector<int32_t>& co
   for (std::size_t i = 0; i < shown.size(); ++i) {
     column[shown[i]] = static_cast<int32_t>(i);
     contest.problemLabels.push_back(std::move(tables.problems.records[shown[i]].label));
+    contest.problemIds.push_back(tables.problems.ids.id(shown[i]));
   }
   contest.problemCount = static_cast<int32_t>(shown.size());
 }
@@ -54,7 +55,8 @@ void takeTeams(Contest& contest, FeedTables& tables, MemoryBudget& budget) {
   for (uint32_t n = 0; n < tables.teams.records.size(); ++n) {
     FeedTeam& team = tables.teams.records[n];
     if (!tables.teams.present(n) || team.hidden) continue;
-    contest.teams.push_back(Team{std::move(team.name), static_cast<int32_t>(n)});
+    contest.teams.push_back(
+        Team{std::move(team.name), static_cast<int32_t>(n), tables.teams.ids.id(n)});
   }
 }
 
@@ -154,8 +156,8 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
     if (run.verdict == pending) ++unjudged;
     contest.runs.push_back(run);
   }
-  // A pending submission counts nothing: a verdict without a text and without flags.
-  if (unjudged != 0) contest.verdicts.push_back(Verdict{});
+  // A submission without a judgement: its outcome is not known yet.
+  if (unjudged != 0) contest.verdicts.push_back(Verdict{"", false, false, true});
 
   LoadReport& report = loaded.report;
   if (summary.readFailed) {

@@ -81,7 +81,7 @@ ScoredRun ContestIndex::scoredRun(const Run& run, uint32_t position) const {
     case RunEffect::kAcceptance:
       return {position | ScoredRun::kAccepted, run.problem, rules_.acceptanceMinute(run.time)};
     case RunEffect::kPending:
-      return {position | ScoredRun::kPending, run.problem, 0};
+      return {position | ScoredRun::kPending, run.problem, rules_.acceptanceMinute(run.time)};
     case RunEffect::kRejection:
     case RunEffect::kNone:
       break;

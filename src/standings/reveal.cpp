@@ -28,12 +28,14 @@ Medal medalForRank(int32_t rank, const Medals& medals) {
   return Medal::kNone;
 }
 
-Reveal::Reveal(const Contest& contest, Rules contestRules, int32_t freezeTime, Medals medals)
+Reveal::Reveal(const Contest& contest, Rules contestRules, int32_t freezeTime, Medals medals,
+               std::optional<FinalCells> results)
     : contest_(contest),
       index_(std::make_unique<ContestIndex>(contest, std::move(contestRules))),
       freezeTime_(freezeTime),
       medals_(medals),
-      problems_(static_cast<size_t>(std::max(contest.problemCount, 0))) {
+      problems_(static_cast<size_t>(std::max(contest.problemCount, 0))),
+      results_(std::move(results)) {
   const size_t teams = contest.teams.size();
   standings_.problemCount = static_cast<int32_t>(problems_);
   frozenFirstSolves_.assign(problems_, FirstSolve{});
@@ -79,7 +81,7 @@ Reveal::Reveal(const Contest& contest, Rules contestRules, int32_t freezeTime, M
     if (run.problem < 0 || static_cast<size_t>(run.problem) >= problems_) continue;
     const int32_t team = teamOf(run);
     if (team < 0) continue;
-    if (run.time >= freezeTime) {
+    if (run.time >= freezeTime || rules.classOf(run) == VerdictClass::kPending) {
       hidden.push_back(static_cast<uint32_t>(r));
       ++teamStart[static_cast<size_t>(team) + 1];
     } else if (solves(run, cellOf(static_cast<uint32_t>(team), run.problem))) {
@@ -124,7 +126,11 @@ Reveal::Reveal(const Contest& contest, Rules contestRules, int32_t freezeTime, M
       if (cell.solved == 0) {
         pendingProblem_.push_back(problem);
         hiddenStart_.push_back(static_cast<uint32_t>(hiddenRunList_.size()));
-        for (auto k = i; k != j; ++k) hiddenRunList_.push_back(static_cast<uint32_t>(*k));
+        for (auto k = i; k != j; ++k) {
+          const auto r = static_cast<uint32_t>(*k);
+          hiddenRunList_.push_back(r);
+          if (rules.classOf(contest.runs[r]) == VerdictClass::kPending) ++unjudged_;
+        }
         // Every hidden run is pending to the audience, whatever its verdict.
         cell.pending = clampToInt32(std::max<int64_t>(cell.pending, cell.rejectCount) + (j - i));
         frozenCell_.push_back(cell);
@@ -141,6 +147,7 @@ Reveal::Reveal(const Contest& contest, Rules contestRules, int32_t freezeTime, M
   for (size_t t = 0; t < teams; ++t) totals[t] = totalsOf(static_cast<uint32_t>(t));
   sortTeams(order_, contest.teams, totals, rules);
   findLowestPending(static_cast<ptrdiff_t>(teams) - 1);
+  mismatch_ = findMismatch();
 }
 
 bool Reveal::solves(const Run& run, Cell& cell) const {
@@ -200,11 +207,28 @@ bool Reveal::forward() {
             0,
             static_cast<uint32_t>(finalFrom()),
             scores_[team],
-            kNoRun};
+            kNoRun,
+            0};
 
   cell.pending = 0;
-  for (uint32_t i = hiddenStart_[pending]; i < hiddenStart_[pending + 1]; ++i) {
-    if (solves(contest_.runs[hiddenRunList_[i]], cell)) done.acceptingRun = hiddenRunList_[i];
+  if (results_) {
+    const FinalCell& result = results_->at(team, static_cast<size_t>(pendingProblem_[pending]));
+    setOutcome(cell, CellOutcome{result.solved, result.acceptMinute, result.rejections()});
+    if (cell.solved != 0) {
+      // Known to the minute only, it stands at the start of that minute, and among solves
+      // of one time by its first hidden run.
+      done.acceptingRun = hiddenRunList_[hiddenStart_[pending]];
+      done.acceptTime = result.solveTime >= 0 ? result.solveTime
+                                              : clampToInt32(int64_t{result.acceptMinute} * 60);
+    }
+  } else {
+    for (uint32_t i = hiddenStart_[pending]; i < hiddenStart_[pending + 1]; ++i) {
+      const Run& run = contest_.runs[hiddenRunList_[i]];
+      if (solves(run, cell)) {
+        done.acceptingRun = hiddenRunList_[i];
+        done.acceptTime = run.time;
+      }
+    }
   }
   --pendingLeft_[team];
 
@@ -290,8 +314,49 @@ void Reveal::findFirstSolves() {
   standings_.firstSolves = frozenFirstSolves_;
   for (const Done& done : done_) {
     if (done.acceptingRun == kNoRun) continue;
-    const Run& run = contest_.runs[done.acceptingRun];
-    keepFirst(standings_.firstSolves[static_cast<size_t>(run.problem)], done.team, run.time,
-              done.acceptingRun);
+    keepFirst(standings_.firstSolves[static_cast<size_t>(pendingProblem_[done.pending])],
+              done.team, done.acceptTime, done.acceptingRun);
   }
+}
+
+// At the frozen board, as it is made: a cell is pending there when it shows a pending mark.
+std::optional<Reveal::Mismatch> Reveal::findMismatch() const {
+  if (!results_) return std::nullopt;
+  const auto count = [](int32_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  };
+  for (uint32_t team = 0; team < contest_.teams.size(); ++team) {
+    for (size_t p = 0; p < problems_; ++p) {
+      const FinalCell& result = results_->at(team, p);
+      const auto problem = static_cast<int32_t>(p);
+      if (result.pending > 0) {
+        return Mismatch{team, problem, count(result.pending, "submission") + " still pending"};
+      }
+      const Cell& frozen = standings_.cells[team * problems_ + p];
+      if (frozen.solved != 0) {
+        if (!result.solved || result.acceptMinute != frozen.acceptMinute ||
+            result.rejections() != frozen.rejectCount) {
+          return Mismatch{team, problem,
+                          "solved at minute " + std::to_string(frozen.acceptMinute) + " after " +
+                              count(frozen.rejectCount, "rejection") +
+                              " on the frozen board, otherwise in the results"};
+        }
+        continue;
+      }
+      if (result.judged < frozen.rejectCount) {
+        return Mismatch{team, problem,
+                        count(frozen.rejectCount, "judged submission") +
+                            " on the frozen board, " + std::to_string(result.judged) +
+                            " in the results"};
+      }
+      if (frozen.pending == 0 && (result.solved || result.judged != frozen.rejectCount)) {
+        return Mismatch{team, problem,
+                        "nothing hidden on the frozen board, but " +
+                            (result.solved ? std::string("solved")
+                                           : count(result.judged, "judged submission")) +
+                            " in the results"};
+      }
+    }
+  }
+  return std::nullopt;
 }

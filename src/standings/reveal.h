@@ -1,10 +1,12 @@
 // The awards ceremony as a cursor over reveal steps, as the replay is a cursor over runs.
 //
-// At the freeze time the public board stops: runs at or after it are hidden, the rest are
-// applied by the contest's rules, in the order the runs have. A team's problem that was not
-// solved before the freeze and has hidden runs is pending. A step takes the lowest row on the
-// board with a pending cell and reveals its leftmost pending cell: that cell's hidden runs are
-// applied in order, and a team that solved climbs. Every step can be taken back exactly.
+// At the freeze time the public board stops: runs at or after it are hidden, and so are runs
+// without a judgement yet; the rest are applied by the contest's rules, in the order the runs
+// have. A team's problem that was not solved before the freeze and has hidden runs is
+// pending. A step takes the lowest row on the board with a pending cell and reveals its
+// leftmost pending cell: that cell's hidden runs are applied in order, or, where the final
+// results are known from elsewhere (a final scoreboard, the full feed), the cell is set to
+// its final result; a team that solved climbs. Every step can be taken back exactly.
 //
 // Only runs of known teams and problems take part, scored by the kernel (scoring.h) as the
 // replay scores them. The ceremony starts from the board as loaded, as the replay does: a user
@@ -18,9 +20,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "contest/contest.h"
+#include "contest/final_results.h"
 #include "standings/contest_index.h"
 #include "standings/ranking.h"
 #include "standings/rules.h"
@@ -39,8 +43,23 @@ Medal medalForRank(int32_t rank, const Medals& medals);
 
 class Reveal {
  public:
-  // `contest` must outlive the reveal. Starts at the frozen board.
-  Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals medals);
+  // `contest` must outlive the reveal. Starts at the frozen board. With `results` (by the
+  // contest's teams and problems), pending cells are revealed to them.
+  Reveal(const Contest& contest, Rules rules, int32_t freezeTime, Medals medals,
+         std::optional<FinalCells> results = std::nullopt);
+
+  // Runs without a judgement in the pending cells: a ceremony cannot reveal them without
+  // the final results.
+  size_t unjudgedRuns() const { return unjudged_; }
+
+  // Where the final results given do not fit the frozen board, the first such team and
+  // problem (in the contest's order) and what is wrong, in words; empty when they fit.
+  struct Mismatch {
+    uint32_t team = 0;
+    int32_t problem = 0;
+    std::string what;
+  };
+  const std::optional<Mismatch>& resultsMismatch() const { return mismatch_; }
 
   // One cell revealed, and what it did.
   struct Step {
@@ -95,12 +114,14 @@ class Reveal {
     uint32_t finalFromBefore;
     TeamScore scoreBefore;  // the team's
     uint32_t acceptingRun;  // the run that solved the cell; kNoRun if none did
+    int32_t acceptTime;     // its time, in seconds
   };
   static constexpr uint32_t kNoRun = UINT32_MAX;
 
   // Applies a run by the contest's rules; true when it solved the cell.
   bool solves(const Run& run, Cell& cell) const;
   void findFirstSolves();
+  std::optional<Mismatch> findMismatch() const;
   void moveTeam(size_t from, size_t to);
   void findLowestPending(ptrdiff_t from);
   int32_t rankAt(size_t row) const;
@@ -127,6 +148,9 @@ class Reveal {
   BulkVector<TeamScore> scores_;
   TeamOrder order_;
   size_t hiddenRuns_ = 0;
+  size_t unjudged_ = 0;
+  std::optional<FinalCells> results_;
+  std::optional<Mismatch> mismatch_;
   std::vector<FirstSolve> frozenFirstSolves_;  // by problem, on the frozen board
   ptrdiff_t lowest_ = -1;  // the row of the lowest pending cell; -1 with none
   std::vector<Done> done_;

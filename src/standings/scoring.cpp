@@ -32,6 +32,7 @@ TeamReplay replayTeam(Cell* cells, size_t problems, const ScoredRun* run, const 
     if (cell.solved != 0) continue;
     if ((tagged & ScoredRun::kPending) != 0) {
       applyRun(cell, RunEffect::kPending, 0);
+      replay.pending = true;
       continue;
     }
     const uint32_t accepts = tagged >> 31;
@@ -49,10 +50,29 @@ TeamReplay replayTeam(Cell* cells, size_t problems, const ScoredRun* run, const 
     // A rejection adds to what a pending cell shows; an acceptance ends its pending.
     cell.pending = (cell.pending + (cell.pending != 0)) & ~acceptsMask32;
   }
+  // A pending cell solved later in the runs is pending no more.
+  if (replay.pending) {
+    replay.pending = std::any_of(cells, cells + problems, [](const Cell& c) { return c.pending != 0; });
+  }
   replay.score.solvedCount = solvedCount;
   replay.score.penalty = penalty;
   replay.score.lastAccept = lastAccept;
   replay.lastSubmission = submission;
   replay.lastSuccess = success;
   return replay;
+}
+
+TeamScore bestCaseScore(Cell* scratch, size_t problems, const ScoredRun* run,
+                        const ScoredRun* end, uint32_t applied, const Rules& rules) {
+  std::fill(scratch, scratch + problems, Cell{});
+  TeamScore score;
+  for (; run != end && run->position() < applied; ++run) {
+    Cell& cell = scratch[run->problem];
+    RunEffect effect = run->effect();
+    if (effect == RunEffect::kPending) effect = RunEffect::kAcceptance;
+    if (applyRun(cell, effect, run->acceptMinute) && effect == RunEffect::kAcceptance) {
+      addSolved(score, cell, rules);
+    }
+  }
+  return score;
 }

@@ -148,7 +148,9 @@ struct ScoredRun {
 
   uint32_t tagged;        // position | kAccepted or kPending (neither: a rejection)
   int32_t problem;        // within 0..problemCount-1
-  int32_t acceptMinute;   // of an acceptance; 0 otherwise
+  // The minute an acceptance scores at, or a run whose outcome is not known would; 0 for a
+  // rejection, which is what a rejection leaves in a cell.
+  int32_t acceptMinute;
 
   uint32_t position() const { return tagged & kPositionMask; }
   RunEffect effect() const {
@@ -163,12 +165,18 @@ struct TeamReplay {
   TeamScore score;
   int64_t lastSubmission = -1;  // the position of its last counted run; -1 with none
   int64_t lastSuccess = -1;     // of its last counted acceptance
+  bool pending = false;         // a cell is left pending
 };
 
 // Replays a team's runs, [begin, end) in position order, those before position `applied`,
 // onto `cells` (problemCount of them), which are reset first.
 TeamReplay replayTeam(Cell* cells, size_t problems, const ScoredRun* begin, const ScoredRun* end,
                       uint32_t applied, const Rules& rules);
+
+// The team's best case: its score with every pending cell solved at its first run whose
+// outcome is not known (with the rejections counted before it), the runs before `applied`.
+TeamScore bestCaseScore(Cell* scratch, size_t problems, const ScoredRun* begin,
+                        const ScoredRun* end, uint32_t applied, const Rules& rules);
 
 // Replays a team's runs, [begin, end) in position order, all of them, onto `cells`, which are
 // reset first, calling `onSolve(position, score)` after each acceptance that counts with the

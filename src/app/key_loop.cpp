@@ -1,11 +1,12 @@
-#include "app/replay.h"
+#include "app/key_loop.h"
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
-#include "app/controller.h"
 #include "app/find_prompt.h"
 #include "app/follow.h"
+#include "app/keys.h"
 #include "view/board_frame.h"
 #include "view/board_marks.h"
 #include "view/board_view.h"
@@ -21,40 +22,11 @@ using Clock = std::chrono::steady_clock;
 // 62 ms, too short for the eye.
 constexpr int64_t kMarkHoldMs = 1000;
 
-// The replay's cursor: the leading runs applied, and the engine's standings after them.
-class RunCursor : public BoardCursor {
+class KeyLoop {
  public:
-  RunCursor(const Contest& contest, StandingsEngine& engine)
-      : contest_(contest), engine_(engine), cursor_(engine.standings().cursor) {}
-
-  Reaction apply(Command command, ViewState& view, const ViewLimits& limits) override {
-    return applyCommand(command, contest_.runs, cursor_, view, limits);
-  }
-  Reaction beat(ViewState& view) override {
-    return playTick(contest_.runs, contest_.contestDuration, cursor_, view);
-  }
-  int beatIntervalMs(const ViewState& view) override { return playIntervalMs(view); }
-  void settle() override { engine_.at(cursor_); }
-  const Standings& standings() override { return engine_.standings(); }
-  int64_t boldTeam() override {
-    const Standings& standings = engine_.standings();
-    return teamOfLastRun(contest_, standings, standings.cursor);
-  }
-  std::vector<std::string> clock() override {
-    return replayClock(engine_.standings().cursor, contest_.runs.size());
-  }
-
- private:
-  const Contest& contest_;
-  StandingsEngine& engine_;
-  int32_t cursor_;  // the runs applied, as the keys left it
-};
-
-class Replay {
- public:
-  Replay(const Contest& contest, BoardCursor& position, ConsoleIo& console, std::string notice)
+  KeyLoop(const Contest& contest, BoardCursor& cursor, ConsoleIo& console, std::string notice)
       : contest_(contest),
-        position_(position),
+        cursor_(cursor),
         console_(console),
         nameColumns_(console.fullScreen() ? boardNameColumns(contest, console.charset()) : 0),
         notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
@@ -77,7 +49,7 @@ class Replay {
   void draw();
 
   const Contest& contest_;
-  BoardCursor& position_;
+  BoardCursor& cursor_;
   ConsoleIo& console_;
   const size_t nameColumns_;
   ViewState view_;
@@ -89,9 +61,12 @@ class Replay {
   // from. A ceremony moves its board as the key comes, so they cannot be taken from the
   // board before the next one is made.
   BoardMarker marker_;
+  // The view keeps what the cursor follows in sight, until the user scrolls by hand
+  // (followsAfter).
+  bool following_ = true;
 };
 
-ViewLimits Replay::limits() const {
+ViewLimits KeyLoop::limits() const {
   ViewLimits limits;
   limits.scrolls = console_.fullScreen();
   limits.plays = console_.fullScreen() && console_.interactive();
@@ -109,16 +84,16 @@ void add(const Reaction& reaction, Reaction& outcome) {
   outcome.redraw = outcome.redraw || reaction.redraw;
 }
 
-const Standings& Replay::board(Reaction& outcome) {
+const Standings& KeyLoop::board(Reaction& outcome) {
   if (outcome.recompute) {
     settle(false);
     outcome.recompute = false;
     outcome.redraw = true;
   }
-  return position_.standings();
+  return cursor_.standings();
 }
 
-void Replay::handleFind(const Key& key, Command command, Reaction& outcome) {
+void KeyLoop::handleFind(const Key& key, Command command, Reaction& outcome) {
   FindPrompt::Reaction found;
   if (finder_.isOpen()) {
     found = finder_.type(key, contest_, board(outcome));
@@ -133,7 +108,7 @@ void Replay::handleFind(const Key& key, Command command, Reaction& outcome) {
   outcome.redraw = outcome.redraw || found.redraw;
 }
 
-void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
+void KeyLoop::handle(const ConsoleEvent& event, Reaction& outcome) {
   switch (event.kind) {
     case ConsoleEvent::Kind::kKey: {
       if (!notice_.empty()) {
@@ -150,9 +125,11 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
       // The key that closes the key help does nothing else.
       const bool helpShown = view_.help;
       const Command command = commandForKey(event.key);
-      add(position_.apply(command, view_, limits()), outcome);
+      const Reaction reaction = applyCommand(command, cursor_, view_, limits());
+      following_ = followsAfter(command, reaction, following_);
+      add(reaction, outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
-        nextBeat_ = Clock::now() + std::chrono::milliseconds(position_.beatIntervalMs(view_));
+        nextBeat_ = Clock::now() + std::chrono::milliseconds(cursor_.beatMs(view_, false));
       }
       // Whole screens have no view to find in or follow.
       if (console_.fullScreen() && !helpShown) handleFind(event.key, command, outcome);
@@ -170,43 +147,45 @@ void Replay::handle(const ConsoleEvent& event, Reaction& outcome) {
   }
 }
 
-void Replay::settle(bool beat) {
-  position_.settle();
+void KeyLoop::settle(bool beat) {
+  cursor_.settle();
   if (!console_.fullScreen()) return;
-  const Standings& board = position_.standings();
+  const Standings& board = cursor_.standings();
   if (beat) {
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
-    marker_.beat(contest_, board, position_.boldTeam(), now.count(), kMarkHoldMs);
+    marker_.beat(contest_, board, cursor_.boldTeam(), now.count(), kMarkHoldMs);
   } else {
-    marker_.step(contest_, board, position_.boldTeam());
+    marker_.step(contest_, board, cursor_.boldTeam());
   }
 }
 
-int Replay::msUntilBeat() const {
+int KeyLoop::msUntilBeat() const {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(nextBeat_ - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-void Replay::draw() {
+void KeyLoop::draw() {
   ScreenLayout layout;
-  layout.summaryLines = position_.summaryLines();
+  layout.summaryLines = cursor_.summaryLines();
   if (!console_.fullScreen()) {
     ScreenStream out(console_.screen());
-    drawStandings(contest_, position_.standings(), out, layout);
+    drawStandings(contest_, cursor_.standings(), out, layout);
     return;
   }
   window_ = console_.window();
-  const Standings& standings = position_.standings();
+  const Standings& standings = cursor_.standings();
   // The row of the team found; past the board's end, where no frame shows it, for none.
   const size_t foundRow =
       finder_.team() ? boardRow(standings, *finder_.team()).value_or(SIZE_MAX) : SIZE_MAX;
   // A team found and followed is what the user asked to see; otherwise the cursor says.
   if (foundRow != SIZE_MAX && finder_.following()) {
     view_.offset = followOffset(foundRow, standings.rows.size(), limits().pageRows);
-  } else {
-    position_.follow(view_, limits());
+  } else if (following_) {
+    if (const std::optional<size_t> offset = cursor_.followedOffset(limits())) {
+      view_.offset = *offset;
+    }
   }
   clampOffset(view_, limits());
   BoardFrameRequest request;
@@ -215,7 +194,7 @@ void Replay::draw() {
   request.firstProblem = view_.firstProblem;
   request.nameColumns = nameColumns_;
   request.marks = &marker_.marks();
-  request.clock = position_.clock();
+  request.clock = cursor_.clock();
   request.hint = view_.playing ? playHint(view_) : notice_;
   request.summaryLines = layout.summaryLines;
   std::vector<ScreenLine> frame = boardFrame(contest_, standings, request, console_.charset());
@@ -225,14 +204,16 @@ void Replay::draw() {
                   promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
                              window_.columns));
   }
-  if (view_.help) overlayKeyHelp(frame, window_, console_.charset(), position_.keyHelp());
+  if (view_.help) {
+    overlayKeyHelp(frame, window_, console_.charset(), keyHelpLines(cursor_.keyHelp()));
+  }
   console_.showFrame(frame, window_);
 }
 
-void Replay::run(std::string_view follow) {
+void KeyLoop::run(std::string_view follow) {
   if (console_.fullScreen()) {
-    finder_.follow(follow, contest_, position_.standings());
-    marker_.start(contest_, position_.standings(), position_.boldTeam());
+    finder_.follow(follow, contest_, cursor_.standings());
+    marker_.start(contest_, cursor_.standings(), cursor_.boldTeam());
   }
   // The first screen shows the state exactly as loaded: nothing is recomputed before it.
   draw();
@@ -250,8 +231,10 @@ void Replay::run(std::string_view follow) {
       if (view_.playing && msUntilBeat() == 0) {
         // Marks of a beat alone are held; keys in the same frame make it a step.
         beat = !outcome.recompute;
-        add(position_.beat(view_), outcome);
-        const std::chrono::milliseconds interval(position_.beatIntervalMs(view_));
+        add(cursor_.beat(view_), outcome);
+        // Play takes the view back to what the cursor follows.
+        following_ = true;
+        const std::chrono::milliseconds interval(cursor_.beatMs(view_, true));
         nextBeat_ += interval;
         // A beat that fell far behind (a slow frame, a stop) is not made up for.
         if (nextBeat_ < Clock::now()) nextBeat_ = Clock::now() + interval;
@@ -267,13 +250,7 @@ void Replay::run(std::string_view follow) {
 
 }  // namespace
 
-void runKeyLoop(const Contest& contest, BoardCursor& position, ConsoleIo& console,
+void runKeyLoop(const Contest& contest, BoardCursor& cursor, ConsoleIo& console,
                 const std::string& notice, std::string_view follow) {
-  Replay(contest, position, console, notice).run(follow);
-}
-
-void runReplay(const Contest& contest, StandingsEngine& engine, ConsoleIo& console,
-               const std::string& notice, std::string_view follow) {
-  RunCursor runs(contest, engine);
-  runKeyLoop(contest, runs, console, notice, follow);
+  KeyLoop(contest, cursor, console, notice).run(follow);
 }

@@ -1,8 +1,9 @@
-#include "app/ceremony_controller.h"
+#include "app/reveal_cursor.h"
 
 #include <algorithm>
 
 #include "app/follow.h"
+#include "view/ceremony_lines.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr int kMedalHold = 3;  // beats
 
 }  // namespace
 
-bool RevealMoves::move(Command command) {
+bool RevealCursor::move(Command command) {
   switch (command) {
     case Command::kStepForward:
       reveal_.forward();
@@ -30,33 +31,42 @@ bool RevealMoves::move(Command command) {
   }
 }
 
-bool RevealMoves::readyToPlay(ViewState& /*view*/) { return !reveal_.atEnd(); }
+bool RevealCursor::readyToPlay(ViewState& /*view*/) { return !reveal_.atEnd(); }
 
-Reaction revealBeat(Reveal& reveal, ViewState& view) {
+Reaction RevealCursor::beat(ViewState& view) {
   Reaction reaction;
   if (!view.playing) return reaction;
-  reaction.recompute = reveal.forward();
-  if (reveal.atEnd()) {
+  reaction.recompute = reveal_.forward();
+  if (reveal_.atEnd()) {
     view.playing = false;
     reaction.redraw = true;
   }
   return reaction;
 }
 
-int revealBeatMs(const ViewState& view, bool hold) {
+int RevealCursor::beatMs(const ViewState& view, bool afterBeat) {
   const int beat = view.speed < 0 ? kRevealBeatMs << -view.speed : kRevealBeatMs >> view.speed;
+  // For the room to cheer.
+  const bool hold = afterBeat && stepNamedMedals(contest_, reveal_, reveal_.standings());
   return hold ? kMedalHold * beat : beat;
 }
 
-bool followsAfter(Command command, const Reaction& reaction, bool following) {
-  if (reaction.recompute) return true;
-  return scrollsByHand(command) ? following && !reaction.redraw : following;
+const SummaryLine* RevealCursor::summaryLines() {
+  lines_ = ceremonyLines(contest_, reveal_, reveal_.standings());
+  return lines_.data();
 }
 
-size_t revealOffset(const Reveal& reveal, const ViewLimits& limits) {
-  size_t first = reveal.focusRow();
+int64_t RevealCursor::boldTeam() {
+  const std::optional<Reveal::Step> step = reveal_.lastStep();
+  return step ? int64_t{step->team} : -1;
+}
+
+std::vector<std::string> RevealCursor::clock() { return ceremonyClock(reveal_); }
+
+std::optional<size_t> RevealCursor::followedOffset(const ViewLimits& limits) {
+  size_t first = reveal_.focusRow();
   size_t last = first;
-  if (const std::optional<Reveal::Step> step = reveal.lastStep()) {
+  if (const std::optional<Reveal::Step> step = reveal_.lastStep()) {
     if (std::max(first, step->rowTo) - std::min(first, step->rowTo) < limits.pageRows) {
       first = std::min(first, step->rowTo);
       last = std::max(last, step->rowTo);

@@ -1,10 +1,12 @@
-#include "app/controller.h"
+#include "app/keys.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/navigation.h"
+#include "app/run_cursor.h"
+#include "contest_builder.h"
 
 namespace {
 
@@ -130,6 +132,26 @@ TEST(Navigation, LeadingRunsUpToATime) {
   EXPECT_EQ(leadingRunsUpTo(runsAt({30, 5}), 10), 0) << "stops at the first later run";
 }
 
+// A replay over runs at the given times, in seconds, of a contest `length` seconds long, with
+// the first `start` runs applied: the cursor the keys and play move.
+struct Replay {
+  explicit Replay(const std::vector<int32_t>& times, int32_t length = 18000, int32_t start = 0)
+      : replayed(contestAt(times, length)), cursor(replayed.contest, startAt(start)) {}
+
+  static Contest contestAt(const std::vector<int32_t>& times, int32_t length) {
+    std::vector<RunSpec> runs;
+    for (int32_t time : times) runs.push_back({time, "WA", 1, 0});
+    return buildContest({{1, "T"}}, 1, runs, length);
+  }
+  StandingsEngine& startAt(int32_t start) {
+    replayed.engine.at(start);
+    return replayed.engine;
+  }
+
+  ReplayedContest replayed;
+  RunCursor cursor;
+};
+
 struct Step {
   Command command;
   int32_t cursor;  // after it
@@ -138,20 +160,20 @@ struct Step {
 };
 
 // Applies each command in turn from cursor 0, checking where each leaves the cursor.
-void expectSteps(const RunList& runs, const ViewLimits& limits, const std::vector<Step>& steps) {
-  int32_t cursor = 0;
+void expectSteps(const std::vector<int32_t>& times, const ViewLimits& limits,
+                 const std::vector<Step>& steps) {
+  Replay replay(times);
   ViewState view;
   for (size_t i = 0; i < steps.size(); ++i) {
-    const Reaction reaction = applyCommand(steps[i].command, runs, cursor, view, limits);
-    EXPECT_EQ(cursor, steps[i].cursor) << "step " << i;
+    const Reaction reaction = applyCommand(steps[i].command, replay.cursor, view, limits);
+    EXPECT_EQ(replay.cursor.position(), steps[i].cursor) << "step " << i;
     EXPECT_EQ(reaction.recompute, steps[i].recompute) << "step " << i;
     EXPECT_EQ(reaction.redraw, steps[i].redraw) << "step " << i;
   }
 }
 
 TEST(ApplyCommand, CursorMovesRecomputeEvenWhenTheyCannotMove) {
-  const RunList runs = runsAt({10, 70, 80, 200});
-  expectSteps(runs, ViewLimits{},
+  expectSteps({10, 70, 80, 200}, ViewLimits{},
               {
                   {C::kStepBack, 0, true, false},  // at the start it stays, and recomputes
                   {C::kToStart, 0, true, false},
@@ -170,9 +192,9 @@ TEST(ApplyCommand, CursorMovesRecomputeEvenWhenTheyCannotMove) {
 }
 
 TEST(ApplyCommand, ScrollAndPlayOnlyWhereTheOutputAllows) {
-  const RunList runs = runsAt({10, 70});
+  const std::vector<int32_t> times = {10, 70};
   // Whole screens on a pipe: nothing to scroll, no time to play in.
-  expectSteps(runs, ViewLimits{false, false, 100, 20},
+  expectSteps(times, ViewLimits{false, false, 100, 20},
               {{C::kRowDown, 0, false, false},
                {C::kPageDown, 0, false, false},
                {C::kLastPage, 0, false, false},
@@ -185,44 +207,43 @@ TEST(ApplyCommand, ScrollAndPlayOnlyWhereTheOutputAllows) {
                {C::kColumnPageRight, 0, false, false},
                {C::kColumnLeft, 0, false, false},
                {C::kStepForward, 1, true, false}});
-  int32_t cursor = 0;
+  Replay replay(times);
   ViewState view;
-  EXPECT_FALSE(applyCommand(C::kQuitInView, runs, cursor, view, ViewLimits{}).quit);
-  EXPECT_TRUE(applyCommand(C::kQuit, runs, cursor, view, ViewLimits{}).quit);
+  EXPECT_FALSE(applyCommand(C::kQuitInView, replay.cursor, view, ViewLimits{}).quit);
+  EXPECT_TRUE(applyCommand(C::kQuit, replay.cursor, view, ViewLimits{}).quit);
 }
 
 TEST(ApplyCommand, QEndsTheViewAsEscDoes) {
-  const RunList runs = runsAt({10});
-  int32_t cursor = 0;
+  Replay replay({10});
   ViewState view;
   const ViewLimits limits{true, true, 3, 3};
-  const Reaction reaction = applyCommand(C::kQuitInView, runs, cursor, view, limits);
+  const Reaction reaction = applyCommand(C::kQuitInView, replay.cursor, view, limits);
   EXPECT_TRUE(reaction.quit);
   EXPECT_FALSE(reaction.recompute);
 }
 
 TEST(ApplyCommand, HelpShowsUntilTheNextKeyWhichDoesNothingElse) {
-  const RunList runs = runsAt({10, 70});
+  const std::vector<int32_t> times = {10, 70};
   const ViewLimits limits{true, true, 3, 3};
   for (const Command next : {C::kStepForward, C::kQuit, C::kQuitInView, C::kHelp, C::kNone,
                              C::kRowDown, C::kPlay}) {
-    int32_t cursor = 0;
+    Replay replay(times);
     ViewState view;
-    EXPECT_TRUE(applyCommand(C::kHelp, runs, cursor, view, limits).redraw);
+    EXPECT_TRUE(applyCommand(C::kHelp, replay.cursor, view, limits).redraw);
     EXPECT_TRUE(view.help);
-    const Reaction closed = applyCommand(next, runs, cursor, view, limits);
+    const Reaction closed = applyCommand(next, replay.cursor, view, limits);
     EXPECT_FALSE(view.help) << static_cast<int>(next);
     EXPECT_TRUE(closed.redraw);
     EXPECT_FALSE(closed.quit || closed.recompute || view.playing) << static_cast<int>(next);
-    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(replay.cursor.position(), 0);
     EXPECT_EQ(view.offset, 0u);
   }
   // Asked for while playing, it stops play.
-  int32_t cursor = 0;
+  Replay replay(times);
   ViewState view;
-  applyCommand(C::kPlay, runs, cursor, view, limits);
+  applyCommand(C::kPlay, replay.cursor, view, limits);
   ASSERT_TRUE(view.playing);
-  applyCommand(C::kHelp, runs, cursor, view, limits);
+  applyCommand(C::kHelp, replay.cursor, view, limits);
   EXPECT_FALSE(view.playing);
   EXPECT_TRUE(view.help);
 }
@@ -242,12 +263,11 @@ TEST(ApplyCommand, ProblemColumnsScrollWithinTheirLastPage) {
       {19, C::kColumnRight, 19},    {0, C::kColumnPageRight, 7},   {14, C::kColumnPageRight, 19},
       {19, C::kColumnPageLeft, 12}, {5, C::kColumnPageLeft, 0},    {3, C::kColumnLeft, 2},
   };
-  const RunList runs;
   for (const Case& c : cases) {
-    int32_t cursor = 0;
+    Replay replay({});
     ViewState view;
     view.firstProblem = c.from;
-    const Reaction reaction = applyCommand(c.command, runs, cursor, view, limits);
+    const Reaction reaction = applyCommand(c.command, replay.cursor, view, limits);
     EXPECT_EQ(view.firstProblem, c.to) << c.from << " " << static_cast<int>(c.command);
     EXPECT_TRUE(reaction.redraw);
     EXPECT_FALSE(reaction.recompute);
@@ -273,20 +293,18 @@ TEST(ApplyCommand, ScrollingKeepsTheOffsetWithinTheTable) {
       {0, C::kPageDown, 30},  {60, C::kPageDown, 70}, {70, C::kPageUp, 40},  {20, C::kPageUp, 0},
       {50, C::kFirstPage, 0}, {0, C::kLastPage, 70},
   };
-  const RunList runs;
+  Replay replay({});
   for (const Case& c : cases) {
-    int32_t cursor = 0;
     ViewState view;
     view.offset = c.from;
-    const Reaction reaction = applyCommand(c.command, runs, cursor, view, limits);
+    const Reaction reaction = applyCommand(c.command, replay.cursor, view, limits);
     EXPECT_EQ(view.offset, c.to) << c.from << " " << static_cast<int>(c.command);
     EXPECT_TRUE(reaction.redraw);
     EXPECT_FALSE(reaction.recompute) << "scrolling does not recompute";
   }
   // A table that fits has nowhere to scroll.
-  int32_t cursor = 0;
   ViewState view;
-  applyCommand(C::kLastPage, runs, cursor, view, ViewLimits{true, true, 10, 10});
+  applyCommand(C::kLastPage, replay.cursor, view, ViewLimits{true, true, 10, 10});
   EXPECT_EQ(view.offset, 0u);
   view.offset = 500;
   clampOffset(view, limits);
@@ -295,76 +313,76 @@ TEST(ApplyCommand, ScrollingKeepsTheOffsetWithinTheTable) {
 
 TEST(Play, AdvancesAMinuteABeatAndStopsOnAnyKeyButTheSpeedKeys) {
   // Minutes 2, 2, 3, 5, 9.
-  const RunList runs = runsAt({130, 150, 200, 300, 570});
+  Replay replay({130, 150, 200, 300, 570});
+  RunCursor& cursor = replay.cursor;
   const ViewLimits limits{true, true, 3, 3};
-  int32_t cursor = 0;
   ViewState view;
-  EXPECT_TRUE(applyCommand(C::kPlay, runs, cursor, view, limits).redraw);
+  EXPECT_TRUE(applyCommand(C::kPlay, cursor, view, limits).redraw);
   ASSERT_TRUE(view.playing);
   EXPECT_EQ(playHint(view), "playing x1");
-  EXPECT_EQ(playIntervalMs(view), 250);
+  EXPECT_EQ(cursor.beatMs(view, false), 250);
 
   // The first beat goes straight to the next run's minute.
-  EXPECT_TRUE(playTick(runs, 18000, cursor, view).recompute);
-  EXPECT_EQ(cursor, 2);
-  EXPECT_TRUE(playTick(runs, 18000, cursor, view).recompute);
-  EXPECT_EQ(cursor, 3);
-  EXPECT_FALSE(playTick(runs, 18000, cursor, view).recompute) << "minute 4 has no runs";
-  EXPECT_EQ(cursor, 3);
+  EXPECT_TRUE(cursor.beat(view).recompute);
+  EXPECT_EQ(cursor.position(), 2);
+  EXPECT_TRUE(cursor.beat(view).recompute);
+  EXPECT_EQ(cursor.position(), 3);
+  EXPECT_FALSE(cursor.beat(view).recompute) << "minute 4 has no runs";
+  EXPECT_EQ(cursor.position(), 3);
 
-  EXPECT_TRUE(applyCommand(C::kFaster, runs, cursor, view, limits).redraw);
+  EXPECT_TRUE(applyCommand(C::kFaster, cursor, view, limits).redraw);
   EXPECT_TRUE(view.playing);
   EXPECT_EQ(playHint(view), "playing x2");
-  EXPECT_EQ(playIntervalMs(view), 125);
-  for (int i = 0; i < 10; ++i) applyCommand(C::kFaster, runs, cursor, view, limits);
+  EXPECT_EQ(cursor.beatMs(view, false), 125);
+  for (int i = 0; i < 10; ++i) applyCommand(C::kFaster, cursor, view, limits);
   EXPECT_EQ(playHint(view), "playing x16") << "within bounds";
-  for (int i = 0; i < 20; ++i) applyCommand(C::kSlower, runs, cursor, view, limits);
+  for (int i = 0; i < 20; ++i) applyCommand(C::kSlower, cursor, view, limits);
   EXPECT_EQ(playHint(view), "playing x1/4");
-  EXPECT_EQ(playIntervalMs(view), 1000);
+  EXPECT_EQ(cursor.beatMs(view, false), 1000);
 
   // Any other key stops play, and is then handled as usual.
-  const Reaction stop = applyCommand(C::kStepForward, runs, cursor, view, limits);
+  const Reaction stop = applyCommand(C::kStepForward, cursor, view, limits);
   EXPECT_FALSE(view.playing);
   EXPECT_EQ(playHint(view), "");
-  EXPECT_EQ(cursor, 4);
+  EXPECT_EQ(cursor.position(), 4);
   EXPECT_TRUE(stop.recompute && stop.redraw);
 
   // Space pauses; a key of no meaning only stops play.
-  applyCommand(C::kPlay, runs, cursor, view, limits);
+  applyCommand(C::kPlay, cursor, view, limits);
   ASSERT_TRUE(view.playing);
-  applyCommand(C::kPlay, runs, cursor, view, limits);
+  applyCommand(C::kPlay, cursor, view, limits);
   EXPECT_FALSE(view.playing);
-  applyCommand(C::kPlay, runs, cursor, view, limits);
-  EXPECT_TRUE(applyCommand(C::kNone, runs, cursor, view, limits).redraw);
+  applyCommand(C::kPlay, cursor, view, limits);
+  EXPECT_TRUE(applyCommand(C::kNone, cursor, view, limits).redraw);
   EXPECT_FALSE(view.playing);
-  EXPECT_EQ(cursor, 4);
+  EXPECT_EQ(cursor.position(), 4);
 
   // Play ends at the last run.
-  applyCommand(C::kPlay, runs, cursor, view, limits);
-  const Reaction last = playTick(runs, 18000, cursor, view);
-  EXPECT_EQ(cursor, 5);
+  applyCommand(C::kPlay, cursor, view, limits);
+  const Reaction last = cursor.beat(view);
+  EXPECT_EQ(cursor.position(), 5);
   EXPECT_FALSE(view.playing);
   EXPECT_TRUE(last.recompute && last.redraw);
-  EXPECT_FALSE(applyCommand(C::kPlay, runs, cursor, view, limits).redraw) << "nothing to play";
+  EXPECT_FALSE(applyCommand(C::kPlay, cursor, view, limits).redraw) << "nothing to play";
 }
 
 // The keys that find stop play as any key does, and move nothing themselves: the find
 // prompt does the rest.
 TEST(Play, FindingKeysStopPlayAndMoveNothing) {
-  const RunList runs = runsAt({130, 150, 200});
   const ViewLimits limits{true, true, 3, 3};
   for (Command command : {C::kFind, C::kFindNext, C::kFindPrevious}) {
-    int32_t cursor = 0;
+    Replay replay({130, 150, 200});
+    RunCursor& cursor = replay.cursor;
     ViewState view;
     view.offset = 1;
-    applyCommand(C::kPlay, runs, cursor, view, limits);
+    applyCommand(C::kPlay, cursor, view, limits);
     ASSERT_TRUE(view.playing);
-    const Reaction reaction = applyCommand(command, runs, cursor, view, limits);
+    const Reaction reaction = applyCommand(command, cursor, view, limits);
     EXPECT_FALSE(view.playing) << static_cast<int>(command);
     EXPECT_TRUE(reaction.redraw && !reaction.recompute && !reaction.quit);
-    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(cursor.position(), 0);
     EXPECT_EQ(view.offset, 1u);
-    EXPECT_FALSE(applyCommand(command, runs, cursor, view, limits).redraw) << "when not playing";
+    EXPECT_FALSE(applyCommand(command, cursor, view, limits).redraw) << "when not playing";
   }
 }
 
@@ -380,29 +398,29 @@ TEST(ScrollsByHand, TheScrollKeysOnly) {
 }
 
 TEST(Play, FasterThanABeatPerFrameTakesMoreMinutesABeat) {
-  const RunList runs = runsAt({0, 60, 120, 180, 240, 300, 360, 420, 480, 540});
-  int32_t cursor = 0;
+  Replay replay({0, 60, 120, 180, 240, 300, 360, 420, 480, 540});
+  RunCursor& cursor = replay.cursor;
   ViewState view;
   const ViewLimits limits{true, true, 1, 1};
-  applyCommand(C::kPlay, runs, cursor, view, limits);
-  for (int i = 0; i < 4; ++i) applyCommand(C::kFaster, runs, cursor, view, limits);
-  EXPECT_EQ(playIntervalMs(view), 62);
-  playTick(runs, 18000, cursor, view);
-  EXPECT_EQ(cursor, 4) << "minutes 0 to 3";
+  applyCommand(C::kPlay, cursor, view, limits);
+  for (int i = 0; i < 4; ++i) applyCommand(C::kFaster, cursor, view, limits);
+  EXPECT_EQ(cursor.beatMs(view, false), 62);
+  cursor.beat(view);
+  EXPECT_EQ(cursor.position(), 4) << "minutes 0 to 3";
 }
 
 TEST(Play, PastTheContestsEndGoesStraightToTheNextRun) {
   // A 10-minute contest with runs long after it.
-  const RunList runs = runsAt({60, 6000, 60000});
-  int32_t cursor = 1;
+  Replay replay({60, 6000, 60000}, 600, 1);
+  RunCursor& cursor = replay.cursor;
   ViewState view;
-  applyCommand(C::kPlay, runs, cursor, view, ViewLimits{true, true, 1, 1});
+  applyCommand(C::kPlay, cursor, view, ViewLimits{true, true, 1, 1});
   int beats = 0;
   while (view.playing && beats < 1000) {
-    playTick(runs, 600, cursor, view);
+    cursor.beat(view);
     ++beats;
   }
-  EXPECT_EQ(cursor, 3);
+  EXPECT_EQ(cursor.position(), 3);
   EXPECT_LT(beats, 20);
 }
 

@@ -1,16 +1,19 @@
-// What a key does to the replay: the run cursor, the table's scroll offset and play. Pure
-// functions of the key, the runs and the view, so that every platform's loop shares them and
-// a table of cases tests them. The ceremony's cursor moves over reveal steps by the same
-// keys (CursorMoves).
-#ifndef STANDINGS_APP_CONTROLLER_H_
-#define STANDINGS_APP_CONTROLLER_H_
+// The keys of the key loop: what each key asks for, the words that tell it (in the key help
+// over the board and in --help), and what it does to a cursor (board_cursor.h) and the view.
+// One table holds the bindings and their help, so that a key is written once; the rest are
+// pure functions of the key, the cursor and the view, so that tables of cases test them.
+#ifndef STANDINGS_APP_KEYS_H_
+#define STANDINGS_APP_KEYS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/key.h"
-#include "contest/contest.h"
+
+class BoardCursor;
 
 enum class Command {
   kNone,  // a key that means nothing here
@@ -45,12 +48,23 @@ enum class Command {
 // other letter, and every key not bound, means nothing.
 Command commandForKey(const Key& key);
 
-// What the view adds to the run cursor.
+// Whose keys the help tells: a replay's steps go over submissions, a ceremony's over the
+// results revealed, and a ceremony has no minute jumps.
+enum class KeyHelp { kReplay, kCeremony };
+
+// The key help's lines, shown in a box over the board (view/key_help.h): a title, then a line
+// for each row of keys that does something there, with its words for that cursor.
+const std::vector<std::string>& keyHelpLines(KeyHelp which);
+
+// The keys' part of --help: a line or two for each key, ending in a line end.
+std::string_view keysUsageText();
+
+// What the view adds to the cursor.
 struct ViewState {
   size_t offset = 0;  // the first team row shown when the table does not fit the window
   bool playing = false;
-  int speed = 0;           // play goes 2^speed times as fast as a minute per 250 ms
-  int64_t playMinute = 0;  // the contest minute that play has reached
+  int speed = 0;            // play goes 2^speed times as fast as at x1
+  int64_t playMinute = 0;   // the contest minute that play has reached (the replay's)
   size_t firstProblem = 0;  // the first problem column shown when they do not all fit
   bool help = false;        // the key help is shown
 };
@@ -60,7 +74,7 @@ struct ViewLimits {
   bool scrolls = false;  // the table is cut to a window, so the scroll keys mean something
   bool plays = false;    // keys come from a person at a terminal: there is time to play in
   size_t teams = 0;
-  size_t pageRows = 0;  // team rows in the window
+  size_t pageRows = 0;          // team rows in the window
   size_t pageProblems = 0;      // problem columns in the window
   size_t lastFirstProblem = 0;  // the first problem column of their last page
 };
@@ -71,35 +85,15 @@ struct Reaction {
   bool redraw = false;     // only the view changed: draw again
 };
 
-// Where the keys that move a cursor take it: over the runs (the replay), over the reveal
-// steps (the ceremony).
-class CursorMoves {
- public:
-  // A step, a jump to either end or a minute jump. True when the cursor was set, even to
-  // where it was (a step at the end): the board is made and drawn again. False for a move
-  // that means nothing to this cursor.
-  virtual bool move(Command command) = 0;
-  // Makes ready to play from where the cursor is; false when nothing is left to play.
-  virtual bool readyToPlay(ViewState& view) = 0;
-
- protected:
-  ~CursorMoves() = default;
-};
-
-// Applies `command`. Any key but + and - stops play first, and a key that means nothing only
-// stops it. While the key help shows, a key only closes it.
-Reaction applyCommand(Command command, CursorMoves& moves, ViewState& view,
+// Applies `command` to the cursor and the view. Any key but + and - stops play first, and a
+// key that means nothing only stops it. While the key help shows, a key only closes it.
+Reaction applyCommand(Command command, BoardCursor& cursor, ViewState& view,
                       const ViewLimits& limits);
 
-// The replay's: `cursor` stays within 0 and the number of runs.
-Reaction applyCommand(Command command, const RunList& runs, int32_t& cursor, ViewState& view,
-                      const ViewLimits& limits);
-
-// One beat of play: one contest minute further. Play ends at the last run.
-Reaction playTick(const RunList& runs, int32_t contestDuration, int32_t& cursor, ViewState& view);
-
-// The time between two beats of play.
-int playIntervalMs(const ViewState& view);
+// Whether the view follows the cursor (BoardCursor::followedOffset) after `command` had
+// `reaction`: a move takes it up again, a scroll by hand leaves the view where the user put
+// it until then.
+bool followsAfter(Command command, const Reaction& reaction, bool following);
 
 // A few words on play for the screen ("playing x4"); empty when not playing.
 std::string playHint(const ViewState& view);
@@ -110,4 +104,4 @@ bool scrollsByHand(Command command);
 // The offsets, of the rows and of the problem columns, held within 0 and their last page.
 void clampOffset(ViewState& view, const ViewLimits& limits);
 
-#endif  // STANDINGS_APP_CONTROLLER_H_
+#endif  // STANDINGS_APP_KEYS_H_
