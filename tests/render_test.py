@@ -166,6 +166,46 @@ def check_header_in_sight(chromium, page, png, profile):
     print("header in sight after a scroll: %.0f%% of the top band" % (100 * share))
 
 
+def check_projector(chromium, page, png, profile):
+    """The projector's page in a window of 1280 x 720: large type, and the board rolling up
+    under its header: at the start the first row shows, near the end of a roll the last one,
+    the header in sight all the while. The roll is looked at at fixed points of its own
+    time, not waited for."""
+    browser = Browser(chromium, profile, 1280, 720)
+    try:
+        browser.open(page)
+        font = browser.evaluate("parseFloat(getComputedStyle(document.querySelector('td')).fontSize)")
+        check(font >= 20, "the projector's type is %spx" % font)
+        shown = "(() => { const rows = document.querySelectorAll('tbody tr');" \
+                " const board = document.querySelector('.board').getBoundingClientRect();" \
+                " const head = document.querySelector('thead th').getBoundingClientRect();" \
+                " const inSight = r => { const b = r.getBoundingClientRect();" \
+                " return b.top >= head.bottom - 1 && b.bottom <= board.bottom + 1; };" \
+                " return [head.top, head.bottom, board.bottom, inSight(rows[0])," \
+                " inSight(rows[rows.length - 1]), window.scrollY," \
+                " document.querySelector('table').getBoundingClientRect().right," \
+                " window.innerWidth]; })()"
+        at = "(a => { a.pause(); a.currentTime = %f * a.effect.getTiming().duration; })" \
+             "(document.getAnimations()[0]), " + shown
+        names = browser.evaluate("document.getAnimations().map(a => a.animationName)")
+        check(names == ["roll"], "the projector's animations: %s" % names)
+        start = browser.evaluate(at % 0.0)
+        end = browser.evaluate(at % 0.97)
+        browser.screenshot(png)
+    finally:
+        browser.close()
+    check(start[3] and not start[4], "the roll's start: the first row in sight, not the last: %s" % start)
+    check(end[4] and not end[3], "the roll's end: the last row in sight, not the first: %s" % end)
+    check(end[0] == start[0] and end[5] == 0, "the header moved, or the page scrolled: %s" % end)
+    check(end[6] <= end[7], "the board is wider than the window: %s" % end)
+    width, height, pixels = decode_png(png)
+    header = hex_colour("#f3f3f3")
+    head_row = int(end[0] + (end[1] - end[0]) / 2)
+    share = sum(1 for x in range(width) if near(pixels[head_row * width + x], header)) / width
+    check(share > 0.3, "the projector's header row is %.0f%% header colour" % (100 * share))
+    print("projector: type %spx; header in sight at the end of a roll" % font)
+
+
 def decode_png(path):
     """The pixels of an 8-bit RGB or RGBA PNG, as (width, height, list of RGB tuples)."""
     with open(path, "rb") as file:
@@ -275,6 +315,12 @@ def main():
                 check_picture(png, name, page_colours, len(page_colours))
         check_header_in_sight(chromium, html, os.path.join(keep, "standings-scrolled.png"),
                               os.path.join(work, "profile-scrolled"))
+        projector = os.path.join(work, "projector.html")
+        with open(projector, "wb") as page:
+            subprocess.run([options.program, "--format", "html", "--projector", "--medals",
+                            "4,4,4", options.runlog], stdout=page, check=True, timeout=120)
+        check_projector(chromium, projector, os.path.join(keep, "standings-projector.png"),
+                        os.path.join(work, "profile-projector"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("%d failures" % len(failures))

@@ -1,11 +1,13 @@
 #include "app/exports.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
 #include "app/message_text.h"
 #include "app/output_file.h"
 #include "export/csv_export.h"
+#include "export/diff_export.h"
 #include "export/history_chart.h"
 #include "export/html_export.h"
 #include "export/json_export.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-using Writer = void (*)(const Contest&, const Standings&, std::ostream&);
+using Writer = void (*)(const Contest&, const Standings&, const Options&, std::ostream&);
 
 // The formats of --format, in the order --help tells them.
 struct FormatRow {
@@ -28,12 +30,24 @@ struct FormatRow {
 
 constexpr FormatRow kFormats[] = {
     {"screen", OutputFormat::kScreen, "the default", nullptr},
-    {"table", OutputFormat::kTable, "plain text, lined up", writeTable},
-    {"csv", OutputFormat::kCsv, "", writeCsv},
-    {"json", OutputFormat::kJson, "", writeJson},
+    {"table", OutputFormat::kTable, "plain text, lined up",
+     [](const Contest& contest, const Standings& standings, const Options&, std::ostream& out) {
+       writeTable(contest, standings, out);
+     }},
+    {"csv", OutputFormat::kCsv, "",
+     [](const Contest& contest, const Standings& standings, const Options&, std::ostream& out) {
+       writeCsv(contest, standings, out);
+     }},
+    {"json", OutputFormat::kJson, "",
+     [](const Contest& contest, const Standings& standings, const Options&, std::ostream& out) {
+       writeJson(contest, standings, out);
+     }},
     {"html", OutputFormat::kHtml, "a page of its own",
-     [](const Contest& contest, const Standings& standings, std::ostream& out) {
-       writeHtml(contest, standings, out);
+     [](const Contest& contest, const Standings& standings, const Options& options,
+        std::ostream& out) {
+       const HtmlOptions page{options.ceremony.medalsGiven ? &options.ceremony.medals : nullptr,
+                              options.projector};
+       writeHtml(contest, standings, out, page);
      }},
 };
 
@@ -72,14 +86,11 @@ std::string formatsDescribed() {
   return listed(described);
 }
 
-bool writeStandingsExport(OutputFormat format, const Contest& contest, const Standings& standings) {
-  Writer writer = nullptr;
-  for (const FormatRow& row : kFormats) {
-    if (row.format == format) writer = row.write;
-  }
-  auto write = [&](std::ostream& out) {
-    if (writer != nullptr) writer(contest, standings, out);
-  };
+namespace {
+
+// Writes by `write` to standard output; false, telling why, when that fails.
+template <class Write>
+bool writtenOut(const Write& write) {
   std::string reason;
   try {
     if (writeStandardOutput(write, reason)) return true;
@@ -90,6 +101,39 @@ bool writeStandingsExport(OutputFormat format, const Contest& contest, const Sta
   }
   if (!reason.empty()) writeErrorLine("standings: cannot write the standings: " + reason);
   return false;
+}
+
+}  // namespace
+
+bool writeStandingsExport(const Options& options, const Contest& contest,
+                          const Standings& standings) {
+  Writer writer = nullptr;
+  for (const FormatRow& row : kFormats) {
+    if (row.format == options.format) writer = row.write;
+  }
+  return writtenOut([&](std::ostream& out) {
+    if (writer != nullptr) writer(contest, standings, options, out);
+  });
+}
+
+bool writeDiffExport(OutputFormat format, const Contest& contest, const Standings& a,
+                     const Standings& b, int32_t top) {
+  const std::vector<DiffRow> rows = standingsDiff(a, b, static_cast<size_t>(std::max(top, 0)));
+  return writtenOut([&](std::ostream& out) {
+    switch (format) {
+      case OutputFormat::kCsv:
+        writeDiffCsv(contest, rows, out);
+        break;
+      case OutputFormat::kJson:
+        writeDiffJson(contest, a, b, rows, out);
+        break;
+      case OutputFormat::kScreen:
+      case OutputFormat::kTable:
+      case OutputFormat::kHtml:  // refused with the options
+        writeDiffTable(contest, a, b, rows, out);
+        break;
+    }
+  });
 }
 
 bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top) {

@@ -23,8 +23,16 @@ std::string formatNames();
 // text, lined up), csv, ...".
 std::string formatsDescribed();
 
-// `format` is not the screen, which the console writes. False when it could not be written.
-bool writeStandingsExport(OutputFormat format, const Contest& contest, const Standings& standings);
+// In `options.format`, which is not the screen (the console writes that), with what the
+// options say of it (--projector, --medals). False when it could not be written.
+bool writeStandingsExport(const Options& options, const Contest& contest,
+                          const Standings& standings);
+
+// The moments `a` and `b` side by side (diff_export.h), as text (the screen and the table),
+// CSV or JSON; only the `top` largest moves when it is above 0. False when it could not be
+// written.
+bool writeDiffExport(OutputFormat format, const Contest& contest, const Standings& a,
+                     const Standings& b, int32_t top);
 
 // False when `path` could not be written; it is then as it was.
 bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top);

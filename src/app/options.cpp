@@ -152,8 +152,8 @@ constexpr OptionRow kOptions[] = {
        return {};
      }},
     {"--top", "", "N",
-     "the teams --history follows: the first N at the end (10;\n"
-     "at most 100)",
+     "the teams --history follows: the first N at the end (10); with --diff, only the N "
+     "largest moves, largest first; at most 100",
      [](const Given& given, Options& options) -> std::string {
        const std::string_view value = given.value();
        const int64_t top = isDigits(value) ? digitsValue(value, kMaxHistoryTop + 1) : 0;
@@ -161,7 +161,30 @@ constexpr OptionRow kOptions[] = {
          return "bad count " + quoted(value) + " for '--top': give a whole number from 1 to " +
                 std::to_string(kMaxHistoryTop);
        }
-       options.historyTop = static_cast<int32_t>(top);
+       options.top = static_cast<int32_t>(top);
+       options.topGiven = true;
+       return {};
+     }},
+    {"--diff", "", "A B",
+     "write every team's rank, problems solved and penalty at moment A and at moment B and how "
+     "far it moved, in B's order, and exit; A and B are times as for --at, or runs:N (after "
+     "the first N submissions); as text, or as csv or json with --format",
+     [](const Given& given, Options& options) -> std::string {
+       DiffMoments moments;
+       for (size_t i = 0; i < 2; ++i) {
+         if (!parseMoment(given.values[i], i == 0 ? moments.a : moments.b)) {
+           return "bad moment " + quoted(given.values[i]) +
+                  " for '--diff': give a time as for '--at' (240, 4:00, end) or runs:N";
+         }
+       }
+       options.diff = moments;
+       return {};
+     }},
+    {"--projector", "", "",
+     "with --format html: a page for a projector, in large type, whose board rolls slowly "
+     "up under its header",
+     [](const Given&, Options& options) -> std::string {
+       options.projector = true;
        return {};
      }},
     {"--reveal", "", "", "the awards ceremony instead of the replay",
@@ -183,8 +206,8 @@ constexpr OptionRow kOptions[] = {
        return {};
      }},
     {"--medals", "", "G,S,B",
-     "the ceremony's medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze "
-     "(default 4,4,4); rank 1 is the winner",
+     "the medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze (default 4,4,4); "
+     "rank 1 is the winner. For the ceremony, and shaded on the page of --format html",
      [](const Given& given, Options& options) -> std::string {
        Medals medals;
        if (!parseMedals(given.value(), medals)) {
@@ -250,6 +273,8 @@ struct Rule {
   std::string_view other;
   // kNeeds: the message, where it says more than "'option' needs 'other'".
   std::string_view message = {};
+  // kNeeds: another option that does as well as `other`; empty for none.
+  std::string_view orOther = {};
 };
 
 using K = Rule::Kind;
@@ -274,10 +299,22 @@ constexpr Rule kRules[] = {
     {K::kExcluded, "--reveal", "--start-runs"},
     {K::kExcluded, "--reveal", "--format"},
     {K::kExcluded, "--reveal", "--history"},
+    {K::kExcluded, "--reveal", "--diff"},
+    // A diff is two moments of its own, written at once.
+    {K::kExcluded, "--diff", "--at"},
+    {K::kExcluded, "--diff", "--runs"},
+    {K::kExcluded, "--diff", "--start"},
+    {K::kExcluded, "--diff", "--start-runs"},
+    {K::kExcluded, "--diff", "--follow"},
+    {K::kExcluded, "--diff", "--history"},
     {K::kNeeds, "--freeze", "--reveal", "'--freeze' is for the ceremony: give '--reveal' too"},
-    {K::kNeeds, "--medals", "--reveal", "'--medals' is for the ceremony: give '--reveal' too"},
+    {K::kNeeds, "--medals", "--reveal",
+     "'--medals' is for the ceremony or the HTML page: give '--reveal' or '--format html' too",
+     "--format"},
     {K::kNeeds, "--results", "--reveal", "'--results' is for the ceremony: give '--reveal' too"},
-    {K::kNeeds, "--top", "--history"},
+    {K::kNeeds, "--top", "--history", "'--top' needs '--history' or '--diff'", "--diff"},
+    {K::kNeeds, "--projector", "--format",
+     "'--projector' is for the HTML page: give '--format html' too"},
     // An export is written at once: there is no replay to open at a moment or to follow a
     // team in.
     {K::kExcluded, "--start", "--format"},
@@ -288,6 +325,7 @@ constexpr Rule kRules[] = {
 constexpr bool rulesNameOptions() {
   for (const Rule& rule : kRules) {
     if (!namesAnOption(rule.option) || !namesAnOption(rule.other)) return false;
+    if (!rule.orOther.empty() && !namesAnOption(rule.orOther)) return false;
   }
   return true;
 }
@@ -334,12 +372,29 @@ std::string brokenAtTheEnd(const std::vector<const OptionRow*>& given) {
         if (isGiven(rule.option) && isGiven(rule.other)) return excluded(rule);
         break;
       case K::kNeeds:
-        if (isGiven(rule.option) && !isGiven(rule.other)) {
+        if (isGiven(rule.option) && !isGiven(rule.other) &&
+            (rule.orOther.empty() || !isGiven(rule.orOther))) {
           if (!rule.message.empty()) return std::string(rule.message);
           return "'" + std::string(rule.option) + "' needs '" + std::string(rule.other) + "'";
         }
         break;
     }
+  }
+  return {};
+}
+
+// The rules that depend on the values given, once the rules of kRules hold: the formats
+// that go with --projector, --medals and --diff.
+std::string brokenByValues(const Options& options) {
+  const bool html = options.format == OutputFormat::kHtml;
+  if (options.projector && !html) {
+    return "'--projector' goes with '--format html' only";
+  }
+  if (options.ceremony.medalsGiven && !options.ceremony.reveal && !html) {
+    return "'--medals' goes with '--reveal', or with '--format html' only";
+  }
+  if (options.diff && html) {
+    return "'--diff' writes text, csv or json: not '--format html'";
   }
   return {};
 }
@@ -404,6 +459,12 @@ std::string optionsUsageText() {
 }
 
 }  // namespace
+
+bool parseMoment(std::string_view text, Snapshot& snapshot) {
+  constexpr std::string_view kRuns = "runs:";
+  if (text.rfind(kRuns, 0) == 0) return parseRunCount(text.substr(kRuns.size()), snapshot);
+  return parseContestTime(text, snapshot);
+}
 
 bool parseContestTime(std::string_view text, Snapshot& snapshot) {
   if (text == "end") {
@@ -491,6 +552,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
     given.push_back(row);
   }
   parsed.error = brokenAtTheEnd(given);
+  if (parsed.error.empty()) parsed.error = brokenByValues(options);
   // An export without a moment is written at the end.
   const bool formatGiven = std::any_of(
       given.begin(), given.end(), [](const OptionRow* row) { return row->name == "--format"; });
@@ -510,6 +572,7 @@ Mode modeFor(const Options& options) {
       break;
   }
   if (options.ceremony.reveal) return Mode::kCeremony;
+  if (options.diff) return Mode::kDiff;
   if (options.format != OutputFormat::kScreen) return Mode::kExport;
   if (options.snapshot.kind != Snapshot::Kind::kNone) return Mode::kOneScreen;
   // With the chart alone asked for, the chart is all there is to do.

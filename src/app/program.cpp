@@ -93,7 +93,7 @@ std::function<TextEncoding()> textsOf(const Contest& contest) {
 // none was asked for or it was written.
 bool charted(const Contest& contest, const Options& options) {
   return options.historyPath.empty() ||
-         writeHistoryFile(options.historyPath, contest, options.historyTop);
+         writeHistoryFile(options.historyPath, contest, options.top);
 }
 
 // A fault of the command line that only the contest shows (a ceremony without a freeze
@@ -138,7 +138,16 @@ int exportStandings(const Contest& contest, const LoadReport& /*report*/, const 
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
   const bool chartWritten = charted(contest, options);
   const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
-  return writeStandingsExport(options.format, contest, standings) && chartWritten ? 0 : 1;
+  return writeStandingsExport(options, contest, standings) && chartWritten ? 0 : 1;
+}
+
+int diffMoments(const Contest& contest, const LoadReport& /*report*/, const Options& options) {
+  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  // A copy: the engine's next board takes the place of the one it made last.
+  const Standings a = engine.at(snapshotCursor(contest, options.diff->a));
+  const Standings& b = engine.at(snapshotCursor(contest, options.diff->b));
+  return writeDiffExport(options.format, contest, a, b, options.topGiven ? options.top : 0) ? 0
+                                                                                              : 1;
 }
 
 int chartAlone(const Contest& contest, const LoadReport& /*report*/, const Options& options) {
@@ -263,6 +272,8 @@ int runProgram(const Options& options) {
       return withContest(options, chartAlone);
     case Mode::kCeremony:
       return withContest(options, ceremony);
+    case Mode::kDiff:
+      return withContest(options, diffMoments);
   }
   return 2;
 }

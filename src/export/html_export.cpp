@@ -9,6 +9,7 @@
 #include "export/markup_text.h"
 #include "export/output_chunks.h"
 #include "export/row_loop.h"
+#include "text/charset.h"
 
 namespace {
 
@@ -39,13 +40,23 @@ constexpr std::string_view kStyle =
 // For a projector: type large enough to read across a hall, and the board in a window of its
 // own whose rows roll up under the header, slowly, and start again from the top; no script.
 constexpr std::string_view kProjectorStyle =
-    "html{font-size:clamp(18px,2.4vw,44px)}\n"
     "body{margin:.5rem 1rem;overflow:hidden}\n"
+    ".legend{display:none}\n"
     "h1{font-size:1.6rem}\n"
     ".board{height:calc(100vh - 6rem);overflow:hidden}\n"
     ".board tbody{animation:roll linear infinite}\n"
     "@keyframes roll{0%,6%{transform:translateY(0)}"
     "94%,100%{transform:translateY(min(0px,calc(100vh - 9rem - 100%)))}}\n";
+
+// The widths of the board's columns in ems, roughly, for type as large as lets the whole
+// board fit the width of the window: the rank, a character of a name (and the cell's
+// padding), a problem, and the two totals.
+constexpr double kRankEms = 3.2;
+constexpr double kNameColumnEms = 0.58;
+constexpr double kCellPaddingEms = 0.9;
+constexpr double kProblemEms = 2.5;
+constexpr double kTotalsEms = 8.8;
+constexpr double kLargestTypePixels = 44;
 
 // A projector's board rolls this many seconds a row, and at least this long in all.
 constexpr int64_t kRollSecondsPerRow = 2;
@@ -116,6 +127,21 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   }
   text.append("</title>\n<style>\n").append(kStyle);
   if (options.projector) {
+    const Utf8Charset charset;
+    size_t longestName = 4;
+    for (const StandingsRow& row : standings.rows) {
+      longestName = std::max(longestName, shownColumns(charset, contest.teams[row.team].name));
+    }
+    const double ems = kRankEms + kNameColumnEms * static_cast<double>(longestName) +
+                       kCellPaddingEms + kProblemEms * static_cast<double>(problems) + kTotalsEms;
+    // 96vw over the ems the board takes, in hundredths of a vw.
+    const auto hundredths = static_cast<int64_t>(9600.0 / ems);
+    appendNumber(text.append("html{font-size:min("), static_cast<int64_t>(kLargestTypePixels));
+    appendNumber(text.append("px,"), hundredths / 100);
+    text.push_back('.');
+    text.push_back(static_cast<char>('0' + hundredths / 10 % 10));
+    text.push_back(static_cast<char>('0' + hundredths % 10));
+    text.append("vw)}\n");
     text.append(kProjectorStyle).append(".board tbody{animation-duration:");
     appendNumber(text, std::max(kShortestRollSeconds,
                                 kRollSecondsPerRow * static_cast<int64_t>(standings.rows.size())));
@@ -141,8 +167,9 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   if (!chunks.good()) return;
   text.append(
       "</tbody>\n</table>\n</div>\n<p class=\"legend\" id=\"legend\">"
-      "<span class=\"ok\">+2</span>solved, after 2 rejected runs <span class=\"ok first\">+</span>the first to solve the "
-      "problem <span class=\"no\">-1</span>not solved yet, 1 rejected run");
+      "<span class=\"ok\">+2</span>solved, after 2 rejected runs "
+      "<span class=\"ok first\">+</span>the first to solve the problem "
+      "<span class=\"no\">-1</span>not solved yet, 1 rejected run");
   if (options.medals != nullptr) {
     text.append(
         " <span class=\"gold\">gold</span><span class=\"silver\">silver</span>"

@@ -117,7 +117,8 @@ TEST(HtmlExport, ForAProjector) {
   EXPECT_EQ(count(html, "<body class=\"projector\">"), 1u);
   EXPECT_EQ(count(html, "@keyframes roll{"), 1u);
   EXPECT_EQ(count(html, ".board tbody{animation-duration:80s}"), 1u) << "two seconds a row";
-  EXPECT_EQ(count(html, "html{font-size:clamp("), 1u);
+  // Type as large as lets the board fit the window's width: "Team 10" and a problem.
+  EXPECT_EQ(count(html, "html{font-size:min(44px,4.93vw)}"), 1u);
   const ContestAt few(makeContest({"A", "B"}, 1, {}));
   EXPECT_EQ(count(htmlOf(few, HtmlOptions{nullptr, true}), ".board tbody{animation-duration:30s}"),
             1u)
