@@ -589,19 +589,30 @@ std::optional<int32_t> ceremonyFreezeTime(const CeremonyOptions& options,
 std::string usageText(std::string_view platformNote) {
   std::string text =
       "Usage: standings [OPTIONS] [RUNLOG]\n"
-      "Replays a programming contest from its run log (RUNLOG; runlog.txt in the working\n"
-      "directory when not given) and shows the standings as they stood after any number of\n"
-      "submissions.\n"
+      "Replays a programming contest and shows the standings as they stood after any number\n"
+      "of submissions. RUNLOG is the contest's run log (runlog.txt in the working directory\n"
+      "when not given), or the contest API's event feed, or a contest package folder that\n"
+      "holds it as event-feed.ndjson (or event-feed.json).\n"
+      "\n"
+      "A run log is scored by its own rules: a solved problem's penalty is the minute of its\n"
+      "acceptance, rounded up, and 20 for each rejected attempt before it; OK accepts, CE, IG\n"
+      "and IN do not count, every other verdict rejects; teams equal in problems and penalty\n"
+      "share a rank. An event feed (one JSON event a line, either {\"type\", \"id\", \"data\"}\n"
+      "or the older {\"type\", \"op\", \"data\"}) is scored by the contest API's rules: minutes\n"
+      "rounded down, the contest's own penalty time, verdicts by their judgement types\n"
+      "(solved, penalty), and teams equal in problems and penalty told apart by the earlier\n"
+      "last acceptance. A submission still without a judgement shows ?N.\n"
       "\n"
       "Keys:\n";
   text.append(keysUsageText());
   text.append(
-      "Scrolling, play, finding, the key help and q are for a terminal. There the view also\n"
-      "marks the first solve of each problem, the team of the last applied submission (bold)\n"
-      "and how far each team moved at the last step (green up, red down), counts under the\n"
-      "table the teams that solved each problem, and tells the submission and the minute\n"
-      "reached. Keys can come from a pipe or a file too; the output then holds one whole\n"
-      "screen per key:\n"
+      "Scrolling, play, finding, the key help and q are for a terminal. There the view fits\n"
+      "the window (the names give way, down to 16 columns, so that every problem is in\n"
+      "sight where it can be), marks the first solve of each problem, the team of the last\n"
+      "applied submission (bold) and how many ranks each team went at the last step where\n"
+      "teams passed one another (green up, red down), counts under the table the teams\n"
+      "that solved each problem, and tells the submission and the minute reached. Keys can\n"
+      "come from a pipe or a file too; the output then holds one whole screen per key:\n"
       "  printf 'MMM\\033' | standings > screens.txt\n"
       "\n"
       "The awards ceremony (--reveal) starts from the board as it stood at the freeze: a\n"
@@ -621,7 +632,10 @@ std::string usageText(std::string_view platformNote) {
       "program allows itself, or the screen or a file cannot be written; 2 for a bad argument\n"
       "or a run log that cannot be read.\n"
       "Environment: NO_COLOR set and not empty: no colours. TERM=dumb: whole screens one after\n"
-      "another, without colours or cursor movement.\n");
+      "another, without colours or cursor movement.\n"
+      "Examples (the packages hold runlog.txt and event-feed.ndjson):\n"
+      "  standings --format html --projector --medals 4,4,4 runlog.txt > hall.html\n"
+      "  standings --diff 4:00 end --top 10 event-feed.ndjson\n");
   if (!platformNote.empty()) text.append("\n").append(platformNote);
   return text;
 }
