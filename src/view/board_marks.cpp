@@ -16,30 +16,43 @@ uint32_t digits(int64_t count) {
   return columns;
 }
 
-// The first solves, the solved counts and the widest cells of `board`, in one pass.
+// The count a cell shows after its sign; -1 for "." and a plain "+".
+int64_t shownCount(const Cell& cell) {
+  if (cell.pending != 0) return cell.pending;
+  if (cell.solved == 1) return cell.rejectCount == 0 ? -1 : cell.rejectCount;
+  return cell.acceptMinute != -1 ? cell.rejectCount : -1;
+}
+
+// The first solves, the solved counts and the widest cells of `board`, in one pass over the
+// cells of the teams it lists, in the order they lie in memory: taken in board order, every
+// team's cells would be a wait for memory.
 void markCells(const Standings& board, BoardMarks& marks) {
   const auto problems = static_cast<size_t>(std::max(board.problemCount, 0));
   marks.solved.assign(problems, 0);
   marks.firstSolver.assign(problems, -1);
+  marks.widestCell.assign(problems, 1);
+  if (problems == 0) return;
+  const size_t teams = board.cells.size() / problems;
+  std::vector<uint8_t> listed(teams, 0);
+  for (const StandingsRow& row : board.rows) {
+    if (row.team < teams) listed[row.team] = 1;
+  }
   // The largest count a cell shows after its sign, by problem; -1 while every cell is "."
   std::vector<int64_t> largest(problems, -1);
-  for (const StandingsRow& row : board.rows) {
-    const Cell* cells = board.cellsOf(row.team);
+  for (size_t team = 0; team < teams; ++team) {
+    if (listed[team] == 0) continue;
+    const Cell* cells = board.cells.data() + team * problems;
     for (size_t p = 0; p < problems; ++p) {
       const Cell& cell = cells[p];
       marks.solved[p] += static_cast<int32_t>(cell.solved == 1 && cell.pending == 0);
-      const int64_t count = cell.pending != 0       ? cell.pending
-                            : cell.solved == 1      ? (cell.rejectCount == 0 ? -1 : cell.rejectCount)
-                            : cell.acceptMinute != -1 ? cell.rejectCount
-                                                      : -1;
-      largest[p] = std::max(largest[p], count);
+      largest[p] = std::max(largest[p], shownCount(cell));
     }
   }
-  marks.widestCell.assign(problems, 1);
   for (size_t p = 0; p < problems; ++p) {
     if (largest[p] >= 0) marks.widestCell[p] = 1 + digits(largest[p]);
     if (p >= board.firstSolves.size() || !board.firstSolves[p].present) continue;
     const uint32_t team = board.firstSolves[p].team;
+    if (team >= teams) continue;
     const Cell& cell = board.cell(team, static_cast<int32_t>(p));
     if (cell.solved == 1 && cell.pending == 0) marks.firstSolver[p] = team;
   }
