@@ -317,9 +317,12 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   request.rowOffset = seed % 97;
   request.firstProblem = seed % 31;
   request.nameColumns = boardNames;
-  // Moves from a board in the contest's order.
-  std::vector<uint32_t> before(contest.teams.size());
-  for (uint32_t team = 0; team < before.size(); ++team) before[team] = team;
+  // Moves from a board in the contest's order, every team level.
+  BoardPositions before;
+  for (uint32_t team = 0; team < contest.teams.size(); ++team) {
+    before.place.push_back(team);
+    before.rank.push_back(1);
+  }
   const BoardMarks marks =
       markBoard(contest, before, standings, teamOfLastRun(contest, standings, standings.cursor));
   request.marks = &marks;
