@@ -92,8 +92,7 @@ std::function<TextEncoding()> textsOf(const Contest& contest) {
 // a file that cannot be written should be told before a long output to a terminal. True when
 // none was asked for or it was written.
 bool charted(const Contest& contest, const Options& options) {
-  return options.historyPath.empty() ||
-         writeHistoryFile(options.historyPath, contest, options.top);
+  return options.historyPath.empty() || writeHistoryFile(options.historyPath, contest, options.top);
 }
 
 // A fault of the command line that only the contest shows (a ceremony without a freeze
@@ -146,8 +145,7 @@ int diffMoments(const Contest& contest, const LoadReport& /*report*/, const Opti
   // A copy: the engine's next board takes the place of the one it made last.
   const Standings a = engine.at(snapshotCursor(contest, options.diff->a));
   const Standings& b = engine.at(snapshotCursor(contest, options.diff->b));
-  return writeDiffExport(options.format, contest, a, b, options.topGiven ? options.top : 0) ? 0
-                                                                                              : 1;
+  return writeDiffExport(options.format, contest, a, b, options.topGiven ? options.top : 0) ? 0 : 1;
 }
 
 int chartAlone(const Contest& contest, const LoadReport& /*report*/, const Options& options) {

@@ -76,8 +76,8 @@ void writeDiffTable(const Contest& contest, const Standings& a, const Standings&
       "Rank A", "Solved A", "Penalty A", "Rank B", "Solved B", "Penalty B", "Move"};
   const auto numbersOf = [](const DiffRow& row) {
     return std::array<std::string, kNumbers>{
-        std::to_string(row.a.rank),  std::to_string(row.a.solved), std::to_string(row.a.penalty),
-        std::to_string(row.b.rank),  std::to_string(row.b.solved), std::to_string(row.b.penalty),
+        std::to_string(row.a.rank), std::to_string(row.a.solved), std::to_string(row.a.penalty),
+        std::to_string(row.b.rank), std::to_string(row.b.solved), std::to_string(row.b.penalty),
         moveText(row.move)};
   };
   size_t nameColumns = std::string_view("Team").size();
@@ -122,9 +122,9 @@ void writeDiffCsv(const Contest& contest, const std::vector<DiffRow>& rows, std:
   for (const DiffRow& row : rows) {
     if (!chunks.good()) return;
     appendCsvField(text, contest.teams[row.team].name);
-    for (const int64_t number : {int64_t{row.a.rank}, int64_t{row.a.solved},
-                                 int64_t{row.a.penalty}, int64_t{row.b.rank},
-                                 int64_t{row.b.solved}, int64_t{row.b.penalty}, row.move}) {
+    for (const int64_t number :
+         {int64_t{row.a.rank}, int64_t{row.a.solved}, int64_t{row.a.penalty}, int64_t{row.b.rank},
+          int64_t{row.b.solved}, int64_t{row.b.penalty}, row.move}) {
       text.push_back(',');
       appendNumber(text, number);
     }

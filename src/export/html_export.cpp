@@ -74,8 +74,7 @@ struct HtmlRows {
   size_t longestCell() const { return 96; }
 
   void beginRow(std::string& text, const BoardRow& row) {
-    const Medal medal =
-        medals != nullptr ? medalForRank(row.row.rank, *medals) : Medal::kNone;
+    const Medal medal = medals != nullptr ? medalForRank(row.row.rank, *medals) : Medal::kNone;
     text.append(medal == Medal::kGold     ? "<tr class=\"gold\"><td class=\"rank\">"
                 : medal == Medal::kSilver ? "<tr class=\"silver\"><td class=\"rank\">"
                 : medal == Medal::kBronze ? "<tr class=\"bronze\"><td class=\"rank\">"

@@ -4,8 +4,8 @@
 // platform's or a library's case mapping, never from a table of the program's own: ICU's
 // u_foldCase where there is ICU (case_fold_posix.cpp), and on Windows the system's own
 // linguistic upper and lower case of the invariant locale (LCMapStringEx), the lower case
-// of the upper case (case_fold_win32.cpp), which folds the same letters alike. They differ only where
-// Unicode's folding keeps apart what upper case joins: the dotless ı and the dotted İ of
+// of the upper case (case_fold_win32.cpp), which folds the same letters alike. They differ only
+// where Unicode's folding keeps apart what upper case joins: the dotless ı and the dotted İ of
 // Turkish fold to i on Windows and stay themselves with ICU.
 //
 // A byte that does not begin a well-formed UTF-8 character (a legacy code page's letter)

@@ -31,7 +31,8 @@ bool placeProblems(const BoardShape& shape, size_t room, size_t first, BoardColu
     // A mark after them, and one before them unless they start at the first.
     const size_t marks = first == 0 ? 1 : 2;
     if (room < marks) return false;
-    for (size_t taken = 0; first + shown < problems && taken + width(first + shown) <= room - marks;) {
+    for (size_t taken = 0;
+         first + shown < problems && taken + width(first + shown) <= room - marks;) {
       taken += width(first + shown++);
     }
     if (shown == 0) return false;
@@ -67,8 +68,8 @@ BoardColumns fitBoard(const BoardShape& shape, size_t windowColumns, size_t firs
   for (const size_t moves : {moveColumns, size_t{0}}) {
     const uint64_t taken = spaces + allProblems + tail(moves);
     if (taken + narrowest > windowColumns) continue;
-    columns.nameColumns = static_cast<size_t>(
-        std::min<uint64_t>(shape.nameColumns, windowColumns - taken));
+    columns.nameColumns =
+        static_cast<size_t>(std::min<uint64_t>(shape.nameColumns, windowColumns - taken));
     columns.problems = shape.problems;
     columns.moveColumns = moves;
     return columns;

@@ -6,7 +6,8 @@
 
 size_t boardNameColumns(const Contest& contest, const Charset& charset) {
   size_t widest = 22;
-  for (const Team& team : contest.teams) widest = std::max(widest, shownColumns(charset, team.name));
+  for (const Team& team : contest.teams)
+    widest = std::max(widest, shownColumns(charset, team.name));
   return widest;
 }
 

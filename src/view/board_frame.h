@@ -13,10 +13,10 @@
 
 #include "contest/contest.h"
 #include "standings/standings.h"
-#include "view/board_columns.h"
-#include "view/board_marks.h"
 #include "text/charset.h"
 #include "text/frame.h"
+#include "view/board_columns.h"
+#include "view/board_marks.h"
 #include "view/standings_screen.h"
 
 struct BoardFrameRequest {

@@ -120,8 +120,8 @@ std::vector<int32_t> movesBetween(const BoardPositions& before, const BoardPosit
   return moves;
 }
 
-BoardMarks markBoard(const Contest& contest, const BoardPositions& before,
-                     const Standings& after, int64_t lastTeam) {
+BoardMarks markBoard(const Contest& contest, const BoardPositions& before, const Standings& after,
+                     int64_t lastTeam) {
   BoardMarks marks;
   if (!before.place.empty()) marks.moves = movesBetween(before, positionsOf(contest, after));
   marks.lastTeam = lastTeam;

@@ -53,8 +53,8 @@ std::vector<int32_t> movesBetween(const BoardPositions& before, const BoardPosit
 
 // The marks of `after`, with the moves from `before` (none when it lists no team) and
 // `lastTeam` in bold.
-BoardMarks markBoard(const Contest& contest, const BoardPositions& before,
-                     const Standings& after, int64_t lastTeam);
+BoardMarks markBoard(const Contest& contest, const BoardPositions& before, const Standings& after,
+                     int64_t lastTeam);
 
 // The same from two boards.
 BoardMarks markBoard(const Contest& contest, const Standings& before, const Standings& after,
@@ -80,7 +80,7 @@ class BoardMarker {
   const BoardMarks& marks() const { return marks_; }
 
  private:
-  BoardPositions positions_;  // of the board made last
+  BoardPositions positions_;      // of the board made last
   std::vector<int64_t> movedAt_;  // by team: when its mark last changed, in a beat
   BoardMarks marks_;
 };

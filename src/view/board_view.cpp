@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "view/board_texts.h"
 #include "text/text_format.h"
+#include "view/board_texts.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ size_t ownColumns(std::string_view text) {
 
 // The columns a cell's text takes: "." and "+" one, the others a sign and a count.
 size_t cellTextColumns(const Cell& cell) {
-  if (cell.pending == 0 && (cell.acceptMinute == -1 || (cell.solved == 1 && cell.rejectCount == 0))) {
+  if (cell.pending == 0 &&
+      (cell.acceptMinute == -1 || (cell.solved == 1 && cell.rejectCount == 0))) {
     return 1;
   }
   return std::string_view(untabledCell(cell)).size();

@@ -155,7 +155,8 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
     // The view centres the title in its window, and its rule spans the window.
     const size_t window = layout.board->windowColumns;
     const size_t title = out.columns(contest.contestName);
-    if (title < window) out << width(static_cast<int64_t>((window - title) / 2)) << std::string_view();
+    if (title < window)
+      out << width(static_cast<int64_t>((window - title) / 2)) << std::string_view();
     out << setGreen << fromRunlog(contest.contestName) << newline;
   } else {
     out << kNameIndent << setGreen << fromRunlog(contest.contestName) << newline;

@@ -87,7 +87,9 @@ TEST(StandingsDiff, TheLargestMovesFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.top);
     std::vector<std::string> teams;
-    for (const DiffRow& row : standingsDiff(a, b, c.top)) teams.push_back(contest.teams[row.team].name);
+    for (const DiffRow& row : standingsDiff(a, b, c.top)) {
+      teams.push_back(contest.teams[row.team].name);
+    }
     EXPECT_EQ(teams, c.teams);
   }
 }
