@@ -12,22 +12,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 repetitions="${1:-7}"
 
-# The large contest as an event feed (event-feed.ndjson), made again as contest() makes a
-# run log (common.sh).
-feed_contest() {
-  local teams="$1" problems="$2" runs="$3"
-  local dir="$cache/feed-$teams-$problems-$runs"
-  if [ ! -f "$dir/event-feed.ndjson" ] ||
-    [ "$root/examples/generate_runlog.py" -nt "$dir/event-feed.ndjson" ]; then
-    mkdir -p "$dir"
-    echo "generating the feed ($runs submissions) in $dir" >&2
-    python3 "$root/examples/generate_runlog.py" --seed 1 --teams "$teams" --problems "$problems" \
-      --runs "$runs" --format feed --output "$dir/event-feed.tmp"
-    mv "$dir/event-feed.tmp" "$dir/event-feed.ndjson"
-  fi
-  echo "$dir"
-}
-
 # The large contest with shorter run lines (about 100 bytes a run instead of 113): the field
 # names cut, the memory figure dropped. As many runs in fewer bytes: a ratio to wc -l that
 # the long lines could flatter.

@@ -72,10 +72,20 @@ class ConsoleIo {
   virtual void finish() = 0;
 };
 
+// Where the keys come from.
+enum class KeyInput {
+  kStandardInput,  // standard input: a terminal's keys, or the bytes of a file or pipe
+  // The terminal itself (POSIX: /dev/tty; Windows: the console's input, CONIN$), for when
+  // standard input carries the contest. Without a terminal there are no keys: the console's
+  // input has ended, as a pipe's does.
+  kTerminal,
+};
+
 // The console of this process, set up for `use`. `texts` tells what the run log's texts are
 // written in, for a console that must be told which character set to show (the Windows
 // console); asked only there, as it reads every text. A terminal shows its locale's.
-std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>& texts);
+std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>& texts,
+                                       KeyInput keys = KeyInput::kStandardInput);
 
 // Makes sure standard input, output and error are open (on the null device where one was
 // closed), so that no file the program opens takes their place. Call it first of all.
