@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
-  LoadedContest loaded = loadRunlogFile(argv[1], MemoryBudget(std::numeric_limits<uint64_t>::max()));
+  LoadedContest loaded =
+      loadRunlogFile(argv[1], MemoryBudget(std::numeric_limits<uint64_t>::max()));
   Contest& contest = loaded.contest;
   const uint32_t accepted = verdictNamed(contest, "OK");
   const uint32_t rejected = verdictNamed(contest, "WA");

@@ -207,7 +207,7 @@ TEST(Ceremony, OnAPipeEveryStepWritesAScreen) {
         " Revealed: Team 103, B not solved (-1): stays at rank 5\n",
         " Revealed: Team 102, B not solved (-1): stays at rank 4\n", " 2 results left to reveal\n",
         " Bronze medal: Team 101; Silver medal: Team 100; Gold medal: Team 104; "
-        "Winner: Team 104\n"}) {
+        "Winner: Team 104; First to solve B: Team 104\n"}) {
     EXPECT_NE(written.find(line), std::string::npos) << line;
   }
   EXPECT_NE(written.find("{B}  ?1{-}"), std::string::npos) << "pending cells in blue";

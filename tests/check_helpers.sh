@@ -39,7 +39,7 @@ without_trailing_blank_lines() {
 board_only() {
   perl -CSD -0777 -pe 's/^( *\d+ .*\d) [\x{25B2}\x{25BC}^v]\d+$/$1/mg;
     s/^ +solved( .*)?$//mg;
-    s/^( *)((?:(?:frozen at [\d:]+ [\x{B7}-] )?(?:run|revealed) [\d,]+ of [\d,]+ [\x{B7}-] )?minute )(-?\d+ of -?\d+)$/$1 . (" " x length($2)) . $3/mge;
+    s/^( *)((?:(?:frozen at -?[\d:]+ [\x{B7}-] )?(?:run|revealed) [\d,]+ of [\d,]+ [\x{B7}-] )?minute )(-?\d+ of -?\d+)$/$1 . (" " x length($2)) . $3/mge;
     s/^ *([^\n]*)\n([^\n]*\n[^\n]*\n)(?= -{10,}$)/(" " x 33) . $1 . "\n" . $2/mge;
     s/^ -{10,}$/" " . ("-" x 76)/mge'
 }

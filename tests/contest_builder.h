@@ -35,7 +35,7 @@ inline Contest buildContest(const std::vector<TeamSpec>& teams, int32_t problemC
   contest.contestName = std::move(contestName);
   contest.contestDuration = contestDuration;
   contest.problemCount = problemCount;
-  for (const TeamSpec& given : teams) contest.teams.push_back(Team{given.name, given.userId, {}});
+  for (const TeamSpec& given : teams) contest.teams.push_back(Team{given.name, given.userId});
   for (const RunSpec& given : runs) {
     Run run;
     run.time = given.time;

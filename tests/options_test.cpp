@@ -207,7 +207,26 @@ TEST(Options, ExportsUnderstood) {
     EXPECT_EQ(parsed.options.snapshot.kind, c.kind) << args;
     EXPECT_EQ(parsed.options.historyPath, c.history) << args;
     EXPECT_EQ(parsed.options.top, c.top) << args;
+    EXPECT_FALSE(parsed.options.csvRaw) << args;
   }
+}
+
+// The CSV's names unguarded: with --format csv only.
+TEST(Options, CsvRaw) {
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"--format", "csv", "--csv-raw"},
+        std::vector<std::string_view>{"--csv-raw", "--at", "60", "--format=csv", "log.txt"}}) {
+    const ParsedOptions parsed = parseOptions(args);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.csvRaw);
+    EXPECT_EQ(parsed.options.format, OutputFormat::kCsv);
+  }
+  EXPECT_EQ(parseOptions({"--csv-raw"}).error, "'--csv-raw' needs '--format csv'");
+  EXPECT_EQ(parseOptions({"--format", "json", "--csv-raw"}).error,
+            "'--csv-raw' needs '--format csv'");
+  EXPECT_EQ(parseOptions({"--csv-raw=yes", "--format", "csv"}).error,
+            "option '--csv-raw' takes no value");
+  EXPECT_NE(usageText("").find("--csv-raw"), std::string::npos);
 }
 
 TEST(Options, ExportErrors) {

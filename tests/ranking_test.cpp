@@ -110,7 +110,7 @@ TeamOrder fileOrder(size_t teams) {
 }
 
 TEST(SortTeams, ListsTeamsInRankingOrder) {
-  const TeamList teams = {{"b", 1, {}}, {"a", 2, {}}, {"c", 3, {}}, {"B", 4, {}}};
+  const TeamList teams = {{"b", 1}, {"a", 2}, {"c", 3}, {"B", 4}};
   BulkVector<TeamTotals> totals(teams.size());
   totals[2].solvedCount = 1;
   TeamOrder order = fileOrder(teams.size());
@@ -133,7 +133,7 @@ TEST(SortTeams, ResortingAfterSmallChangesGivesWhatAFullSortGives) {
     for (int32_t id = 1; id <= 200; ++id) {
       teams.push_back({fullTies ? std::string(1, static_cast<char>('a' + random() % 4))
                                 : "team " + std::to_string(random() % 100000),
-                       id, {}});
+                       id});
     }
     BulkVector<TeamTotals> totals(teams.size());
     for (TeamTotals& t : totals) {

@@ -462,4 +462,24 @@ TEST(Reveal, ResultsThatDoNotFitTheFrozenBoard) {
   }
 }
 
+// Who can still finish where, at the frozen board and in the replay of the same feed: Alpha
+// and Beta have results to come, Gamma none.
+TEST(Reveal, PossibleRanksAsTheFrozenBoardStands) {
+  const Contest contest = frozenFeed();
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  auto text = [](const std::vector<RankRange>& ranges) {
+    std::string out;
+    for (const RankRange& range : ranges) {
+      out += std::to_string(range.best) + "-" + std::to_string(range.worst) + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(text(reveal.possibleRanks()), "1-2 2-3 1-3 ");
+  StandingsEngine engine(contest, rulesFor(contest));
+  engine.at(static_cast<int32_t>(contest.runs.size()));
+  EXPECT_EQ(text(engine.possibleRanks()), "1-2 2-3 1-3 ");
+  reveal.toEnd();
+  EXPECT_EQ(text(reveal.possibleRanks()), "1-1 2-2 3-3 ");
+}
+
 }  // namespace

@@ -36,21 +36,12 @@ TEST(Scoring, WhatRunsLeaveInACell) {
     const char* runs;
     const char* cell;
   } cases[] = {
-      {"", "."},
-      {"N", "."},
-      {"R", "-1"},
-      {"RNR", "-2"},
-      {"A", "+"},
-      {"RRA", "+2"},
-      {"ARRA", "+"},  // after the acceptance nothing counts
-      {"P", "?1"},
-      {"RP", "?2"},     // its rejection and the run not judged
-      {"PR", "?2"},     // a rejection after a pending run adds to it
-      {"RPPR", "?4"},
-      {"PA", "+"},      // an acceptance solves it whatever was pending
-      {"RPA", "+1"},
-      {"AP", "+"},
-      {"PN", "?1"},
+      {"", "."},      {"N", "."},    {"R", "-1"},   {"RNR", "-2"},
+      {"A", "+"},     {"RRA", "+2"}, {"ARRA", "+"},  // after the acceptance nothing counts
+      {"P", "?1"},    {"RP", "?2"},                  // its rejection and the run not judged
+      {"PR", "?2"},                                  // a rejection after a pending run adds to it
+      {"RPPR", "?4"}, {"PA", "+"},                   // an acceptance solves it whatever was pending
+      {"RPA", "+1"},  {"AP", "+"},   {"PN", "?1"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shown(applied(c.runs)), c.cell) << c.runs;
@@ -128,8 +119,8 @@ TEST(Scoring, ATeamsReplayIsItsRunsAppliedOneByOne) {
       const auto problem = static_cast<int32_t>(random() % kProblems);
       switch (random() % 4) {
         case 0:
-          runs.push_back({position | ScoredRun::kAccepted, problem,
-                          static_cast<int32_t>(random() % 300)});
+          runs.push_back(
+              {position | ScoredRun::kAccepted, problem, static_cast<int32_t>(random() % 300)});
           break;
         case 1:
           runs.push_back({position | ScoredRun::kPending, problem, 0});

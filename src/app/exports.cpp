@@ -15,10 +15,19 @@
 #include "standings/rank_history.h"
 #include "standings/rules.h"
 #include "support/native_text.h"
+#include "support/output_target.h"
 
 namespace {
 
-using Writer = void (*)(const Contest&, const Standings&, const Options&, std::ostream&);
+// How the contest's texts go out: to a terminal, masked as the table masks them; the CSV's
+// formulas guarded unless --csv-raw.
+struct ExportTexts {
+  bool terminal = false;
+  bool csvRaw = false;
+};
+
+using Writer = void (*)(const Contest&, const Standings&, const Options&, const ExportTexts&,
+                        std::ostream&);
 
 // The formats of --format, in the order --help tells them.
 struct FormatRow {
@@ -31,22 +40,26 @@ struct FormatRow {
 constexpr FormatRow kFormats[] = {
     {"screen", OutputFormat::kScreen, "the default", nullptr},
     {"table", OutputFormat::kTable, "plain text, lined up",
-     [](const Contest& contest, const Standings& standings, const Options&, std::ostream& out) {
-       writeTable(contest, standings, out);
-     }},
+     [](const Contest& contest, const Standings& standings, const Options&, const ExportTexts&,
+        std::ostream& out) { writeTable(contest, standings, out); }},
     {"csv", OutputFormat::kCsv, "",
-     [](const Contest& contest, const Standings& standings, const Options&, std::ostream& out) {
-       writeCsv(contest, standings, out);
+     [](const Contest& contest, const Standings& standings, const Options&,
+        const ExportTexts& texts, std::ostream& out) {
+       CsvTexts csv;
+       csv.guardFormulas = !texts.csvRaw;
+       csv.masked = texts.terminal;
+       writeCsv(contest, standings, out, csv);
      }},
     {"json", OutputFormat::kJson, "",
-     [](const Contest& contest, const Standings& standings, const Options&, std::ostream& out) {
-       writeJson(contest, standings, out);
-     }},
+     [](const Contest& contest, const Standings& standings, const Options&, const ExportTexts&,
+        std::ostream& out) { writeJson(contest, standings, out); }},
     {"html", OutputFormat::kHtml, "a page of its own",
      [](const Contest& contest, const Standings& standings, const Options& options,
-        std::ostream& out) {
-       const HtmlOptions page{options.ceremony.medalsGiven ? &options.ceremony.medals : nullptr,
-                              options.projector};
+        const ExportTexts& texts, std::ostream& out) {
+       HtmlOptions page;
+       page.medals = options.ceremony.medalsGiven ? &options.ceremony.medals : nullptr;
+       page.projector = options.projector;
+       page.masked = texts.terminal;
        writeHtml(contest, standings, out, page);
      }},
 };
@@ -99,8 +112,17 @@ bool writtenOut(const Write& write) {
     // as large as a name.
     reason = error.what();
   }
-  if (!reason.empty()) writeErrorLine("standings: cannot write the standings: " + reason);
+  writeErrorLine("standings: cannot write the standings: " + reason);
   return false;
+}
+
+// How the texts go out to standard output now. A terminal acts on what it is sent: a name
+// holding ESC ] 2 ; could retitle the window.
+ExportTexts textsOut(const Options& options) {
+  ExportTexts texts;
+  texts.terminal = standardOutputIsTerminal();
+  texts.csvRaw = options.csvRaw;
+  return texts;
 }
 
 }  // namespace
@@ -111,19 +133,26 @@ bool writeStandingsExport(const Options& options, const Contest& contest,
   for (const FormatRow& row : kFormats) {
     if (row.format == options.format) writer = row.write;
   }
+  const ExportTexts texts = textsOut(options);
   return writtenOut([&](std::ostream& out) {
-    if (writer != nullptr) writer(contest, standings, options, out);
+    if (writer != nullptr) writer(contest, standings, options, texts, out);
   });
 }
 
-bool writeDiffExport(OutputFormat format, const Contest& contest, const Standings& a,
-                     const Standings& b, int32_t top) {
+bool writeDiffExport(const Options& options, const Contest& contest, const Standings& a,
+                     const Standings& b) {
+  const int32_t top = options.topGiven ? options.top : 0;
   const std::vector<DiffRow> rows = standingsDiff(a, b, static_cast<size_t>(std::max(top, 0)));
+  const ExportTexts texts = textsOut(options);
   return writtenOut([&](std::ostream& out) {
-    switch (format) {
-      case OutputFormat::kCsv:
-        writeDiffCsv(contest, rows, out);
+    switch (options.format) {
+      case OutputFormat::kCsv: {
+        CsvTexts csv;
+        csv.guardFormulas = !texts.csvRaw;
+        csv.masked = texts.terminal;
+        writeDiffCsv(contest, rows, out, csv);
         break;
+      }
       case OutputFormat::kJson:
         writeDiffJson(contest, a, b, rows, out);
         break;
@@ -136,13 +165,23 @@ bool writeDiffExport(OutputFormat format, const Contest& contest, const Standing
   });
 }
 
-bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top) {
+bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
+                      MemoryBudget& budget, HistoryMoment moment) {
   std::string reason;
   try {
-    // The replay keeps a count for every team and problem, a third of what the standings
-    // keep: it may not fit where they just did.
-    const RankHistory history =
-        computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top));
+    // The replay keeps a count for every team and problem beside what the standings keep:
+    // it may not fit where they just did. Its memory goes back once the chart is made.
+    const uint64_t replayBytes = rankHistoryBytes(contest);
+    budget.take(replayBytes, "the chart's replay");
+    RankHistory history;
+    try {
+      history = computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top), 1000,
+                                   moment);
+    } catch (...) {
+      budget.give(replayBytes);
+      throw;
+    }
+    budget.give(replayBytes);
     auto write = [&](std::ostream& out) { writeHistoryChart(contest, history, out); };
     if (writeFileWhole(path, write, reason)) return true;
   } catch (const std::exception& error) {

@@ -11,6 +11,8 @@
 
 #include "app/options.h"
 #include "contest/contest.h"
+#include "input/memory_budget.h"
+#include "standings/rank_history.h"
 #include "standings/standings.h"
 
 // The format that `name` names on the command line (--format); none for a name no format has.
@@ -23,18 +25,24 @@ std::string formatNames();
 // text, lined up), csv, ...".
 std::string formatsDescribed();
 
-// In `options.format`, which is not the screen (the console writes that), with what the
-// options say of it (--projector, --medals). False when it could not be written.
+// The standings in `options.format`, which is not the screen (the console writes that). To
+// a terminal the contest's texts are masked as the table masks them; to a file or pipe the
+// CSV and the page hold them as they are, the CSV's formulas guarded unless
+// `options.csvRaw`. False when they could not be written; a reader that went away is no
+// failure.
 bool writeStandingsExport(const Options& options, const Contest& contest,
                           const Standings& standings);
 
-// The moments `a` and `b` side by side (diff_export.h), as text (the screen and the table),
-// CSV or JSON; only the `top` largest moves when it is above 0. False when it could not be
-// written.
-bool writeDiffExport(OutputFormat format, const Contest& contest, const Standings& a,
-                     const Standings& b, int32_t top);
+// The moments `a` and `b` side by side (diff_export.h), in `options.format`: text (the
+// screen and the table), CSV or JSON, the texts as writeStandingsExport sends them; only
+// the largest moves with --top. False when it could not be written.
+bool writeDiffExport(const Options& options, const Contest& contest, const Standings& a,
+                     const Standings& b);
 
-// False when `path` could not be written; it is then as it was.
-bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top);
+// False when `path` could not be written; a regular file is then as it was. The chart's
+// replay is counted in `budget`, with what the contest and its standings hold. It goes up to
+// `moment` (the end by default).
+bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
+                      MemoryBudget& budget, HistoryMoment moment = {});
 
 #endif  // STANDINGS_APP_EXPORTS_H_

@@ -143,6 +143,7 @@ void KeyLoop::handle(const ConsoleEvent& event, Reaction& outcome) {
       outcome.quit = true;
       break;
     case ConsoleEvent::Kind::kTimeout:
+    case ConsoleEvent::Kind::kWake:
       break;
   }
 }

@@ -138,6 +138,13 @@ constexpr OptionRow kOptions[] = {
        options.format = *format;
        return {};
      }},
+    {"--csv-raw", "", "",
+     "with --format csv: names and labels exactly as the contest has them; without it, one "
+     "that starts with = + - or @ (a formula to a spreadsheet) gets a ' in front",
+     [](const Given&, Options& options) -> std::string {
+       options.csvRaw = true;
+       return {};
+     }},
     {"--history", "", "FILE",
      "write the course of the contest to FILE as an SVG chart: the rank of each of the top "
      "teams at the end, minute by minute",
@@ -383,9 +390,12 @@ std::string brokenAtTheEnd(const std::vector<const OptionRow*>& given) {
   return {};
 }
 
-// The rules that depend on the values given, once the rules of kRules hold: the formats
-// that go with --projector, --medals and --diff.
+// The rules that depend on the values given, which the rules of kRules cannot say, once
+// those hold: the formats that go with --csv-raw, --projector, --medals and --diff.
 std::string brokenByValues(const Options& options) {
+  if (options.csvRaw && options.format != OutputFormat::kCsv) {
+    return "'--csv-raw' needs '--format csv'";
+  }
   const bool html = options.format == OutputFormat::kHtml;
   if (options.projector && !html) {
     return "'--projector' goes with '--format html' only";

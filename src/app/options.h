@@ -48,6 +48,9 @@ struct Options {
   Snapshot start;     // kind kNone: the replay opens as the contest is loaded
   std::optional<std::string> follow;  // part of the name of the team the view follows
   OutputFormat format = OutputFormat::kScreen;
+  // CSV: text fields that a spreadsheet would take for formulas are written as they are,
+  // not guarded by a "'" in front.
+  bool csvRaw = false;
   // Where the chart of the contest's course goes; empty for none. With it and no moment or
   // format, the chart is all there is to do.
   std::string historyPath;

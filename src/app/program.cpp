@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "standings/reveal.h"
 #include "standings/standings_engine.h"
 #include "support/native_text.h"
+#include "support/output_target.h"
 #include "text/text_format.h"
 #include "view/standings_screen.h"
 
@@ -55,19 +57,23 @@ T& keptToTheEnd(T&& value) {
 #endif
 }
 
+// The reasons can quote the contest's own texts (a value of the feed), escaped so.
 void reportLoadError(const LoadError& error) {
   if (error.kind() == LoadError::Kind::kCannotRead) {
-    writeErrorLine("standings: cannot read '" + messageText(error.path()) + "': " + error.what());
+    writeErrorLine("standings: cannot read '" + messageText(error.path()) +
+                   "': " + messageText(error.what()));
   } else {
-    writeErrorLine("standings: " + messageText(error.path()) + ": " + error.what());
+    writeErrorLine("standings: " + messageText(error.path()) + ": " + messageText(error.what()));
   }
 }
 
-// Says why the screen could not be written, where there is something to say.
+// Says why the screen could not be written, where there is something to say. A reader that
+// went away (`| head`) is no failure, for the screen as for every other format.
 bool succeeded(const ConsoleIo& console) {
+  if (!console.failed() || console.readerWentAway()) return true;
   const std::string failure = console.failure();
   if (!failure.empty()) writeErrorLine("standings: cannot write the screen: " + failure);
-  return !console.failed();
+  return false;
 }
 
 // True when --follow names no team, or one whose name is on the first board; says so when
@@ -90,9 +96,19 @@ std::function<TextEncoding()> textsOf(const Contest& contest) {
 
 // The chart, when asked for, is written before anything else is shown: it stands alone, and
 // a file that cannot be written should be told before a long output to a terminal. True when
-// none was asked for or it was written.
-bool charted(const Contest& contest, const Options& options) {
-  return options.historyPath.empty() || writeHistoryFile(options.historyPath, contest, options.top);
+// none was asked for or it was written. Its replay is counted in `budget`.
+bool charted(const Contest& contest, const Options& options, MemoryBudget& budget) {
+  if (options.historyPath.empty()) return true;
+  // Up to the moment of --at or --runs, when given.
+  HistoryMoment moment;
+  const Snapshot& at = options.snapshot;
+  if (at.kind == Snapshot::Kind::kTime || at.kind == Snapshot::Kind::kRuns) {
+    moment.runs = static_cast<size_t>(snapshotCursor(contest, at));
+    if (at.kind == Snapshot::Kind::kTime) {
+      moment.minute = static_cast<int32_t>(std::min<int64_t>(at.value / 60, INT32_MAX));
+    }
+  }
+  return writeHistoryFile(options.historyPath, contest, options.top, budget, moment);
 }
 
 // A fault of the command line that only the contest shows (a ceremony without a freeze
@@ -101,11 +117,14 @@ struct Refused {
   std::string message;
 };
 
-// What each mode does with the contest loaded; the exit status: 1 when the screen, an export
-// or the chart could not be written, 2 when no team's name holds the text to follow.
-using Show = int (*)(const Contest& contest, const LoadReport& report, const Options& options);
+// What each mode does with the contest loaded, with what is left of the memory budget once
+// the contest and its standings are counted; the exit status: 1 when the screen, an export or
+// the chart could not be written, 2 when no team's name holds the text to follow.
+using Show = int (*)(const Contest& contest, const LoadReport& report, const Options& options,
+                     MemoryBudget& budget);
 
-int replay(const Contest& contest, const LoadReport& report, const Options& options) {
+int replay(const Contest& contest, const LoadReport& report, const Options& options,
+           MemoryBudget& budget) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
   // The first screen shows the contest exactly as loaded, with nothing replayed before it,
   // or at the moment asked for, as --at would show it.
@@ -113,7 +132,7 @@ int replay(const Contest& contest, const LoadReport& report, const Options& opti
                                ? engine.loaded()
                                : engine.at(snapshotCursor(contest, options.start));
   if (!followable(contest, first, options)) return 2;
-  const bool chartWritten = charted(contest, options);
+  const bool chartWritten = charted(contest, options, budget);
   const auto console = openConsole(ConsoleUse::kReplay, textsOf(contest));
   RunCursor cursor(contest, engine);
   runKeyLoop(contest, cursor, *console, cutShortNotice(report),
@@ -122,9 +141,10 @@ int replay(const Contest& contest, const LoadReport& report, const Options& opti
   return succeeded(*console) && chartWritten ? 0 : 1;
 }
 
-int oneScreen(const Contest& contest, const LoadReport& /*report*/, const Options& options) {
+int oneScreen(const Contest& contest, const LoadReport& /*report*/, const Options& options,
+              MemoryBudget& budget) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
-  const bool chartWritten = charted(contest, options);
+  const bool chartWritten = charted(contest, options, budget);
   const auto console = openConsole(ConsoleUse::kOneScreen, textsOf(contest));
   const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
   ScreenStream out(console->screen());
@@ -133,23 +153,34 @@ int oneScreen(const Contest& contest, const LoadReport& /*report*/, const Option
   return succeeded(*console) && chartWritten ? 0 : 1;
 }
 
-int exportStandings(const Contest& contest, const LoadReport& /*report*/, const Options& options) {
+int exportStandings(const Contest& contest, const LoadReport& /*report*/, const Options& options,
+                    MemoryBudget& budget) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
-  const bool chartWritten = charted(contest, options);
+  const bool chartWritten = charted(contest, options, budget);
   const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
   return writeStandingsExport(options, contest, standings) && chartWritten ? 0 : 1;
 }
 
-int diffMoments(const Contest& contest, const LoadReport& /*report*/, const Options& options) {
+int diffMoments(const Contest& contest, const LoadReport& /*report*/, const Options& options,
+                MemoryBudget& budget) {
   StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
-  // A copy: the engine's next board takes the place of the one it made last.
-  const Standings a = engine.at(snapshotCursor(contest, options.diff->a));
+  const Standings& first = engine.at(snapshotCursor(contest, options.diff->a));
+  // A copy, counted: the engine's next board takes the place of the one it made last.
+  try {
+    budget.take(first.rows.size() * sizeof(StandingsRow) + first.cells.size() * sizeof(Cell),
+                "the first moment of the diff");
+  } catch (const MemoryBudgetExceeded& error) {
+    writeErrorLine("standings: " + messageText(options.runlogPath) + ": " + error.what());
+    return 1;
+  }
+  const Standings a = first;
   const Standings& b = engine.at(snapshotCursor(contest, options.diff->b));
-  return writeDiffExport(options.format, contest, a, b, options.topGiven ? options.top : 0) ? 0 : 1;
+  return writeDiffExport(options, contest, a, b) ? 0 : 1;
 }
 
-int chartAlone(const Contest& contest, const LoadReport& /*report*/, const Options& options) {
-  return charted(contest, options) ? 0 : 1;
+int chartAlone(const Contest& contest, const LoadReport& /*report*/, const Options& options,
+               MemoryBudget& budget) {
+  return charted(contest, options, budget) ? 0 : 1;
 }
 
 // True when the ceremony can reveal every result: none without a judgement, or the final
@@ -170,7 +201,8 @@ bool revealable(const Contest& contest, const Reveal& reveal, const Options& opt
   return false;
 }
 
-int ceremony(const Contest& contest, const LoadReport& report, const Options& options) {
+int ceremony(const Contest& contest, const LoadReport& report, const Options& options,
+             MemoryBudget& /*budget*/) {
   const std::optional<int32_t> freezeTime =
       ceremonyFreezeTime(options.ceremony, contest.freezeTime);
   if (!freezeTime) throw Refused{"--reveal needs a freeze time: give --freeze TIME"};
@@ -208,9 +240,15 @@ int printed(const std::string& text) {
 int withContest(const Options& options, Show show) {
   const std::string shownPath = messageText(options.runlogPath);
   LoadedContest* loaded = nullptr;
+  const MemoryBudget budget(MemoryBudget::defaultLimit());
   try {
     const ContestSource source = resolveContestSource(options.runlogPath);
-    const MemoryBudget budget(MemoryBudget::defaultLimit());
+    // Before anything is read or written: the chart would take the contest's place.
+    if (!options.historyPath.empty() && sameFile(source.path, options.historyPath)) {
+      writeErrorLine("standings: --history '" + messageText(options.historyPath) +
+                     "' is the contest being read: give the chart another file");
+      return 2;
+    }
     loaded =
         &keptToTheEnd(source.format == SourceFormat::kFeed ? loadFeed(source.path, budget)
                                                            : loadRunlogFile(source.path, budget));
@@ -228,8 +266,11 @@ int withContest(const Options& options, Show show) {
   const Contest& contest = loaded->contest;
   const LoadReport& report = loaded->report;
   int status = 0;
+  // What is made of the contest from here on counts beside what the loader counted for it.
+  MemoryBudget left(budget.limit());
+  left.take(std::min(loaded->memoryTaken, budget.limit()), "the contest");
   try {
-    status = show(contest, report, options);
+    status = show(contest, report, options, left);
   } catch (const Refused& refused) {
     writeErrorLine("standings: " + refused.message);
     return 2;
@@ -247,7 +288,7 @@ int withContest(const Options& options, Show show) {
                    std::to_string(contest.runs.size()) + " runs");
   }
   for (const std::string& warning : report.warnings) {
-    writeErrorLine("standings: warning: " + shownPath + ": " + warning);
+    writeErrorLine("standings: warning: " + shownPath + ": " + messageText(warning));
   }
   return status;
 }

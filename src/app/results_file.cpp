@@ -25,8 +25,7 @@ struct FileCloser {
 constexpr size_t kHeadBytes = 1 << 16;
 
 [[noreturn]] void cannotRead(const std::string& path) {
-  throw LoadError(LoadError::Kind::kCannotRead, path,
-                  std::strerror(errno != 0 ? errno : EIO));
+  throw LoadError(LoadError::Kind::kCannotRead, path, std::strerror(errno != 0 ? errno : EIO));
 }
 
 // The whole file, within the budget.

@@ -47,7 +47,7 @@ Reaction RevealCursor::beat(ViewState& view) {
 int RevealCursor::beatMs(const ViewState& view, bool afterBeat) {
   const int beat = view.speed < 0 ? kRevealBeatMs << -view.speed : kRevealBeatMs >> view.speed;
   // For the room to cheer.
-  const bool hold = afterBeat && stepNamedMedals(contest_, reveal_, reveal_.standings());
+  const bool hold = afterBeat && stepNamedAwards(reveal_);
   return hold ? kMedalHold * beat : beat;
 }
 

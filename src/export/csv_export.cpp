@@ -5,6 +5,7 @@
 #include "export/export_texts.h"
 #include "export/output_chunks.h"
 #include "export/row_loop.h"
+#include "text/charset.h"
 
 namespace {
 
@@ -12,13 +13,28 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-void appendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+bool looksLikeFormula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+}
+
+void appendCsvField(std::string& out, std::string_view text, const CsvTexts& texts) {
+  std::string shown;
+  if (texts.masked) {
+    appendShown(Utf8Charset(), text, shown);
+    text = shown;
+  }
+  const bool guarded = texts.guardFormulas && looksLikeFormula(text);
+  if (!guarded && text.find_first_of(",\"\r\n") == std::string_view::npos) {
     appendValidUtf8(out, text);
     return;
   }
   std::string valid;
+  if (guarded) valid.push_back('\'');
   appendValidUtf8(valid, text);
+  if (valid.find_first_of(",\"\r\n") == std::string::npos) {
+    out.append(valid);
+    return;
+  }
   out.push_back('"');
   for (char c : valid) {
     if (c == '"') out.push_back('"');
@@ -31,12 +47,14 @@ namespace {
 
 // A row: its rank, team and totals, then a field per problem.
 struct CsvRows {
+  const CsvTexts& texts;
+
   size_t longestCell() const { return 1 + 12; }  // the comma, a sign and -2147483648
 
   void beginRow(std::string& text, const BoardRow& row) {
     appendNumber(text, row.row.rank);
     text.push_back(',');
-    appendCsvField(text, row.team.name);
+    appendCsvField(text, row.team.name, texts);
     text.push_back(',');
     appendNumber(text, row.row.solvedCount);
     text.push_back(',');
@@ -51,17 +69,18 @@ struct CsvRows {
 
 }  // namespace
 
-void writeCsv(const Contest& contest, const Standings& standings, std::ostream& out) {
+void writeCsv(const Contest& contest, const Standings& standings, std::ostream& out,
+              const CsvTexts& texts) {
   const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
   OutputChunks chunks(out);
   std::string& text = chunks.text();
   text.append("rank,team,solved,penalty");
   for (size_t p = 0; p < problems; ++p) {
     text.push_back(',');
-    appendCsvField(text, problemLabel(contest, static_cast<int32_t>(p)));
+    appendCsvField(text, problemLabel(contest, static_cast<int32_t>(p)), texts);
   }
   text.append(kLineEnd);
-  CsvRows rows;
+  CsvRows rows{texts};
   writeRows(contest, standings, rows, chunks);
   if (chunks.good()) chunks.finish();
 }

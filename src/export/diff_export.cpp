@@ -115,13 +115,14 @@ void writeDiffTable(const Contest& contest, const Standings& a, const Standings&
   chunks.finish();
 }
 
-void writeDiffCsv(const Contest& contest, const std::vector<DiffRow>& rows, std::ostream& out) {
+void writeDiffCsv(const Contest& contest, const std::vector<DiffRow>& rows, std::ostream& out,
+                  const CsvTexts& texts) {
   OutputChunks chunks(out);
   std::string& text = chunks.text();
   text.append("team,rankA,solvedA,penaltyA,rankB,solvedB,penaltyB,move\r\n");
   for (const DiffRow& row : rows) {
     if (!chunks.good()) return;
-    appendCsvField(text, contest.teams[row.team].name);
+    appendCsvField(text, contest.teams[row.team].name, texts);
     for (const int64_t number :
          {int64_t{row.a.rank}, int64_t{row.a.solved}, int64_t{row.a.penalty}, int64_t{row.b.rank},
           int64_t{row.b.solved}, int64_t{row.b.penalty}, row.move}) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "contest/contest.h"
+#include "export/csv_export.h"
 #include "standings/standings.h"
 
 struct DiffSide {
@@ -36,8 +37,10 @@ std::vector<DiffRow> standingsDiff(const Standings& a, const Standings& b, size_
 void writeDiffTable(const Contest& contest, const Standings& a, const Standings& b,
                     const std::vector<DiffRow>& rows, std::ostream& out);
 
-// CSV: team,rankA,solvedA,penaltyA,rankB,solvedB,penaltyB,move and a row per team.
-void writeDiffCsv(const Contest& contest, const std::vector<DiffRow>& rows, std::ostream& out);
+// CSV: team,rankA,solvedA,penaltyA,rankB,solvedB,penaltyB,move and a row per team; the
+// names guarded and masked as `texts` says (csv_export.h).
+void writeDiffCsv(const Contest& contest, const std::vector<DiffRow>& rows, std::ostream& out,
+                  const CsvTexts& texts = CsvTexts());
 
 // JSON: {"title", "lengthMinutes", "a": {"minute", "runs"}, "b": {...},
 //        "rows": [{"team", "a": {"rank", "solved", "penalty"}, "b": {...}, "move"}, ...]}

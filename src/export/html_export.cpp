@@ -68,6 +68,25 @@ char* put(char* at, const char (&literal)[N]) {
   return at + N - 1;
 }
 
+// A text of the contest, masked first where the page goes to a terminal.
+class ContestText {
+ public:
+  explicit ContestText(bool masked) : masked_(masked) {}
+  void append(std::string& out, std::string_view text) {
+    if (!masked_) {
+      appendMarkupText(out, text);
+      return;
+    }
+    shown_.clear();
+    appendShown(Utf8Charset(), text, shown_);
+    appendMarkupText(out, shown_);
+  }
+
+ private:
+  bool masked_;
+  std::string shown_;
+};
+
 // A row of the table: the rank and the team, a cell per problem, the totals.
 struct HtmlRows {
   // The longest cell, with a minute and a count of eleven characters each, is 81.
@@ -81,7 +100,7 @@ struct HtmlRows {
                                           : "<tr><td class=\"rank\">");
     appendNumber(text, row.row.rank);
     text.append("</td><td class=\"team\">");
-    appendMarkupText(text, row.team.name);
+    contestText.append(text, row.team.name);
     text.append("</td>");
   }
   char* cell(char* at, const BoardCell& entry) {
@@ -107,12 +126,14 @@ struct HtmlRows {
   }
 
   const Medals* medals;
+  ContestText& contestText;
 };
 
 }  // namespace
 
 void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out,
                const HtmlOptions& options) {
+  ContestText contestText(options.masked);
   const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
   OutputChunks chunks(out);
   std::string& text = chunks.text();
@@ -122,7 +143,7 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   if (contest.contestName.empty()) {
     text.append("Standings");
   } else {
-    appendMarkupText(text, contest.contestName);
+    contestText.append(text, contest.contestName);
   }
   text.append("</title>\n<style>\n").append(kStyle);
   if (options.projector) {
@@ -149,7 +170,7 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   text.append("</style>\n</head>\n<body");
   if (options.projector) text.append(" class=\"projector\"");
   text.append(">\n<h1>");
-  appendMarkupText(text, contest.contestName.empty() ? "Standings" : contest.contestName);
+  contestText.append(text, contest.contestName.empty() ? "Standings" : contest.contestName);
   text.append("</h1>\n<p class=\"moment\">Standings at ");
   appendMarkupText(text, momentText(contest, standings));
   text.append(
@@ -157,11 +178,11 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
       "<th class=\"team\">Team</th>");
   for (size_t p = 0; p < problems; ++p) {
     text.append("<th>");
-    appendMarkupText(text, problemLabel(contest, static_cast<int32_t>(p)));
+    contestText.append(text, problemLabel(contest, static_cast<int32_t>(p)));
     text.append("</th>");
   }
   text.append("<th>Solved</th><th>Penalty</th></tr></thead>\n<tbody>\n");
-  HtmlRows rows{options.medals};
+  HtmlRows rows{options.medals, contestText};
   writeRows(contest, standings, rows, chunks);
   if (!chunks.good()) return;
   text.append(

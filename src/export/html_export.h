@@ -18,6 +18,9 @@ struct HtmlOptions {
   const Medals* medals = nullptr;
   // For a projector: large type, and the board rolling slowly up under its header.
   bool projector = false;
+  // For a terminal: the contest's texts first go through the printable rule, as the table
+  // shows them (a control or bidirectional control becomes "?"; text/charset.h).
+  bool masked = false;
 };
 
 void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out,

@@ -11,9 +11,6 @@
 
 namespace {
 
-// What parsing may hold per byte of lines, at most: the events of a line, and of each
-// object of a collection given whole, and the parser's stack. Given back block by block.
-constexpr uint64_t kScratchPerByte = 24;
 // Blocks in turn: enough that the reading, the two parsers and the applying each have one.
 constexpr std::size_t kBlocks = 6;
 // Bytes after a block's lines: one to end a last line without a line feed in place, and the
@@ -22,6 +19,12 @@ constexpr std::size_t kBlocks = 6;
 constexpr std::size_t kPadding = 16;
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The events a block keeps room for from one block to the next: those of a block of
+// ordinary lines (about a hundred bytes an event), so that they are not faulted in afresh
+// for every block. Counted for the whole reading; a block that needs more gives the rest
+// back once applied.
+std::size_t keptEvents(std::size_t blockBytes) { return blockBytes / 64; }
 
 // Just past the last line feed in [begin, end); nullptr when none.
 char* pastLastLineFeed(char* begin, char* end) {
@@ -38,12 +41,15 @@ struct Block {
   std::size_t begin = 0;    // where the lines start (past a byte order mark)
   std::size_t end = 0;      // where they end
   FeedBatch batch;
+  // What parsing the block's lines may hold, counted in the budget from when the block is
+  // filled until its events are applied and given back.
+  FeedParseScratch scratch;
   BlockState state = BlockState::kFree;
 };
 
 class BlockReader {
  public:
-  BlockReader(ByteSource& source, const MemoryBudget& budget, std::size_t blockBytes)
+  BlockReader(ByteSource& source, MemoryBudget& budget, std::size_t blockBytes)
       : source_(source), budget_(budget), blockBytes_(blockBytes) {}
 
   ~BlockReader() {
@@ -63,12 +69,13 @@ class BlockReader {
   void parseOnSecondThread();
 
   ByteSource& source_;
-  const MemoryBudget& budget_;
+  MemoryBudget& budget_;
   std::size_t blockBytes_;
   Block blocks_[kBlocks];
   std::vector<char> carry_;  // the start of a line that the next block continues
   bool atStart_ = true;
   bool atEnd_ = false;
+  bool waitingForRoom_ = false;  // the block after the filled ones is read, not yet counted
   FeedReadSummary summary_;
   FeedLineParser parsers_[2];
 
@@ -132,7 +139,8 @@ void BlockReader::fill(Block& block) {
                 block.bytes.begin() + static_cast<std::ptrdiff_t>(size));
   block.end = linesEnd;
   if (block.end > block.begin) {
-    budget_.check((block.end - block.begin) * kScratchPerByte, "the events of a part of the feed");
+    const char* lines = block.bytes.data();
+    block.scratch = feedParseScratch(lines + block.begin, lines + block.end);
   }
 }
 
@@ -145,7 +153,7 @@ void BlockReader::parseOnSecondThread() {
     b.state = BlockState::kParsing;
     lock.unlock();
     try {
-      parsers_[1].parse(b.bytes.data() + b.begin, b.bytes.data() + b.end, b.batch);
+      parsers_[1].parse(b.bytes.data() + b.begin, b.bytes.data() + b.end, b.scratch, b.batch);
     } catch (...) {
       lock.lock();
       secondFailed_ = std::current_exception();
@@ -175,16 +183,28 @@ FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& ap
       summary_.brokenLines += b.batch.brokenLines;
       summary_.lines += b.batch.lines;
       apply(b.batch);
+      b.batch.release(keptEvents(blockBytes_));
+      budget_.give(b.scratch.bytes());
+      b.scratch = FeedParseScratch();
       lock.lock();
       b.state = BlockState::kFree;
       ++applied;
-    } else if (!atEnd_ && filled_ - applied < kBlocks) {
+    } else if (waitingForRoom_
+                   ? budget_.left() >= block(filled_).scratch.bytes() || applied == filled_
+                   : !atEnd_ && filled_ - applied < kBlocks) {
       Block& b = block(filled_);
-      lock.unlock();
-      fill(b);
-      b.batch.clear();
-      lock.lock();
-      if (b.end <= b.begin) continue;  // nothing came
+      if (!waitingForRoom_) {
+        lock.unlock();
+        fill(b);
+        b.batch.release(keptEvents(blockBytes_));
+        lock.lock();
+        if (b.end <= b.begin) continue;  // nothing came
+      }
+      // What parsing it may hold waits for the blocks ahead to give theirs back where the
+      // budget cannot take it beside them; alone, it is refused.
+      waitingForRoom_ = budget_.left() < b.scratch.bytes() && applied < filled_;
+      if (waitingForRoom_) continue;
+      budget_.take(b.scratch.bytes(), "the events of a part of the feed");
       b.state = BlockState::kFilled;
       ++filled_;
       if (filled_ == 2) {
@@ -199,7 +219,7 @@ FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& ap
       Block& b = block(claimed_++);
       b.state = BlockState::kParsing;
       lock.unlock();
-      parsers_[0].parse(b.bytes.data() + b.begin, b.bytes.data() + b.end, b.batch);
+      parsers_[0].parse(b.bytes.data() + b.begin, b.bytes.data() + b.end, b.scratch, b.batch);
       lock.lock();
       b.state = BlockState::kParsed;
     } else if (atEnd_ && applied == filled_) {
@@ -212,10 +232,22 @@ FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& ap
 
 }  // namespace
 
-FeedReadSummary readFeed(ByteSource& source, const MemoryBudget& budget,
+FeedReadSummary readFeed(ByteSource& source, MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
                          std::size_t blockBytes) {
   budget.check(blockBytes * kBlocks, "reading the feed");
-  BlockReader reader(source, budget, blockBytes);
-  return reader.run(apply);
+  const uint64_t keptRoom = uint64_t{kBlocks} * keptEvents(blockBytes) * sizeof(FeedEvent);
+  budget.take(keptRoom, "reading the feed");
+  FeedReadSummary summary;
+  {
+    BlockReader reader(source, budget, blockBytes);
+    try {
+      summary = reader.run(apply);
+    } catch (...) {
+      budget.give(keptRoom);
+      throw;
+    }
+  }
+  budget.give(keptRoom);
+  return summary;
 }

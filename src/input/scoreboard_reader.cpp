@@ -152,7 +152,8 @@ ResultsTable readScoreboard(std::string_view text, const std::string& name) {
       cell.judged = *judged;
       cell.pending = *pending;
       const auto solved = problem.FindMember("solved");
-      cell.solved = solved != problem.MemberEnd() && solved->value.IsBool() && solved->value.GetBool();
+      cell.solved =
+          solved != problem.MemberEnd() && solved->value.IsBool() && solved->value.GetBool();
       if (cell.solved) {
         const auto time = problem.FindMember("time");
         const std::optional<int32_t> minute =

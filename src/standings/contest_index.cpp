@@ -135,9 +135,9 @@ int32_t ContestIndex::runChanged(uint32_t position) {
   const int32_t group = groupOf(run.userId);
   if (group < 0) return -1;
   ScoredRuns& list = groups_[static_cast<size_t>(group)].runs;
-  const auto at = std::lower_bound(
-      list.begin(), list.end(), position,
-      [](const ScoredRun& scored, uint32_t p) { return scored.position() < p; });
+  const auto at =
+      std::lower_bound(list.begin(), list.end(), position,
+                       [](const ScoredRun& scored, uint32_t p) { return scored.position() < p; });
   const bool held = at != list.end() && at->position() == position;
   if (!indexes(run)) {
     if (held) list.erase(at);

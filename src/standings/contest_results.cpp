@@ -22,8 +22,8 @@ ResultsTable contestResults(const Contest& contest, const Rules& rules) {
     // A shared id's runs go to the first of its teams in the file: a board made at once.
     if (*index.teamsBegin(group) != team) continue;
     const ContestIndex::ScoredRuns& runs = index.runsOf(group);
-    replaySolves(cells.data(), problems, runs.data(), runs.data() + runs.size(), rules,
-                 [&](uint32_t position, const TeamScore&) {
+    replaySolves(cells.data(), problems, runs.data(), runs.data() + runs.size(),
+                 index.indexedRuns(), rules, [&](uint32_t position, const TeamScore&) {
                    const Run& run = contest.runs[position];
                    results.cells.at(team, static_cast<size_t>(run.problem)).solveTime = run.time;
                  });

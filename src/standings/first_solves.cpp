@@ -114,9 +114,8 @@ void FirstSolveIndex::runChanged(uint32_t position, uint32_t group) {
   if (run.problem < 0 || static_cast<size_t>(run.problem) >= byProblem_.size()) return;
   const auto problem = static_cast<size_t>(run.problem);
   std::vector<Acceptance>& list = byProblem_[problem];
-  const auto at = std::lower_bound(
-      list.begin(), list.end(), position,
-      [](const Acceptance& a, uint32_t p) { return a.position < p; });
+  const auto at = std::lower_bound(list.begin(), list.end(), position,
+                                   [](const Acceptance& a, uint32_t p) { return a.position < p; });
   const bool held = at != list.end() && at->position == position;
   const bool accepts = index_.indexes(run) && isAcceptance(index_.scoredRun(run, position));
   size_t from = static_cast<size_t>(at - list.begin());

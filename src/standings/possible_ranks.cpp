@@ -14,7 +14,8 @@ std::vector<RankRange> possibleRanks(const std::vector<TeamTotals>& now,
   std::sort(nowSorted.begin(), nowSorted.end(), ahead);
   std::sort(bestSorted.begin(), bestSorted.end(), ahead);
   // How many of `sorted` stand strictly ahead of `totals`.
-  const auto countAhead = [&ahead](const std::vector<TeamTotals>& sorted, const TeamTotals& totals) {
+  const auto countAhead = [&ahead](const std::vector<TeamTotals>& sorted,
+                                   const TeamTotals& totals) {
     return std::lower_bound(sorted.begin(), sorted.end(), totals, ahead) - sorted.begin();
   };
   std::vector<RankRange> ranges(now.size());

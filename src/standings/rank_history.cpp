@@ -53,8 +53,8 @@ struct Replay {
   BulkVector<TeamTotals> totals;
 };
 
-Replay replayAcceptances(const Contest& contest, const Rules& rules, int32_t endMinute,
-                         int32_t minutesPerStep) {
+Replay replayAcceptances(const Contest& contest, const Rules& rules, uint32_t applied,
+                         int32_t endMinute, int32_t minutesPerStep) {
   Replay replay;
   const size_t teams = contest.teams.size();
   const auto problems = static_cast<size_t>(std::max(contest.problemCount, 0));
@@ -73,7 +73,7 @@ Replay replayAcceptances(const Contest& contest, const Rules& rules, int32_t end
     const uint32_t team = *index.teamsBegin(g);
     const ContestIndex::ScoredRuns& runs = index.runsOf(g);
     const TeamScore score = replaySolves(
-        cells.data(), problems, runs.data(), runs.data() + runs.size(), rules,
+        cells.data(), problems, runs.data(), runs.data() + runs.size(), applied, rules,
         [&](uint32_t position, const TeamScore& now) {
           solves.push_back({position, team, now.totals()});
         });
@@ -119,15 +119,56 @@ std::vector<uint32_t> topTeams(const Contest& contest, const Rules& rules,
 
 }  // namespace
 
+uint64_t rankHistoryBytes(const Contest& contest) {
+  const uint64_t teams = contest.teams.size();
+  const uint64_t runs = contest.runs.size();
+  const auto problems = static_cast<uint64_t>(std::max(contest.problemCount, 0));
+  // The index of the runs by team: a scored run each, and per team its group, its places in
+  // the index's tables (up to four slots an id) and its count of runs.
+  constexpr uint64_t kIndexPerTeam = 64 + 4 + 4 + 16 + 4;
+  // Per team besides: its totals at the end, its place on the board and among the followed,
+  // its key now.
+  constexpr uint64_t kPerTeam = kIndexPerTeam + sizeof(TeamTotals) + 4 + 4 + sizeof(Key);
+  // At most one acceptance a run, and one a cell: its solve (the old array beside the new
+  // one while the list grows), its event, and its key among the followed teams' keys.
+  const uint64_t acceptances = std::min(runs, teams * problems);
+  constexpr uint64_t kSolveBytes = 2 * sizeof(uint32_t) + sizeof(Key);
+  constexpr uint64_t kPerAcceptance = 3 * kSolveBytes + sizeof(Event) + 2 * sizeof(Key);
+  constexpr uint64_t kIndexExtra = 1024 * sizeof(int32_t);
+  return runs * sizeof(ScoredRun) + teams * kPerTeam + acceptances * kPerAcceptance +
+         problems * sizeof(Cell) + kIndexExtra;
+}
+
 RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_t top,
-                               int32_t maxSteps) {
+                               int32_t maxSteps, HistoryMoment moment) {
   RankHistory history;
+  const auto applied = static_cast<uint32_t>(
+      std::min({moment.runs, contest.runs.size(), static_cast<size_t>(INT32_MAX)}));
   const int32_t length = contest.contestDuration / kSecondsPerMinute;
-  history.endMinute = std::max(length > 0 ? length : lastRunMinute(contest), 1);
+  history.toMoment = applied < contest.runs.size() || moment.minute >= 0;
+  int32_t endMinute = moment.minute;
+  if (endMinute < 0 && applied < contest.runs.size()) {
+    // After the first runs: where the latest of them stands.
+    endMinute = 0;
+    for (uint32_t r = 0; r < applied; ++r) {
+      endMinute = std::max(endMinute, runMinute(contest.runs[r].time));
+    }
+  }
+  if (endMinute < 0) endMinute = length > 0 ? length : lastRunMinute(contest);
+  history.endMinute = std::max(endMinute, 1);
+  if (contest.freezeTime && *contest.freezeTime >= 0 &&
+      runMinute(*contest.freezeTime) < history.endMinute) {
+    history.freezeMinute = runMinute(*contest.freezeTime);
+    for (uint32_t r = 0; r < applied && !history.frozenAfter; ++r) {
+      const Run& run = contest.runs[r];
+      history.frozenAfter =
+          run.time >= *contest.freezeTime && rules.classOf(run) == VerdictClass::kPending;
+    }
+  }
   maxSteps = std::max(maxSteps, 1);
   history.minutesPerStep = history.endMinute / maxSteps + (history.endMinute % maxSteps != 0);
   const Replay replay =
-      replayAcceptances(contest, rules, history.endMinute, history.minutesPerStep);
+      replayAcceptances(contest, rules, applied, history.endMinute, history.minutesPerStep);
 
   const std::vector<uint32_t> followed = topTeams(contest, rules, replay.totals, top);
   if (followed.empty()) return history;

@@ -52,7 +52,8 @@ TeamReplay replayTeam(Cell* cells, size_t problems, const ScoredRun* run, const 
   }
   // A pending cell solved later in the runs is pending no more.
   if (replay.pending) {
-    replay.pending = std::any_of(cells, cells + problems, [](const Cell& c) { return c.pending != 0; });
+    replay.pending =
+        std::any_of(cells, cells + problems, [](const Cell& c) { return c.pending != 0; });
   }
   replay.score.solvedCount = solvedCount;
   replay.score.penalty = penalty;
@@ -62,8 +63,8 @@ TeamReplay replayTeam(Cell* cells, size_t problems, const ScoredRun* run, const 
   return replay;
 }
 
-TeamScore bestCaseScore(Cell* scratch, size_t problems, const ScoredRun* run,
-                        const ScoredRun* end, uint32_t applied, const Rules& rules) {
+TeamScore bestCaseScore(Cell* scratch, size_t problems, const ScoredRun* run, const ScoredRun* end,
+                        uint32_t applied, const Rules& rules) {
   std::fill(scratch, scratch + problems, Cell{});
   TeamScore score;
   for (; run != end && run->position() < applied; ++run) {

@@ -146,8 +146,8 @@ struct ScoredRun {
   static constexpr uint32_t kPending = uint32_t{1} << 30;
   static constexpr uint32_t kPositionMask = kPending - 1;
 
-  uint32_t tagged;        // position | kAccepted or kPending (neither: a rejection)
-  int32_t problem;        // within 0..problemCount-1
+  uint32_t tagged;  // position | kAccepted or kPending (neither: a rejection)
+  int32_t problem;  // within 0..problemCount-1
   // The minute an acceptance scores at, or a run whose outcome is not known would; 0 for a
   // rejection, which is what a rejection leaves in a cell.
   int32_t acceptMinute;
@@ -178,15 +178,16 @@ TeamReplay replayTeam(Cell* cells, size_t problems, const ScoredRun* begin, cons
 TeamScore bestCaseScore(Cell* scratch, size_t problems, const ScoredRun* begin,
                         const ScoredRun* end, uint32_t applied, const Rules& rules);
 
-// Replays a team's runs, [begin, end) in position order, all of them, onto `cells`, which are
-// reset first, calling `onSolve(position, score)` after each acceptance that counts with the
-// team's score as it then stands. Returns the team's score at the end.
+// Replays a team's runs, [begin, end) in position order, those before position `applied`,
+// onto `cells`, which are reset first, calling `onSolve(position, score)` after each
+// acceptance that counts with the team's score as it then stands. Returns the team's score
+// at the end.
 template <class OnSolve>
 TeamScore replaySolves(Cell* cells, size_t problems, const ScoredRun* run, const ScoredRun* end,
-                       const Rules& rules, const OnSolve& onSolve) {
+                       uint32_t applied, const Rules& rules, const OnSolve& onSolve) {
   std::fill(cells, cells + problems, Cell{});
   TeamScore score;
-  for (; run != end; ++run) {
+  for (; run != end && run->position() < applied; ++run) {
     Cell& cell = cells[run->problem];
     const RunEffect effect = run->effect();
     if (applyRun(cell, effect, run->acceptMinute) && effect == RunEffect::kAcceptance) {

@@ -23,6 +23,7 @@ StandingsEngine::StandingsEngine(const Contest& contest, Rules rules)
   totals_.assign(teams, TeamTotals{});
   lastSubmission_.assign(teams, -1);
   lastSuccess_.assign(teams, -1);
+  pending_.assign(teams, 0);
   standings_.problemCount = contest.problemCount;
   standings_.cells.assign(teams * static_cast<size_t>(std::max(contest.problemCount, 0)), Cell{});
 }
@@ -57,6 +58,7 @@ const Standings& StandingsEngine::loaded() {
   std::fill(totals_.begin(), totals_.end(), TeamTotals{});
   std::fill(lastSubmission_.begin(), lastSubmission_.end(), -1);
   std::fill(lastSuccess_.begin(), lastSuccess_.end(), -1);
+  std::fill(pending_.begin(), pending_.end(), 0);
   // Without teams nothing is ever solved; a damaged file can list millions of problems.
   standings_.firstSolves.assign(
       contest_.teams.empty() ? 0 : static_cast<size_t>(std::max(contest_.problemCount, 0)),
@@ -97,8 +99,8 @@ const Standings& StandingsEngine::at(int32_t cursor) {
 
   findLastCounted();
   if (!contest_.teams.empty()) {
-    firstSolves_->at(applied, [this](uint32_t group) { return owner_[group]; },
-                    standings_.firstSolves);
+    firstSolves_->at(
+        applied, [this](uint32_t group) { return owner_[group]; }, standings_.firstSolves);
   }
   const int32_t lastTime =
       standings_.lastSubmit.present ? contest_.runs[standings_.lastSubmit.run].time : 0;
@@ -136,9 +138,9 @@ void StandingsEngine::takeOwners() {
   std::vector<uint32_t> place(order_.size());
   for (size_t i = 0; i < order_.size(); ++i) place[order_[i]] = static_cast<uint32_t>(i);
   for (const uint32_t group : shared) {
-    const uint32_t* first = std::min_element(
-        index_->teamsBegin(group), index_->teamsEnd(group),
-        [&place](uint32_t a, uint32_t b) { return place[a] < place[b]; });
+    const uint32_t* first =
+        std::min_element(index_->teamsBegin(group), index_->teamsEnd(group),
+                         [&place](uint32_t a, uint32_t b) { return place[a] < place[b]; });
     if (*first == owner_[group]) continue;
     clearTeam(owner_[group]);
     owner_[group] = *first;
@@ -156,18 +158,39 @@ void StandingsEngine::clearTeam(uint32_t team) {
   totals_[team] = TeamTotals{};
   lastSubmission_[team] = -1;
   lastSuccess_[team] = -1;
+  pending_[team] = 0;
 }
 
 void StandingsEngine::rescoreGroup(size_t group, uint32_t applied) {
   const uint32_t team = owner_[group];
   const auto problems = static_cast<size_t>(std::max(contest_.problemCount, 0));
   const ContestIndex::ScoredRuns& runs = index_->runsOf(group);
-  const TeamReplay replay =
-      replayTeam(standings_.cells.data() + team * problems, problems, runs.data(),
-                 runs.data() + runs.size(), applied, rules_);
+  const TeamReplay replay = replayTeam(standings_.cells.data() + team * problems, problems,
+                                       runs.data(), runs.data() + runs.size(), applied, rules_);
   totals_[team] = replay.score.totals();
   lastSubmission_[team] = replay.lastSubmission;
   lastSuccess_[team] = replay.lastSuccess;
+  pending_[team] = replay.pending ? 1 : 0;
+}
+
+std::vector<RankRange> StandingsEngine::possibleRanks() {
+  const BulkVector<StandingsRow>& rows = standings_.rows;
+  std::vector<TeamTotals> now(rows.size());
+  std::vector<TeamTotals> best(rows.size());
+  const auto problems = static_cast<size_t>(std::max(contest_.problemCount, 0));
+  std::vector<Cell> scratch(problems);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const uint32_t team = rows[i].team;
+    now[i] = best[i] = totals_[team];
+    if (pending_[team] == 0 || !index_) continue;
+    const size_t group = index_->groupOfTeam(team);
+    if (owner_[group] != team) continue;
+    const ContestIndex::ScoredRuns& runs = index_->runsOf(group);
+    best[i] = bestCaseScore(scratch.data(), problems, runs.data(), runs.data() + runs.size(),
+                            static_cast<uint32_t>(standings_.cursor), rules_)
+                  .totals();
+  }
+  return ::possibleRanks(now, best, rules_);
 }
 
 // Each team is reset, replayed and totalled in one visit, while its cells are in the cache;
@@ -211,6 +234,7 @@ void StandingsEngine::findLastCounted() {
 
 void StandingsEngine::sortAndRank() {
   sortTeams(order_, contest_.teams, totals_, rules_);
-  rankRows(order_, rules_, [this](uint32_t team) { return totals_[team]; },
-           standings_.rows, onBoard_.empty() ? nullptr : &onBoard_);
+  rankRows(
+      order_, rules_, [this](uint32_t team) { return totals_[team]; }, standings_.rows,
+      onBoard_.empty() ? nullptr : &onBoard_);
 }

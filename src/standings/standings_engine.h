@@ -23,6 +23,7 @@
 #include "contest/contest.h"
 #include "standings/contest_index.h"
 #include "standings/first_solves.h"
+#include "standings/possible_ranks.h"
 #include "standings/ranking.h"
 #include "standings/rules.h"
 #include "standings/standings.h"
@@ -53,6 +54,11 @@ class StandingsEngine {
   // The verdict of the run at `position` changed (its team and problem did not).
   void runChanged(uint32_t position);
 
+  // Each row's best and worst final rank of the standings made last, were every cell pending
+  // there to come out either way (possible_ranks.h); a row with nothing pending on the board
+  // keeps its rank when no other team has anything pending either. By row.
+  std::vector<RankRange> possibleRanks();
+
   // Whether the board lists only some teams, ranked among themselves: a non-zero mark by
   // team for each team it lists; empty for every team. Takes effect with the next board.
   void setBoardTeams(std::vector<uint8_t> onBoard);
@@ -77,10 +83,11 @@ class StandingsEngine {
   // Each team's last counted run and acceptance among those applied; -1 with none.
   std::vector<int64_t> lastSubmission_;
   std::vector<int64_t> lastSuccess_;
-  std::vector<uint32_t> owner_;         // by group: the team that holds its runs
-  std::vector<uint8_t> stale_;          // by group: to be scored again whatever the cursor
+  std::vector<uint8_t> pending_;  // by team: a cell is pending
+  std::vector<uint32_t> owner_;   // by group: the team that holds its runs
+  std::vector<uint8_t> stale_;    // by group: to be scored again whatever the cursor
   std::vector<uint32_t> staleGroups_;
-  std::vector<uint32_t> visitStamp_;    // by group: the at() that last visited it
+  std::vector<uint32_t> visitStamp_;  // by group: the at() that last visited it
   uint32_t visits_ = 0;
   int64_t scoredTo_ = -1;  // the runs the cells hold; -1 before any replay
   std::vector<uint8_t> onBoard_;

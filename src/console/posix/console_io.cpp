@@ -104,12 +104,36 @@ PosixConsoleIo::PosixConsoleIo(ConsoleUse use, int keys, bool ownsKeys)
 PosixConsoleIo::~PosixConsoleIo() {
   finish();
   if (ownsKeys_ && keyFd_ >= 0) close(keyFd_);
+  for (const int fd : wakePipe_) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+std::function<void()> PosixConsoleIo::waker() {
+  if (wakePipe_[0] < 0) {
+    if (pipe(wakePipe_) != 0) return {};
+    for (const int fd : wakePipe_) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  return [this] {
+    if (!woken_.exchange(true)) {
+      const char byte = 1;
+      // Full only with a byte in it already, which wakes the wait as well.
+      (void)!write(wakePipe_[1], &byte, 1);
+    }
+  };
 }
 
 std::string PosixConsoleIo::failure() const {
   const int error = screen_.failed() ? screen_.error() : frameError_;
   if (!failed() || error == 0 || error == EPIPE) return std::string();
   return std::strerror(error);
+}
+
+bool PosixConsoleIo::readerWentAway() const {
+  return failed() && (screen_.failed() ? screen_.error() : frameError_) == EPIPE;
 }
 
 void PosixConsoleIo::enterFullScreen() {
@@ -185,6 +209,13 @@ ConsoleEvent PosixConsoleIo::nextEvent(int timeoutMs) {
       keys_.pop_front();
       return {ConsoleEvent::Kind::kKey, key};
     }
+    if (wakePipe_[0] >= 0 && woken_.load()) {
+      char bytes[16];
+      while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
+      }
+      woken_.store(false);
+      return {ConsoleEvent::Kind::kWake};
+    }
     if (inputEnded_) return {ConsoleEvent::Kind::kEnd};
     const int remaining =
         deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0));
@@ -210,8 +241,10 @@ ConsoleEvent PosixConsoleIo::readInput(int timeoutMs) {
       waitingForEscape = true;
     }
   }
-  pollfd fds[2] = {{keyFd_, POLLIN, 0}, {handlers_ ? signalWakeDescriptor() : -1, POLLIN, 0}};
-  const int ready = poll(fds, 2, waitMs);
+  pollfd fds[3] = {{keyFd_, POLLIN, 0},
+                   {handlers_ ? signalWakeDescriptor() : -1, POLLIN, 0},
+                   {wakePipe_[0], POLLIN, 0}};
+  const int ready = poll(fds, 3, waitMs);
   if (ready == 0) {
     return {waitingForEscape ? ConsoleEvent::Kind::kKey : ConsoleEvent::Kind::kTimeout};
   }

@@ -11,6 +11,7 @@
 #ifndef STANDINGS_CONSOLE_POSIX_CONSOLE_IO_H_
 #define STANDINGS_CONSOLE_POSIX_CONSOLE_IO_H_
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -38,8 +39,10 @@ class PosixConsoleIo : public ConsoleIo {
   Window window() const override;
   void showFrame(const std::vector<ScreenLine>& frame, Window window) override;
   ConsoleEvent nextEvent(int timeoutMs) override;
+  std::function<void()> waker() override;
   bool failed() const override { return outputFailed_ || screen_.failed(); }
   std::string failure() const override;
+  bool readerWentAway() const override;
   void finish() override;
 
  private:
@@ -65,6 +68,9 @@ class PosixConsoleIo : public ConsoleIo {
   int64_t lastByteMs_ = 0;  // when the last byte of input came, for the Esc wait
   bool inputEnded_ = false;
   bool resized_ = false;  // the window changed its size, not yet told
+  // The waker's pipe, made when the waker is first asked for; the flag keeps one byte in it.
+  int wakePipe_[2] = {-1, -1};
+  std::atomic<bool> woken_{false};
 };
 
 #endif  // STANDINGS_CONSOLE_POSIX_CONSOLE_IO_H_
