@@ -127,6 +127,26 @@ TEST(DiffExport, TextCsvAndJson) {
             "\"b\":{\"rank\":3,\"solved\":1,\"penalty\":45},\"move\":-1}]}\n");
 }
 
+// A name a spreadsheet would run as a formula is guarded as in the standings' CSV, unless
+// the texts go raw.
+TEST(DiffExport, TheCsvGuardsFormulas) {
+  Contest contest = makeContest({"=SUM(A1)", "Plain"}, 1, {{60, 2, 0, "OK"}});
+  StandingsEngine engine(contest, rulesFor(contest));
+  const Standings a = engine.at(0);
+  const Standings& b = engine.at(1);
+  const std::vector<DiffRow> rows = standingsDiff(a, b);
+  std::ostringstream guarded;
+  writeDiffCsv(contest, rows, guarded);
+  EXPECT_NE(guarded.str().find("\r\n'=SUM(A1),1,0,0,2,0,0,-1\r\n"), std::string::npos)
+      << guarded.str();
+  CsvTexts raw;
+  raw.guardFormulas = false;
+  std::ostringstream plain;
+  writeDiffCsv(contest, rows, plain, raw);
+  EXPECT_NE(plain.str().find("\r\n=SUM(A1),1,0,0,2,0,0,-1\r\n"), std::string::npos)
+      << plain.str();
+}
+
 TEST(DiffExport, NamesLineUpWhateverTheirScript) {
   Contest contest = makeContest({"Команда Альфа", "東京大学", "B"}, 1, {{60, 2, 0, "OK"}});
   StandingsEngine engine(contest, rulesFor(contest));
