@@ -175,6 +175,76 @@ TEST(BoardFrame, EveryWidthKeepsRankNameAndTotalsAndScrollsTheProblems) {
   }
 }
 
+// Long names and a real contest's problems at the usual widths: the names take the room the
+// problems leave, down to 16 columns with a mark of the cut; the title is centred and the
+// rule spans the window.
+TEST(BoardFrame, LongNamesGiveWayToTheProblems) {
+  const std::string longName = "Jagiellonian University in Krakow: Dragons of the Vistula";
+  ASSERT_EQ(longName.size(), 57u);
+  struct Case {
+    size_t width;
+    int32_t problems;
+    size_t nameColumns;  // as the frame shows them
+    size_t problemsShown;
+  };
+  const Case cases[] = {
+      {80, 11, 17, 11},  {120, 11, 57, 11}, {200, 11, 57, 11},
+      {80, 26, 16, 11},  {120, 26, 16, 21}, {200, 26, 57, 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " columns, " + std::to_string(c.problems) + " problems");
+    Board board{buildContest({{1, longName}, {2, "Short"}}, c.problems, {}, 18000, "The Cup"), {}};
+    board.standings = standingsByHand(board.contest);
+    BoardFrameRequest request;
+    request.nameColumns = boardNameColumns(board.contest, kUtf8);
+    EXPECT_EQ(request.nameColumns, 57u);
+    const std::vector<ScreenLine> frame = frameOf(board, Window{24, c.width}, request);
+    for (const ScreenLine& line : frame) EXPECT_LE(line.columns, c.width);
+    // The title in the middle, the rule from the second column to the last but one.
+    EXPECT_EQ(textOf(frame[1]), std::string((c.width - 7) / 2, ' ') + "The Cup");
+    EXPECT_EQ(textOf(frame[4]), " " + std::string(c.width - 2, '-'));
+    // The name whole, or cut with a mark.
+    const std::string name = columnsAt(frame[6], 4, c.nameColumns);
+    if (c.nameColumns >= longName.size()) {
+      EXPECT_EQ(name, longName + std::string(c.nameColumns - longName.size(), ' '));
+    } else {
+      EXPECT_EQ(name, longName.substr(0, c.nameColumns - 1) + "\xe2\x80\xa6");
+    }
+    EXPECT_EQ(columnsAt(frame[6], 4 + c.nameColumns, 1), " ");
+    // The problems in sight, from A.
+    std::istringstream header(textOf(frame[5]));
+    std::vector<std::string> letters;
+    for (std::string word; header >> word;) {
+      if (word != "Team" && word != "Prob" && word != "Time") letters.push_back(word);
+    }
+    ASSERT_EQ(letters.size(), c.problemsShown);
+    for (size_t p = 0; p < c.problemsShown; ++p) {
+      const std::string mark = p + 1 < static_cast<size_t>(c.problems) ? ">" : "";
+      EXPECT_EQ(letters[p], problemLetters(static_cast<int32_t>(p)) +
+                                (p + 1 == c.problemsShown ? mark : ""));
+    }
+  }
+}
+
+// A cell wider than its column ("?226" after "+2") widens the column: it never touches the
+// cell before it, and the header and the line under the table move with it.
+TEST(BoardFrame, AWideCellWidensItsColumn) {
+  Board board{buildContest(teamsNamed(2), 3, {}, 18000), {}};
+  board.standings = standingsByHand(board.contest);
+  setCell(board.standings, 0, 0, 30, 2, 1);  // "+2"
+  board.standings.cells[1].pending = 226;     // team 1, problem B: "?226"
+  board.standings.cells[1].acceptMinute = 0;
+  setCell(board.standings, 1, 1, 0, 1234, 0);  // "-1234"
+  const std::vector<ScreenLine> frame = frameOf(board, Window{20, 100});
+  const size_t a = 4 + 22 + 1;
+  EXPECT_EQ(columnsAt(frame[5], a, 4 + 6 + 4), "   A     B   C");
+  EXPECT_EQ(columnsAt(frame[6], a, 4 + 6 + 4), "  +2  ?226   .");
+  EXPECT_EQ(columnsAt(frame[7], a, 4 + 6 + 4), "   . -1234   .");
+  EXPECT_EQ(colourAt(frame[6], a + 6), Colour::kBlue);
+  EXPECT_EQ(colourAt(frame[7], a + 5), Colour::kRed);
+  EXPECT_EQ(columnsAt(frame[8], a, 4 + 6 + 4), "   1     0   0");
+}
+
 TEST(BoardFrame, AWiderWindowStretchesNothing) {
   const Board board = solvedBoard(3, 4);
   RecordingSink pipe;
@@ -198,22 +268,45 @@ TEST(BoardFrame, TheFittingTable) {
     size_t first;
     BoardColumns expected;
   };
+  const std::vector<size_t> lastWide(26, 4);
+  std::vector<size_t> wideLast = lastWide;
+  wideLast.back() = 6;
+  // Teams, problems, the names' own columns, move marks, the problems' columns.
   // Rank, name, first problem, problems shown, marks before and after, move column.
   const Case cases[] = {
-      {"all fit", {3, 10, 22, true}, 100, 0, {3, 22, 0, 10, false, false, 3}},
-      {"all fit, exactly", {3, 10, 22, true}, 3 + 1 + 22 + 1 + 40 + 11 + 3, 0,
-       {3, 22, 0, 10, false, false, 3}},
-      {"a column short", {3, 10, 22, true}, 80, 0, {3, 22, 0, 9, false, true, 3}},
-      {"cut from the start", {3, 26, 22, true}, 80, 0, {3, 22, 0, 9, false, true, 3}},
-      {"cut in the middle", {3, 26, 22, true}, 80, 5, {3, 22, 5, 9, true, true, 3}},
-      {"cut, the last page", {3, 26, 22, true}, 80, 99, {3, 22, 17, 9, true, false, 3}},
-      {"the move marks give way to the first column", {3, 26, 22, true}, 3 + 1 + 22 + 1 + 5 + 13,
-       0, {3, 22, 0, 1, false, true, 0}},
-      {"no column: the name gives way", {3, 26, 22, true}, 30, 0, {3, 12, 0, 0, false, false, 0}},
-      {"20 columns", {3, 26, 22, true}, 20, 0, {3, 2, 0, 0, false, false, 0}},
-      {"5-digit ranks", {30000, 26, 22, true}, 80, 0, {5, 22, 0, 8, false, true, 7}},
-      {"4-digit ranks", {1000, 3, 22, true}, 80, 0, {4, 22, 0, 3, false, false, 6}},
-      {"no problems", {3, 0, 22, true}, 80, 0, {3, 22, 0, 0, false, false, 3}},
+      {"all fit", {3, 10, 22, true, {}}, 100, 0, {3, 22, 0, 10, false, false, 3, {}}},
+      {"all fit, exactly", {3, 10, 22, true, {}}, 3 + 1 + 22 + 1 + 40 + 11 + 3, 0,
+       {3, 22, 0, 10, false, false, 3, {}}},
+      {"the names give way", {3, 10, 22, true, {}}, 80, 0, {3, 21, 0, 10, false, false, 3, {}}},
+      {"the names give way down to 16", {3, 10, 22, true, {}}, 75, 0,
+       {3, 16, 0, 10, false, false, 3, {}}},
+      {"then the move marks", {3, 10, 22, true, {}}, 74, 0, {3, 16, 0, 10, false, false, 0, {}}},
+      {"then the problems scroll", {3, 10, 22, true, {}}, 73, 0,
+       {3, 16, 0, 9, false, true, 3, {}}},
+      {"cut from the start", {3, 26, 22, true, {}}, 80, 0, {3, 16, 0, 11, false, true, 3, {}}},
+      {"cut in the middle", {3, 26, 22, true, {}}, 80, 5, {3, 16, 5, 10, true, true, 3, {}}},
+      {"cut, the last page", {3, 26, 22, true, {}}, 80, 99, {3, 16, 15, 11, true, false, 3, {}}},
+      {"the move marks give way to the first column", {3, 26, 22, true, {}},
+       3 + 1 + 16 + 1 + 5 + 13, 0, {3, 16, 0, 1, false, true, 0, {}}},
+      {"no column: the name gives way", {3, 26, 22, true, {}}, 30, 0,
+       {3, 12, 0, 0, false, false, 0, {}}},
+      {"20 columns", {3, 26, 22, true, {}}, 20, 0, {3, 2, 0, 0, false, false, 0, {}}},
+      {"5-digit ranks", {30000, 26, 22, true, {}}, 80, 0, {5, 16, 0, 9, false, true, 7, {}}},
+      {"4-digit ranks", {1000, 3, 22, true, {}}, 80, 0, {4, 22, 0, 3, false, false, 6, {}}},
+      {"no problems", {3, 0, 22, true, {}}, 80, 0, {3, 22, 0, 0, false, false, 3, {}}},
+      // Long names and a real contest's eleven problems at 80, 120 and 200 columns.
+      {"11 problems at 80", {60, 11, 60, true, {}}, 80, 0, {3, 16, 0, 11, false, false, 4, {}}},
+      {"11 problems at 80, 300 teams", {300, 11, 60, true, {}}, 80, 0,
+       {3, 18, 0, 11, false, false, 0, {}}},
+      {"11 problems at 120", {60, 11, 60, true, {}}, 120, 0, {3, 56, 0, 11, false, false, 4, {}}},
+      {"11 problems at 200", {60, 11, 60, true, {}}, 200, 0, {3, 60, 0, 11, false, false, 4, {}}},
+      {"26 problems at 120", {60, 26, 60, true, {}}, 120, 0, {3, 16, 0, 20, false, true, 4, {}}},
+      {"26 problems at 200", {60, 26, 60, true, {}}, 200, 0, {3, 60, 0, 26, false, false, 4, {}}},
+      // A wide cell widens its column.
+      {"a wide column", {3, 3, 22, true, {4, 5, 4}}, 100, 0,
+       {3, 22, 0, 3, false, false, 3, {4, 5, 4}}},
+      {"a wide column on the last page", {3, 26, 22, true, wideLast}, 80, 99,
+       {3, 16, 16, 10, true, false, 3, wideLast}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,6 +318,7 @@ TEST(BoardFrame, TheFittingTable) {
     EXPECT_EQ(got.moreBefore, c.expected.moreBefore);
     EXPECT_EQ(got.moreAfter, c.expected.moreAfter);
     EXPECT_EQ(got.moveColumns, c.expected.moveColumns);
+    EXPECT_EQ(got.problemColumns, c.expected.problemColumns);
     EXPECT_LE(tableColumns(got), std::max<size_t>(c.window, 3 + 2 + 1 + 13));
   }
 }
@@ -338,15 +432,17 @@ TEST(BoardFrame, TheFirstSolveOfEachProblemStandsOnItsOwnBackground) {
       }
     }
   }
-  // A first solve as wide as its cell takes the separating space too: the row keeps its
-  // columns.
+  // A first solve as wide as a cell widens its column, as any cell does: the separating
+  // space stays, and the header and the next cell move with it.
   Board wide{buildContest(teamsNamed(1), 2, {}, 18000), {}};
   wide.standings = standingsByHand(wide.contest);
   setCell(wide.standings, 0, 0, 90, 123, 1);
   wide.standings.firstSolves = {FirstSolve{true, 0, 5400, 0}, FirstSolve{}};
   const std::vector<ScreenLine> wideFrame = frameOf(wide, Window{20, 100});
-  EXPECT_EQ(columnsAt(wideFrame[6], a, 8), "+123   .");
-  EXPECT_EQ(colourAt(wideFrame[6], a), Colour::kFirstSolve);
+  EXPECT_EQ(columnsAt(wideFrame[5], a, 9), "    A   B");
+  EXPECT_EQ(columnsAt(wideFrame[6], a, 9), " +123   .");
+  EXPECT_EQ(colourAt(wideFrame[6], a), Colour::kGrey);
+  EXPECT_EQ(colourAt(wideFrame[6], a + 1), Colour::kFirstSolve);
 
   // Taken back to before the tie, nobody has solved A yet: no background.
   board.standings = standingsAt(board.contest, 0);
@@ -410,18 +506,17 @@ TEST(BoardFrame, MoveMarksAfterAStepThatMovesSeveralRowsAndAfterOneThatMovesNone
                                          {300, "WA", 2, 1},
                                          {400, "CE", 3, 1}},
                                         18000));
-  MoveMarks marks;
+  BoardMarker marker;
   struct Case {
     int32_t cursor;
     std::vector<std::string> rows;  // each row from the name on, trailing spaces dropped
     const char* bold;               // the name in bold
   };
   const Case cases[] = {
-      // From the start, where all four shared rank 1.
-      {3,
-       {"1 Team 1", "2 Team 2 \xe2\x96\xbc" "1", "3 Team 3 \xe2\x96\xbc" "2",
-        "4 Team 4 \xe2\x96\xbc" "3"},
-       "Team 3"},
+      // From the start, where all four shared rank 1, listed by name: each left the tie in
+      // its turn, passing nobody, and the rows below it went down a rank without being
+      // passed either.
+      {3, {"1 Team 1", "2 Team 2", "3 Team 3", "4 Team 4"}, "Team 3"},
       {5,
        {"1 Team 4 \xe2\x96\xb2" "3", "2 Team 1 \xe2\x96\xbc" "1", "3 Team 2 \xe2\x96\xbc" "1",
         "4 Team 3 \xe2\x96\xbc" "1"},
@@ -429,16 +524,15 @@ TEST(BoardFrame, MoveMarksAfterAStepThatMovesSeveralRowsAndAfterOneThatMovesNone
       {6, {"1 Team 4", "2 Team 1", "3 Team 2", "4 Team 3"}, "Team 2"},
       {7, {"1 Team 4", "2 Team 1", "3 Team 2", "4 Team 3"}, "Team 3"},  // not counted, but seen
   };
-  replayed.engine.at(0);
+  marker.start(replayed.contest, replayed.engine.at(0), -1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cursor);
-    const std::vector<int32_t> before = ranksByTeam(replayed.engine.standings());
     const Standings& standings = replayed.engine.at(c.cursor);
-    marks.step(before, ranksByTeam(standings));
+    marker.step(replayed.contest, standings,
+                teamOfLastRun(replayed.contest, standings, c.cursor));
     BoardFrameRequest request;
     request.window = Window{30, 100};
-    request.moves = &marks.moves();
-    request.boldTeam = teamOfLastRun(replayed.contest, standings, c.cursor);
+    request.marks = &marker.marks();
     const std::vector<ScreenLine> frame = boardFrame(replayed.contest, standings, request, kUtf8);
     for (size_t row = 0; row < 4; ++row) {
       const ScreenLine& line = frame[6 + row];
@@ -457,13 +551,12 @@ TEST(BoardFrame, MoveMarksAfterAStepThatMovesSeveralRowsAndAfterOneThatMovesNone
     }
   }
   // Without UTF-8 the arrows are ^ and v.
-  replayed.engine.at(3);
-  const std::vector<int32_t> before = ranksByTeam(replayed.engine.standings());
+  marker.step(replayed.contest, replayed.engine.at(3), -1);
   const Standings& standings = replayed.engine.at(5);
-  marks.step(before, ranksByTeam(standings));
+  marker.step(replayed.contest, standings, -1);
   BoardFrameRequest request;
   request.window = Window{30, 100};
-  request.moves = &marks.moves();
+  request.marks = &marker.marks();
   const std::vector<ScreenLine> frame = boardFrame(replayed.contest, standings, request, kBytes);
   EXPECT_EQ(textOf(frame[6]).substr(4 + 22 + 1 + 8 + 11), " ^3");
   EXPECT_EQ(textOf(frame[7]).substr(4 + 22 + 1 + 8 + 11), " v1");

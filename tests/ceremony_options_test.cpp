@@ -61,7 +61,10 @@ TEST(CeremonyOptions, Errors) {
   };
   const Case cases[] = {
       {{"--freeze", "4:00"}, "'--freeze' is for the ceremony: give '--reveal' too"},
-      {{"--medals", "4,4,4"}, "'--medals' is for the ceremony: give '--reveal' too"},
+      {{"--medals", "4,4,4"},
+       "'--medals' is for the ceremony or the HTML page: give '--reveal' or '--format html' too"},
+      {{"--medals", "4,4,4", "--format", "csv"},
+       "'--medals' goes with '--reveal', or with '--format html' only"},
       {{"--reveal", "--at", "4:00"}, "'--reveal' and '--at' cannot be used together"},
       {{"--at", "end", "--reveal"}, "'--reveal' and '--at' cannot be used together"},
       {{"--reveal", "--runs", "5"}, "'--reveal' and '--runs' cannot be used together"},

@@ -33,12 +33,15 @@ without_trailing_blank_lines() {
 # Standard input, a screen of the full-screen view, with what the view adds to the screen of
 # a file taken out: the move marks after the totals ("▲3", "v12"), the line under the table
 # that counts who solved each problem, the words before the footer's minute figures (blanks
-# in their place). A view of a table that fits its window is then, line for line, the screen
-# that the program writes to a file.
+# in their place); and the title, which the view centres in its window, and the rule under
+# the summary lines, which spans the window, put where a file has them. A view of a table
+# that fits its window is then, line for line, the screen that the program writes to a file.
 board_only() {
-  perl -CSD -pe 's/^( *\d+ .*\d) [\x{25B2}\x{25BC}^v]\d+$/$1/;
-    s/^ +solved( .*)?$//;
-    s/^( *)((?:(?:frozen at -?[\d:]+ [\x{B7}-] )?(?:run|revealed) [\d,]+ of [\d,]+ [\x{B7}-] )?minute )(-?\d+ of -?\d+)$/$1 . (" " x length($2)) . $3/e'
+  perl -CSD -0777 -pe 's/^( *\d+ .*\d) [\x{25B2}\x{25BC}^v]\d+$/$1/mg;
+    s/^ +solved( .*)?$//mg;
+    s/^( *)((?:(?:frozen at -?[\d:]+ [\x{B7}-] )?(?:run|revealed) [\d,]+ of [\d,]+ [\x{B7}-] )?minute )(-?\d+ of -?\d+)$/$1 . (" " x length($2)) . $3/mge;
+    s/^ *([^\n]*)\n([^\n]*\n[^\n]*\n)(?= -{10,}$)/(" " x 33) . $1 . "\n" . $2/mge;
+    s/^ -{10,}$/" " . ("-" x 76)/mge'
 }
 
 # Microseconds by the wall clock: good enough for limits of a second.

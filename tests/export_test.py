@@ -371,6 +371,52 @@ def check_failures(program, runlog, work):
               "a full device: status %d, %r" % (done.returncode, done.stderr))
 
 
+def check_diff(program, runlog):
+    """--diff A B read back by the CSV and JSON parsers, each team's figures against the
+    exports of A and B alone; --top N the largest moves; the text lined up."""
+    pairs = [(["--at", "1:00"], ["--at", "end"], "1:00", "end"),
+             (["--runs", "100"], ["--at", "3:00"], "runs:100", "3:00"),
+             (["--at", "end"], ["--runs", "0"], "end", "runs:0")]
+    for at_a, at_b, a, b in pairs:
+        name = "--diff %s %s" % (a, b)
+        by_team = []
+        for moment in (at_a, at_b):
+            rows = json.loads(program.output("--format", "json", *moment, runlog))["rows"]
+            by_team.append({row["team"]: row for row in rows})
+        order_b = [row["team"] for row in
+                   json.loads(program.output("--format", "json", *at_b, runlog))["rows"]]
+        data = json.loads(program.output("--diff", a, b, "--format", "json", runlog))
+        check(set(data) == {"title", "lengthMinutes", "a", "b", "rows"}, "%s: JSON keys" % name)
+        check([row["team"] for row in data["rows"]] == order_b, "%s: not in B's order" % name)
+        for row in data["rows"]:
+            for side, teams in zip(("a", "b"), by_team):
+                alone = teams[row["team"]]
+                check(row[side] == {"rank": alone["rank"], "solved": alone["solved"],
+                                    "penalty": alone["penalty"]},
+                      "%s: %s at %s: %s" % (name, row["team"], side, row[side]))
+            check(row["move"] == row["a"]["rank"] - row["b"]["rank"], "%s: move" % name)
+        raw = program.output("--diff", a, b, "--format", "csv", runlog)
+        check(raw.endswith(b"\r\n") and b"\n" not in raw.replace(b"\r\n", b""),
+              "%s: CSV lines end in CR LF" % name)
+        records = list(csv.reader(io.StringIO(raw.decode("utf-8"), newline="")))
+        check(records[0] == ["team", "rankA", "solvedA", "penaltyA", "rankB", "solvedB",
+                             "penaltyB", "move"], "%s: CSV header %s" % (name, records[0]))
+        check([[row["team"]] + [str(row[s][k]) for s in "ab" for k in ("rank", "solved", "penalty")] +
+               [str(row["move"])] for row in data["rows"]] == records[1:],
+              "%s: CSV and JSON differ" % name)
+        top = json.loads(program.output("--diff", a, b, "--top", "5", "--format", "json",
+                                        runlog))["rows"]
+        sizes = [abs(row["move"]) for row in top]
+        check(len(top) == min(5, len(data["rows"])) and sizes == sorted(sizes, reverse=True)
+              and sizes[0] == max(abs(row["move"]) for row in data["rows"]),
+              "%s --top 5: not the largest moves: %s" % (name, sizes))
+        lines = program.output("--diff", a, b, runlog).decode("utf-8").split("\n")
+        check(lines[-1] == "" and len(lines) == 3 + len(data["rows"]) + 1,
+              "%s: text lines %d" % (name, len(lines)))
+        widths = {columns(line) for line in lines[2:-1]}
+        check(len(widths) == 1, "%s: text rows of widths %s" % (name, sorted(widths)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -404,6 +450,7 @@ def main():
                 check(screen == program.output(*moment, runlog), "%s: --format screen differs" % name)
             check_screen(screen, data, name)
         check_history(program, runlog, work, data_at_end, options.xmllint)
+        check_diff(program, runlog)
         check_hostile(program, options.runlog, work, options.xmllint)
         check_failures(program, runlog, work)
     finally:

@@ -142,8 +142,8 @@ TEST(FindPrompt, Keys) {
        false, kOffsetBefore},
       {"a Cyrillic text finds a Cyrillic name", typed("/Гам"), true, "Гам", false,
        "Гамма Team", true, std::nullopt},
-      {"letters past ASCII match only in their own case", typed("/гам"), true, "гам", true,
-       none, false, kOffsetBefore},
+      {"letters of every script match in either case", typed("/гам"), true, "гам", false,
+       "Гамма Team", true, std::nullopt},
       {"Backspace takes a whole two-byte character", typed("/Дел") + backspace(), true, "Де",
        false, "Дельта", true, std::nullopt},
       {"Backspace on a Cyrillic text down to nothing", typed("/Д") + backspace(), true, "",
@@ -250,10 +250,11 @@ TEST(NameContains, Table) {
       {"alpha", "ALPHA", true},
       {"Alpha", "Alphas", false},
       {"Team [42]", "m [4", true},
-      {"Élan", "élan", false},  // letters past ASCII match only themselves
+      {"Élan", "élan", true},  // letters of every script match in either case
       {"Élan", "Él", true},
       {"Гамма", "мм", true},
-      {"Гамма", "ГАММА", false},
+      {"Гамма", "ГАММА", true},
+      {"Гамма", "гaмма", false},  // a Latin a where the name has a Cyrillic one
       {"x\xff" "y", "\xff" "Y", true},  // bytes that are no UTF-8 match themselves
   };
   for (const Case& c : cases) {

@@ -206,7 +206,7 @@ TEST(Options, ExportsUnderstood) {
     EXPECT_EQ(parsed.options.format, c.format) << args;
     EXPECT_EQ(parsed.options.snapshot.kind, c.kind) << args;
     EXPECT_EQ(parsed.options.historyPath, c.history) << args;
-    EXPECT_EQ(parsed.options.historyTop, c.top) << args;
+    EXPECT_EQ(parsed.options.top, c.top) << args;
     EXPECT_FALSE(parsed.options.csvRaw) << args;
   }
 }
@@ -247,7 +247,9 @@ TEST(Options, ExportErrors) {
       {{"--history", "c.svg", "--top", "101"}, "bad count '101' for '--top'"},
       {{"--history", "c.svg", "--top", "-3"}, "bad count '-3' for '--top'"},
       {{"--history", "c.svg", "--top", "ten"}, "bad count 'ten' for '--top'"},
-      {{"--top", "5"}, "'--top' needs '--history'"},
+      {{"--top", "5"}, "'--top' needs '--history' or '--diff'"},
+      {{"--projector"}, "'--projector' is for the HTML page: give '--format html' too"},
+      {{"--projector", "--format", "csv"}, "'--projector' goes with '--format html' only"},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = parseOptions(c.args);
@@ -286,6 +288,8 @@ TEST(Options, TheModeTheyChoose) {
       {{"--history", "c.svg", "--at", "1"}, Mode::kOneScreen},
       {{"--reveal"}, Mode::kCeremony},
       {{"--reveal", "--freeze", "4:00", "--follow", "x"}, Mode::kCeremony},
+      {{"--diff", "1:00", "end"}, Mode::kDiff},
+      {{"--diff", "1:00", "end", "--format", "csv", "--top", "5"}, Mode::kDiff},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = parseOptions(c.args);
@@ -296,10 +300,91 @@ TEST(Options, TheModeTheyChoose) {
   }
 }
 
+// --diff A B: two moments, each a time as --at takes it or runs:N; --top with it lists the
+// largest moves only.
+TEST(Options, DiffUnderstood) {
+  struct Case {
+    std::vector<std::string_view> args;
+    Snapshot a;
+    Snapshot b;
+    OutputFormat format;
+    bool topGiven;
+    int32_t top;
+  };
+  const Case cases[] = {
+      {{"--diff", "4:00", "end"}, {Kind::kTime, 14400}, {Kind::kEnd, 0}, OutputFormat::kScreen,
+       false, 10},
+      {{"--diff", "runs:100", "240"}, {Kind::kRuns, 100}, {Kind::kTime, 14400},
+       OutputFormat::kScreen, false, 10},
+      {{"--diff", "end", "runs:0", "--format", "json"}, {Kind::kEnd, 0}, {Kind::kRuns, 0},
+       OutputFormat::kJson, false, 10},
+      {{"--format", "csv", "--diff", "1:00:00", "runs:-5", "--top", "3"}, {Kind::kTime, 3600},
+       {Kind::kRuns, 0}, OutputFormat::kCsv, true, 3},
+      {{"--diff=60", "120"}, {Kind::kTime, 3600}, {Kind::kTime, 7200}, OutputFormat::kScreen,
+       false, 10},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    std::string args;
+    for (std::string_view arg : c.args) args.append(" ").append(arg);
+    ASSERT_EQ(parsed.error, "") << args;
+    ASSERT_TRUE(parsed.options.diff.has_value()) << args;
+    EXPECT_EQ(parsed.options.diff->a.kind, c.a.kind) << args;
+    EXPECT_EQ(parsed.options.diff->a.value, c.a.value) << args;
+    EXPECT_EQ(parsed.options.diff->b.kind, c.b.kind) << args;
+    EXPECT_EQ(parsed.options.diff->b.value, c.b.value) << args;
+    EXPECT_EQ(parsed.options.format, c.format) << args;
+    EXPECT_EQ(parsed.options.topGiven, c.topGiven) << args;
+    EXPECT_EQ(parsed.options.top, c.top) << args;
+  }
+}
+
+TEST(Options, DiffErrors) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--diff", "4:00"}, "option '--diff' needs two values"},
+      {{"--diff"}, "option '--diff' needs two values"},
+      {{"--diff", "4:00", "soon"},
+       "bad moment 'soon' for '--diff': give a time as for '--at' (240, 4:00, end) or runs:N"},
+      {{"--diff", "runs:x", "end"}, "bad moment 'runs:x' for '--diff'"},
+      {{"--diff", "runs:", "end"}, "bad moment 'runs:' for '--diff'"},
+      {{"--diff", "1", "2", "--at", "3"}, "'--diff' and '--at' cannot be used together"},
+      {{"--diff", "1", "2", "--runs", "3"}, "'--diff' and '--runs' cannot be used together"},
+      {{"--diff", "1", "2", "--follow", "x"}, "'--diff' and '--follow' cannot be used together"},
+      {{"--diff", "1", "2", "--reveal"}, "'--reveal' and '--diff' cannot be used together"},
+      {{"--diff", "1", "2", "--history", "c.svg"},
+       "'--diff' and '--history' cannot be used together"},
+      {{"--diff", "1", "2", "--format", "html"},
+       "'--diff' writes text, csv or json: not '--format html'"},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    std::string args;
+    for (std::string_view arg : c.args) args.append(" ").append(arg);
+    EXPECT_EQ(parsed.error.substr(0, c.error.size()), c.error) << args;
+    EXPECT_FALSE(parsed.error.empty()) << args;
+  }
+}
+
+// The HTML page's own options: --projector, and --medals without a ceremony.
+TEST(Options, ThePagesOptions) {
+  const ParsedOptions page =
+      parseOptions({"--format", "html", "--projector", "--medals", "1,2,3"});
+  ASSERT_EQ(page.error, "");
+  EXPECT_TRUE(page.options.projector);
+  EXPECT_TRUE(page.options.ceremony.medalsGiven);
+  EXPECT_EQ(page.options.ceremony.medals.bronze, 3);
+  EXPECT_EQ(modeFor(page.options), Mode::kExport);
+  EXPECT_FALSE(parseOptions({"--format", "html"}).options.projector);
+}
+
 TEST(Options, HelpNamesTheExports) {
   const std::string help = usageText("");
-  for (const char* wanted :
-       {"--format FORMAT", "--history FILE", "--top N", "csv", "json", "html", "table"}) {
+  for (const char* wanted : {"--format FORMAT", "--history FILE", "--top N", "csv", "json",
+                             "html", "table", "--diff A B", "runs:N", "--projector"}) {
     EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
   }
 }

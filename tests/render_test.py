@@ -2,13 +2,17 @@
 """The chart and the HTML page as a browser draws them: headless Chromium renders each to a
 PNG, which is decoded here (zlib and struct, no imaging library) and must show what was
 drawn: the teams' line colours in the chart, the solved, rejected and first-solve colours
-on the page, on a wide screen and on a phone's. Exits 77 (skipped) without Chromium.
+on the page, on a wide screen and on a phone's; and, driven through its DevTools protocol on
+a pipe, the page scrolled: its header row still at the top of the window. Exits 77
+(skipped) without Chromium.
 
     render_test.py PROGRAM EXAMPLE_RUNLOG [--keep DIR]
 
 --keep DIR leaves the PNGs there, to be looked at (docs/history.png is made so).
 """
 import argparse
+import base64
+import json
 import os
 import shutil
 import struct
@@ -49,6 +53,157 @@ def render(chromium, page, png, width, height, profile):
                           stderr=subprocess.PIPE, timeout=180)
     return check(done.returncode == 0 and os.path.exists(png),
                  "chromium could not render %s: %s" % (page, done.stderr.decode()[-500:]))
+
+
+class Browser:
+    """Headless Chromium driven through its DevTools protocol on a pipe (its file descriptors
+    3 and 4, messages ended by a NUL): one page, a window of the size asked for."""
+
+    def __init__(self, chromium, profile, width, height):
+        from_browser, browser_writes = os.pipe()
+        browser_reads, to_browser = os.pipe()
+
+        def descriptors():
+            # Out of the way first, so that neither lands on the other's place.
+            reads, writes = os.dup(browser_reads), os.dup(browser_writes)
+            os.dup2(reads, 3)
+            os.dup2(writes, 4)
+
+        self.process = subprocess.Popen(
+            [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+             "--no-first-run", "--disable-background-networking", "--disable-component-update",
+             "--disable-sync", "--hide-scrollbars", "--remote-debugging-pipe",
+             "--user-data-dir=" + profile, "about:blank"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            pass_fds=(3, 4), preexec_fn=descriptors)
+        os.close(browser_reads)
+        os.close(browser_writes)
+        self.reading, self.writing = from_browser, to_browser
+        self.pending = b""
+        self.last_id = 0
+        self.events = []
+        targets = self.call("Target.getTargets")["targetInfos"]
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget",
+                                 {"targetId": page["targetId"], "flatten": True})["sessionId"]
+        self.call("Page.enable", session=True)
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False},
+                  session=True)
+
+    def call(self, method, params=None, session=False):
+        self.last_id += 1
+        message = {"id": self.last_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = self.session
+        os.write(self.writing, json.dumps(message).encode() + b"\0")
+        while True:
+            reply = self.receive()
+            if reply.get("id") == self.last_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+            self.events.append(reply)
+
+    def receive(self):
+        while b"\0" not in self.pending:
+            chunk = os.read(self.reading, 1 << 16)
+            if not chunk:
+                raise RuntimeError("chromium went away")
+            self.pending += chunk
+        message, self.pending = self.pending.split(b"\0", 1)
+        return json.loads(message)
+
+    def open(self, page):
+        self.call("Page.navigate", {"url": "file://" + page}, session=True)
+        while not any(e.get("method") == "Page.loadEventFired" for e in self.events):
+            self.events.append(self.receive())
+        self.events.clear()
+
+    def evaluate(self, expression):
+        """The value of `expression` (a promise is waited for) after the next frame is drawn."""
+        wrapped = ("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => "
+                   "done(JSON.stringify(eval(%s))))))" % json.dumps(expression))
+        result = self.call("Runtime.evaluate",
+                           {"expression": wrapped, "awaitPromise": True, "returnByValue": True},
+                           session=True)
+        return json.loads(result["result"]["value"])
+
+    def screenshot(self, png):
+        data = self.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]
+        with open(png, "wb") as file:
+            file.write(base64.b64decode(data))
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        os.close(self.reading)
+        os.close(self.writing)
+
+
+def check_header_in_sight(chromium, page, png, profile):
+    """The page in a short window, scrolled well down: its header row stands at the top of the
+    window, over rows further down the board, and the picture shows it there."""
+    browser = Browser(chromium, profile, 1000, 400)
+    try:
+        browser.open(page)
+        at = browser.evaluate(
+            "window.scrollTo(0, 600), [window.scrollY,"
+            " document.querySelector('thead th').getBoundingClientRect().top,"
+            " document.querySelector('tbody tr').getBoundingClientRect().top]")
+        scrolled, header_top, first_row_top = at
+        check(scrolled == 600, "scrolled to %s, not 600" % scrolled)
+        check(abs(header_top) < 1, "the header row at %s after a scroll, not at the top" % header_top)
+        check(first_row_top < -300, "the first row at %s: the board did not scroll" % first_row_top)
+        browser.screenshot(png)
+    finally:
+        browser.close()
+    width, height, pixels = decode_png(png)
+    header = hex_colour("#f3f3f3")
+    top_band = [pixels[y * width + x] for y in range(4, 24) for x in range(width)]
+    share = sum(1 for pixel in top_band if near(pixel, header)) / len(top_band)
+    check(share > 0.5, "the top of the scrolled window is %.0f%% header colour" % (100 * share))
+    print("header in sight after a scroll: %.0f%% of the top band" % (100 * share))
+
+
+def check_projector(chromium, page, png, profile):
+    """The projector's page in a window of 1280 x 720: large type, and the board rolling up
+    under its header: at the start the first row shows, near the end of a roll the last one,
+    the header in sight all the while. The roll is looked at at fixed points of its own
+    time, not waited for."""
+    browser = Browser(chromium, profile, 1280, 720)
+    try:
+        browser.open(page)
+        font = browser.evaluate("parseFloat(getComputedStyle(document.querySelector('td')).fontSize)")
+        check(font >= 20, "the projector's type is %spx" % font)
+        shown = "(() => { const rows = document.querySelectorAll('tbody tr');" \
+                " const board = document.querySelector('.board').getBoundingClientRect();" \
+                " const head = document.querySelector('thead th').getBoundingClientRect();" \
+                " const inSight = r => { const b = r.getBoundingClientRect();" \
+                " return b.top >= head.bottom - 1 && b.bottom <= board.bottom + 1; };" \
+                " return [head.top, head.bottom, board.bottom, inSight(rows[0])," \
+                " inSight(rows[rows.length - 1]), window.scrollY," \
+                " document.querySelector('table').getBoundingClientRect().right," \
+                " window.innerWidth]; })()"
+        at = "(a => { a.pause(); a.currentTime = %f * a.effect.getTiming().duration; })" \
+             "(document.getAnimations()[0]), " + shown
+        names = browser.evaluate("document.getAnimations().map(a => a.animationName)")
+        check(names == ["roll"], "the projector's animations: %s" % names)
+        start = browser.evaluate(at % 0.0)
+        end = browser.evaluate(at % 0.97)
+        browser.screenshot(png)
+    finally:
+        browser.close()
+    check(start[3] and not start[4], "the roll's start: the first row in sight, not the last: %s" % start)
+    check(end[4] and not end[3], "the roll's end: the last row in sight, not the first: %s" % end)
+    check(end[0] == start[0] and end[5] == 0, "the header moved, or the page scrolled: %s" % end)
+    check(end[6] <= end[7], "the board is wider than the window: %s" % end)
+    width, height, pixels = decode_png(png)
+    header = hex_colour("#f3f3f3")
+    head_row = int(end[0] + (end[1] - end[0]) / 2)
+    share = sum(1 for x in range(width) if near(pixels[head_row * width + x], header)) / width
+    check(share > 0.3, "the projector's header row is %.0f%% header colour" % (100 * share))
+    print("projector: type %spx; header in sight at the end of a roll" % font)
 
 
 def decode_png(path):
@@ -158,6 +313,14 @@ def main():
             png = os.path.join(keep, name)
             if render(chromium, html, png, size[0], size[1], os.path.join(work, "profile-" + name)):
                 check_picture(png, name, page_colours, len(page_colours))
+        check_header_in_sight(chromium, html, os.path.join(keep, "standings-scrolled.png"),
+                              os.path.join(work, "profile-scrolled"))
+        projector = os.path.join(work, "projector.html")
+        with open(projector, "wb") as page:
+            subprocess.run([options.program, "--format", "html", "--projector", "--medals",
+                            "4,4,4", options.runlog], stdout=page, check=True, timeout=120)
+        check_projector(chromium, projector, os.path.join(keep, "standings-projector.png"),
+                        os.path.join(work, "profile-projector"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("%d failures" % len(failures))

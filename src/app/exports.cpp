@@ -1,11 +1,13 @@
 #include "app/exports.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
 #include "app/message_text.h"
 #include "app/output_file.h"
 #include "export/csv_export.h"
+#include "export/diff_export.h"
 #include "export/history_chart.h"
 #include "export/html_export.h"
 #include "export/json_export.h"
@@ -24,7 +26,8 @@ struct ExportTexts {
   bool csvRaw = false;
 };
 
-using Writer = void (*)(const Contest&, const Standings&, std::ostream&, const ExportTexts&);
+using Writer = void (*)(const Contest&, const Standings&, const Options&, const ExportTexts&,
+                        std::ostream&);
 
 // The formats of --format, in the order --help tells them.
 struct FormatRow {
@@ -37,24 +40,28 @@ struct FormatRow {
 constexpr FormatRow kFormats[] = {
     {"screen", OutputFormat::kScreen, "the default", nullptr},
     {"table", OutputFormat::kTable, "plain text, lined up",
-     [](const Contest& contest, const Standings& standings, std::ostream& out, const ExportTexts&) {
-       writeTable(contest, standings, out);
-     }},
+     [](const Contest& contest, const Standings& standings, const Options&, const ExportTexts&,
+        std::ostream& out) { writeTable(contest, standings, out); }},
     {"csv", OutputFormat::kCsv, "",
-     [](const Contest& contest, const Standings& standings, std::ostream& out,
-        const ExportTexts& texts) {
+     [](const Contest& contest, const Standings& standings, const Options&,
+        const ExportTexts& texts, std::ostream& out) {
        CsvTexts csv;
        csv.guardFormulas = !texts.csvRaw;
        csv.masked = texts.terminal;
        writeCsv(contest, standings, out, csv);
      }},
     {"json", OutputFormat::kJson, "",
-     [](const Contest& contest, const Standings& standings, std::ostream& out, const ExportTexts&) {
-       writeJson(contest, standings, out);
-     }},
+     [](const Contest& contest, const Standings& standings, const Options&, const ExportTexts&,
+        std::ostream& out) { writeJson(contest, standings, out); }},
     {"html", OutputFormat::kHtml, "a page of its own",
-     [](const Contest& contest, const Standings& standings, std::ostream& out,
-        const ExportTexts& texts) { writeHtml(contest, standings, out, texts.terminal); }},
+     [](const Contest& contest, const Standings& standings, const Options& options,
+        const ExportTexts& texts, std::ostream& out) {
+       HtmlOptions page;
+       page.medals = options.ceremony.medalsGiven ? &options.ceremony.medals : nullptr;
+       page.projector = options.projector;
+       page.masked = texts.terminal;
+       writeHtml(contest, standings, out, page);
+     }},
 };
 
 // The items as a list: "a, b, c or d".
@@ -92,19 +99,11 @@ std::string formatsDescribed() {
   return listed(described);
 }
 
-bool writeStandingsExport(const Options& options, const Contest& contest,
-                          const Standings& standings) {
-  Writer writer = nullptr;
-  for (const FormatRow& row : kFormats) {
-    if (row.format == options.format) writer = row.write;
-  }
-  // A terminal acts on what it is sent: a name holding ESC ] 2 ; could retitle the window.
-  ExportTexts texts;
-  texts.terminal = standardOutputIsTerminal();
-  texts.csvRaw = options.csvRaw;
-  auto write = [&](std::ostream& out) {
-    if (writer != nullptr) writer(contest, standings, out, texts);
-  };
+namespace {
+
+// Writes by `write` to standard output; false, telling why, when that fails.
+template <class Write>
+bool writtenOut(const Write& write) {
   std::string reason;
   try {
     if (writeStandardOutput(write, reason)) return true;
@@ -115,6 +114,55 @@ bool writeStandingsExport(const Options& options, const Contest& contest,
   }
   writeErrorLine("standings: cannot write the standings: " + reason);
   return false;
+}
+
+// How the texts go out to standard output now. A terminal acts on what it is sent: a name
+// holding ESC ] 2 ; could retitle the window.
+ExportTexts textsOut(const Options& options) {
+  ExportTexts texts;
+  texts.terminal = standardOutputIsTerminal();
+  texts.csvRaw = options.csvRaw;
+  return texts;
+}
+
+}  // namespace
+
+bool writeStandingsExport(const Options& options, const Contest& contest,
+                          const Standings& standings) {
+  Writer writer = nullptr;
+  for (const FormatRow& row : kFormats) {
+    if (row.format == options.format) writer = row.write;
+  }
+  const ExportTexts texts = textsOut(options);
+  return writtenOut([&](std::ostream& out) {
+    if (writer != nullptr) writer(contest, standings, options, texts, out);
+  });
+}
+
+bool writeDiffExport(const Options& options, const Contest& contest, const Standings& a,
+                     const Standings& b) {
+  const int32_t top = options.topGiven ? options.top : 0;
+  const std::vector<DiffRow> rows = standingsDiff(a, b, static_cast<size_t>(std::max(top, 0)));
+  const ExportTexts texts = textsOut(options);
+  return writtenOut([&](std::ostream& out) {
+    switch (options.format) {
+      case OutputFormat::kCsv: {
+        CsvTexts csv;
+        csv.guardFormulas = !texts.csvRaw;
+        csv.masked = texts.terminal;
+        writeDiffCsv(contest, rows, out, csv);
+        break;
+      }
+      case OutputFormat::kJson:
+        writeDiffJson(contest, a, b, rows, out);
+        break;
+      case OutputFormat::kScreen:
+      case OutputFormat::kTable:
+      case OutputFormat::kHtml:  // refused with the options
+        writeDiffTable(contest, a, b, rows, out);
+        break;
+    }
+  });
 }
 
 bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,

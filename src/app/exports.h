@@ -33,6 +33,12 @@ std::string formatsDescribed();
 bool writeStandingsExport(const Options& options, const Contest& contest,
                           const Standings& standings);
 
+// The moments `a` and `b` side by side (diff_export.h), in `options.format`: text (the
+// screen and the table), CSV or JSON, the texts as writeStandingsExport sends them; only
+// the largest moves with --top. False when it could not be written.
+bool writeDiffExport(const Options& options, const Contest& contest, const Standings& a,
+                     const Standings& b);
+
 // False when `path` could not be written; a regular file is then as it was. The chart's
 // replay is counted in `budget`, with what the contest and its standings hold. It goes up to
 // `moment` (the end by default).

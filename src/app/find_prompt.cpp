@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "app/follow.h"
+#include "text/case_fold.h"
 #include "text/utf8_columns.h"
 
 namespace {
 
 constexpr char32_t kCtrlU = 0x15;
-
-char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A character the prompt takes into its text: none of the C0 and C1 controls, DEL, the
 // surrogates or values past Unicode's end, which no name shows.
@@ -30,19 +29,18 @@ void dropLastCharacter(std::string& text) {
 }  // namespace
 
 bool nameContains(std::string_view name, std::string_view text) {
-  if (text.empty()) return true;
-  return std::search(name.begin(), name.end(), text.begin(), text.end(), [](char a, char b) {
-           return foldAscii(a) == foldAscii(b);
-         }) != name.end();
+  return containsFolded(name, text);
 }
 
 std::optional<size_t> findRow(const Contest& contest, const Standings& standings,
                               std::string_view text, size_t start, bool forward) {
   const size_t rows = standings.rows.size();
   if (rows == 0) return std::nullopt;
+  const std::string folded = foldCase(text);
   size_t row = start % rows;
   for (size_t looked = 0; looked < rows; ++looked) {
-    if (nameContains(contest.teams[standings.rows[row].team].name, text)) return row;
+    const std::string& name = contest.teams[standings.rows[row].team].name;
+    if (foldCase(name).find(folded) != std::string::npos) return row;
     row = forward ? (row + 1 == rows ? 0 : row + 1) : (row == 0 ? rows - 1 : row - 1);
   }
   return std::nullopt;

@@ -23,8 +23,9 @@
 #include "contest/contest.h"
 #include "standings/standings.h"
 
-// True when `name` holds `text` as a run of bytes; ASCII letters match in either case and
-// every other byte only itself. Texts in UTF-8 thus match whole characters: no character's
+// True when `name` holds `text`, letters of any script matching in either case (Unicode's
+// simple case folding, case_fold.h); every other character, and every byte of a text that
+// is not UTF-8, matches only itself. Texts in UTF-8 match whole characters: no character's
 // bytes start inside another's.
 bool nameContains(std::string_view name, std::string_view text);
 

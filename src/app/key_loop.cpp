@@ -28,7 +28,7 @@ class KeyLoop {
       : contest_(contest),
         cursor_(cursor),
         console_(console),
-        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0),
+        nameColumns_(console.fullScreen() ? boardNameColumns(contest, console.charset()) : 0),
         notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
 
   void run(std::string_view follow);
@@ -57,11 +57,10 @@ class KeyLoop {
   Window window_;
   Clock::time_point nextBeat_;
   std::string notice_;  // shown until the first key
-  MoveMarks marks_;
-  // In the view, the ranks by team of the board made last: what the next one's marks are
-  // measured from. A ceremony moves its board as the key comes, so they cannot be taken
-  // from the board before the next one is made.
-  std::vector<int32_t> ranks_;
+  // In the view, the marks of the board made last, and what the next one's are measured
+  // from. A ceremony moves its board as the key comes, so they cannot be taken from the
+  // board before the next one is made.
+  BoardMarker marker_;
   // The view keeps what the cursor follows in sight, until the user scrolls by hand
   // (followsAfter).
   bool following_ = true;
@@ -73,7 +72,7 @@ ViewLimits KeyLoop::limits() const {
   limits.plays = console_.fullScreen() && console_.interactive();
   limits.teams = contest_.teams.size();
   limits.pageRows = pageRows(window_, limits.teams);
-  const BoardShape shape = boardShape(contest_, nameColumns_);
+  const BoardShape shape = boardShape(contest_, nameColumns_, &marker_.marks());
   limits.pageProblems = fitBoard(shape, window_.columns, view_.firstProblem).problems;
   limits.lastFirstProblem = lastFirstProblem(shape, window_.columns);
   return limits;
@@ -152,15 +151,14 @@ void KeyLoop::handle(const ConsoleEvent& event, Reaction& outcome) {
 void KeyLoop::settle(bool beat) {
   cursor_.settle();
   if (!console_.fullScreen()) return;
-  std::vector<int32_t> after = ranksByTeam(cursor_.standings());
+  const Standings& board = cursor_.standings();
   if (beat) {
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
-    marks_.beat(ranks_, after, now.count(), kMarkHoldMs);
+    marker_.beat(contest_, board, cursor_.boldTeam(), now.count(), kMarkHoldMs);
   } else {
-    marks_.step(ranks_, after);
+    marker_.step(contest_, board, cursor_.boldTeam());
   }
-  ranks_ = std::move(after);
 }
 
 int KeyLoop::msUntilBeat() const {
@@ -196,8 +194,7 @@ void KeyLoop::draw() {
   request.rowOffset = view_.offset;
   request.firstProblem = view_.firstProblem;
   request.nameColumns = nameColumns_;
-  request.moves = &marks_.moves();
-  request.boldTeam = cursor_.boldTeam();
+  request.marks = &marker_.marks();
   request.clock = cursor_.clock();
   request.hint = view_.playing ? playHint(view_) : notice_;
   request.summaryLines = layout.summaryLines;
@@ -217,7 +214,7 @@ void KeyLoop::draw() {
 void KeyLoop::run(std::string_view follow) {
   if (console_.fullScreen()) {
     finder_.follow(follow, contest_, cursor_.standings());
-    ranks_ = ranksByTeam(cursor_.standings());
+    marker_.start(contest_, cursor_.standings(), cursor_.boldTeam());
   }
   // The first screen shows the state exactly as loaded: nothing is recomputed before it.
   draw();

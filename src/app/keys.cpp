@@ -146,9 +146,10 @@ std::string_view keysUsageText() {
       "  Shift+Page Up, Shift+Page Down  scroll the problem columns by a page\n"
       "  Space              play: a contest minute every 250 ms; any key stops it\n"
       "  +, -               while playing: twice as fast, half as fast\n"
-      "  /                  find a team by part of its name (A to Z in either case); the\n"
-      "                     view then follows it. Enter keeps it, Esc goes back, Enter on\n"
-      "                     no text lets it go; scrolling stops the following\n"
+      "  /                  find a team by part of its name (letters of any script in\n"
+      "                     either case); the view then follows it. Enter keeps it, Esc\n"
+      "                     goes back, Enter on no text lets it go; scrolling stops the\n"
+      "                     following\n"
       "  n, N               the next, the previous team whose name holds the text found\n"
       "  ?, F1              show the keys over the board until the next key\n"
       "  Esc, q             end; the last view stays on the screen\n";

@@ -159,8 +159,8 @@ constexpr OptionRow kOptions[] = {
        return {};
      }},
     {"--top", "", "N",
-     "the teams --history follows: the first N at the end (10;\n"
-     "at most 100)",
+     "the teams --history follows: the first N at the end (10); with --diff, only the N "
+     "largest moves, largest first; at most 100",
      [](const Given& given, Options& options) -> std::string {
        const std::string_view value = given.value();
        const int64_t top = isDigits(value) ? digitsValue(value, kMaxHistoryTop + 1) : 0;
@@ -168,7 +168,30 @@ constexpr OptionRow kOptions[] = {
          return "bad count " + quoted(value) + " for '--top': give a whole number from 1 to " +
                 std::to_string(kMaxHistoryTop);
        }
-       options.historyTop = static_cast<int32_t>(top);
+       options.top = static_cast<int32_t>(top);
+       options.topGiven = true;
+       return {};
+     }},
+    {"--diff", "", "A B",
+     "write every team's rank, problems solved and penalty at moment A and at moment B and how "
+     "far it moved, in B's order, and exit; A and B are times as for --at, or runs:N (after "
+     "the first N submissions); as text, or as csv or json with --format",
+     [](const Given& given, Options& options) -> std::string {
+       DiffMoments moments;
+       for (size_t i = 0; i < 2; ++i) {
+         if (!parseMoment(given.values[i], i == 0 ? moments.a : moments.b)) {
+           return "bad moment " + quoted(given.values[i]) +
+                  " for '--diff': give a time as for '--at' (240, 4:00, end) or runs:N";
+         }
+       }
+       options.diff = moments;
+       return {};
+     }},
+    {"--projector", "", "",
+     "with --format html: a page for a projector, in large type, whose board rolls slowly "
+     "up under its header",
+     [](const Given&, Options& options) -> std::string {
+       options.projector = true;
        return {};
      }},
     {"--reveal", "", "", "the awards ceremony instead of the replay",
@@ -190,8 +213,8 @@ constexpr OptionRow kOptions[] = {
        return {};
      }},
     {"--medals", "", "G,S,B",
-     "the ceremony's medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze "
-     "(default 4,4,4); rank 1 is the winner",
+     "the medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze (default 4,4,4); "
+     "rank 1 is the winner. For the ceremony, and shaded on the page of --format html",
      [](const Given& given, Options& options) -> std::string {
        Medals medals;
        if (!parseMedals(given.value(), medals)) {
@@ -257,6 +280,8 @@ struct Rule {
   std::string_view other;
   // kNeeds: the message, where it says more than "'option' needs 'other'".
   std::string_view message = {};
+  // kNeeds: another option that does as well as `other`; empty for none.
+  std::string_view orOther = {};
 };
 
 using K = Rule::Kind;
@@ -281,10 +306,22 @@ constexpr Rule kRules[] = {
     {K::kExcluded, "--reveal", "--start-runs"},
     {K::kExcluded, "--reveal", "--format"},
     {K::kExcluded, "--reveal", "--history"},
+    {K::kExcluded, "--reveal", "--diff"},
+    // A diff is two moments of its own, written at once.
+    {K::kExcluded, "--diff", "--at"},
+    {K::kExcluded, "--diff", "--runs"},
+    {K::kExcluded, "--diff", "--start"},
+    {K::kExcluded, "--diff", "--start-runs"},
+    {K::kExcluded, "--diff", "--follow"},
+    {K::kExcluded, "--diff", "--history"},
     {K::kNeeds, "--freeze", "--reveal", "'--freeze' is for the ceremony: give '--reveal' too"},
-    {K::kNeeds, "--medals", "--reveal", "'--medals' is for the ceremony: give '--reveal' too"},
+    {K::kNeeds, "--medals", "--reveal",
+     "'--medals' is for the ceremony or the HTML page: give '--reveal' or '--format html' too",
+     "--format"},
     {K::kNeeds, "--results", "--reveal", "'--results' is for the ceremony: give '--reveal' too"},
-    {K::kNeeds, "--top", "--history"},
+    {K::kNeeds, "--top", "--history", "'--top' needs '--history' or '--diff'", "--diff"},
+    {K::kNeeds, "--projector", "--format",
+     "'--projector' is for the HTML page: give '--format html' too"},
     // An export is written at once: there is no replay to open at a moment or to follow a
     // team in.
     {K::kExcluded, "--start", "--format"},
@@ -295,6 +332,7 @@ constexpr Rule kRules[] = {
 constexpr bool rulesNameOptions() {
   for (const Rule& rule : kRules) {
     if (!namesAnOption(rule.option) || !namesAnOption(rule.other)) return false;
+    if (!rule.orOther.empty() && !namesAnOption(rule.orOther)) return false;
   }
   return true;
 }
@@ -341,12 +379,32 @@ std::string brokenAtTheEnd(const std::vector<const OptionRow*>& given) {
         if (isGiven(rule.option) && isGiven(rule.other)) return excluded(rule);
         break;
       case K::kNeeds:
-        if (isGiven(rule.option) && !isGiven(rule.other)) {
+        if (isGiven(rule.option) && !isGiven(rule.other) &&
+            (rule.orOther.empty() || !isGiven(rule.orOther))) {
           if (!rule.message.empty()) return std::string(rule.message);
           return "'" + std::string(rule.option) + "' needs '" + std::string(rule.other) + "'";
         }
         break;
     }
+  }
+  return {};
+}
+
+// The rules that depend on the values given, which the rules of kRules cannot say, once
+// those hold: the formats that go with --csv-raw, --projector, --medals and --diff.
+std::string brokenByValues(const Options& options) {
+  if (options.csvRaw && options.format != OutputFormat::kCsv) {
+    return "'--csv-raw' needs '--format csv'";
+  }
+  const bool html = options.format == OutputFormat::kHtml;
+  if (options.projector && !html) {
+    return "'--projector' goes with '--format html' only";
+  }
+  if (options.ceremony.medalsGiven && !options.ceremony.reveal && !html) {
+    return "'--medals' goes with '--reveal', or with '--format html' only";
+  }
+  if (options.diff && html) {
+    return "'--diff' writes text, csv or json: not '--format html'";
   }
   return {};
 }
@@ -411,6 +469,12 @@ std::string optionsUsageText() {
 }
 
 }  // namespace
+
+bool parseMoment(std::string_view text, Snapshot& snapshot) {
+  constexpr std::string_view kRuns = "runs:";
+  if (text.rfind(kRuns, 0) == 0) return parseRunCount(text.substr(kRuns.size()), snapshot);
+  return parseContestTime(text, snapshot);
+}
 
 bool parseContestTime(std::string_view text, Snapshot& snapshot) {
   if (text == "end") {
@@ -498,10 +562,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
     given.push_back(row);
   }
   parsed.error = brokenAtTheEnd(given);
-  // A rule of a value, which the rules of options cannot say.
-  if (parsed.error.empty() && options.csvRaw && options.format != OutputFormat::kCsv) {
-    parsed.error = "'--csv-raw' needs '--format csv'";
-  }
+  if (parsed.error.empty()) parsed.error = brokenByValues(options);
   // An export without a moment is written at the end.
   const bool formatGiven = std::any_of(
       given.begin(), given.end(), [](const OptionRow* row) { return row->name == "--format"; });
@@ -521,6 +582,7 @@ Mode modeFor(const Options& options) {
       break;
   }
   if (options.ceremony.reveal) return Mode::kCeremony;
+  if (options.diff) return Mode::kDiff;
   if (options.format != OutputFormat::kScreen) return Mode::kExport;
   if (options.snapshot.kind != Snapshot::Kind::kNone) return Mode::kOneScreen;
   // With the chart alone asked for, the chart is all there is to do.
@@ -537,19 +599,30 @@ std::optional<int32_t> ceremonyFreezeTime(const CeremonyOptions& options,
 std::string usageText(std::string_view platformNote) {
   std::string text =
       "Usage: standings [OPTIONS] [RUNLOG]\n"
-      "Replays a programming contest from its run log (RUNLOG; runlog.txt in the working\n"
-      "directory when not given) and shows the standings as they stood after any number of\n"
-      "submissions.\n"
+      "Replays a programming contest and shows the standings as they stood after any number\n"
+      "of submissions. RUNLOG is the contest's run log (runlog.txt in the working directory\n"
+      "when not given), or the contest API's event feed, or a contest package folder that\n"
+      "holds it as event-feed.ndjson (or event-feed.json).\n"
+      "\n"
+      "A run log is scored by its own rules: a solved problem's penalty is the minute of its\n"
+      "acceptance, rounded up, and 20 for each rejected attempt before it; OK accepts, CE, IG\n"
+      "and IN do not count, every other verdict rejects; teams equal in problems and penalty\n"
+      "share a rank. An event feed (one JSON event a line, either {\"type\", \"id\", \"data\"}\n"
+      "or the older {\"type\", \"op\", \"data\"}) is scored by the contest API's rules: minutes\n"
+      "rounded down, the contest's own penalty time, verdicts by their judgement types\n"
+      "(solved, penalty), and teams equal in problems and penalty told apart by the earlier\n"
+      "last acceptance. A submission still without a judgement shows ?N.\n"
       "\n"
       "Keys:\n";
   text.append(keysUsageText());
   text.append(
-      "Scrolling, play, finding, the key help and q are for a terminal. There the view also\n"
-      "marks the first solve of each problem, the team of the last applied submission (bold)\n"
-      "and how far each team moved at the last step (green up, red down), counts under the\n"
-      "table the teams that solved each problem, and tells the submission and the minute\n"
-      "reached. Keys can come from a pipe or a file too; the output then holds one whole\n"
-      "screen per key:\n"
+      "Scrolling, play, finding, the key help and q are for a terminal. There the view fits\n"
+      "the window (the names give way, down to 16 columns, so that every problem is in\n"
+      "sight where it can be), marks the first solve of each problem, the team of the last\n"
+      "applied submission (bold) and how many ranks each team went at the last step where\n"
+      "teams passed one another (green up, red down), counts under the table the teams\n"
+      "that solved each problem, and tells the submission and the minute reached. Keys can\n"
+      "come from a pipe or a file too; the output then holds one whole screen per key:\n"
       "  printf 'MMM\\033' | standings > screens.txt\n"
       "\n"
       "The awards ceremony (--reveal) starts from the board as it stood at the freeze: a\n"
@@ -569,7 +642,10 @@ std::string usageText(std::string_view platformNote) {
       "program allows itself, or the screen or a file cannot be written; 2 for a bad argument\n"
       "or a run log that cannot be read.\n"
       "Environment: NO_COLOR set and not empty: no colours. TERM=dumb: whole screens one after\n"
-      "another, without colours or cursor movement.\n");
+      "another, without colours or cursor movement.\n"
+      "Examples (the packages hold runlog.txt and event-feed.ndjson):\n"
+      "  standings --format html --projector --medals 4,4,4 runlog.txt > hall.html\n"
+      "  standings --diff 4:00 end --top 10 event-feed.ndjson\n");
   if (!platformNote.empty()) text.append("\n").append(platformNote);
   return text;
 }

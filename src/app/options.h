@@ -34,6 +34,12 @@ struct CeremonyOptions {
   std::optional<std::string> resultsPath;  // the final results to reveal to
 };
 
+// The two moments of --diff A B.
+struct DiffMoments {
+  Snapshot a;
+  Snapshot b;
+};
+
 struct Options {
   enum class Action { kReplay, kHelp, kVersion };
   Action action = Action::kReplay;
@@ -48,8 +54,13 @@ struct Options {
   // Where the chart of the contest's course goes; empty for none. With it and no moment or
   // format, the chart is all there is to do.
   std::string historyPath;
-  int32_t historyTop = 10;  // the teams the chart follows: the first ones at the end
+  // --top: the teams the chart follows (the first ones at the end), or the moves a diff
+  // lists (the largest).
+  int32_t top = 10;
+  bool topGiven = false;
   CeremonyOptions ceremony;
+  std::optional<DiffMoments> diff;  // --diff A B
+  bool projector = false;           // --projector: the HTML page for a projector
 };
 
 // The largest --top: a chart of more lines than this cannot be read.
@@ -75,6 +86,7 @@ enum class Mode {
   kExport,     // the standings at a moment in another format; the chart first
   kChart,      // the chart of the contest's course, and nothing else
   kCeremony,   // the key loop over the reveal of a frozen board
+  kDiff,       // two moments side by side (--diff), as text or in an export's format
 };
 
 // The mode of options that parseOptions understood.
@@ -84,6 +96,9 @@ Mode modeFor(const Options& options);
 // "end" gives kEnd. False for any other text. Times too large for the contest clock are
 // held at the largest one.
 bool parseContestTime(std::string_view text, Snapshot& snapshot);
+
+// A moment of --diff: a time as parseContestTime takes it, or "runs:N", the first N runs.
+bool parseMoment(std::string_view text, Snapshot& snapshot);
 
 // The freeze a ceremony starts from: --freeze, else the contest's own; none without either.
 std::optional<int32_t> ceremonyFreezeTime(const CeremonyOptions& options,

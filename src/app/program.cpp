@@ -108,7 +108,7 @@ bool charted(const Contest& contest, const Options& options, MemoryBudget& budge
       moment.minute = static_cast<int32_t>(std::min<int64_t>(at.value / 60, INT32_MAX));
     }
   }
-  return writeHistoryFile(options.historyPath, contest, options.historyTop, budget, moment);
+  return writeHistoryFile(options.historyPath, contest, options.top, budget, moment);
 }
 
 // A fault of the command line that only the contest shows (a ceremony without a freeze
@@ -159,6 +159,23 @@ int exportStandings(const Contest& contest, const LoadReport& /*report*/, const 
   const bool chartWritten = charted(contest, options, budget);
   const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
   return writeStandingsExport(options, contest, standings) && chartWritten ? 0 : 1;
+}
+
+int diffMoments(const Contest& contest, const LoadReport& /*report*/, const Options& options,
+                MemoryBudget& budget) {
+  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  const Standings& first = engine.at(snapshotCursor(contest, options.diff->a));
+  // A copy, counted: the engine's next board takes the place of the one it made last.
+  try {
+    budget.take(first.rows.size() * sizeof(StandingsRow) + first.cells.size() * sizeof(Cell),
+                "the first moment of the diff");
+  } catch (const MemoryBudgetExceeded& error) {
+    writeErrorLine("standings: " + messageText(options.runlogPath) + ": " + error.what());
+    return 1;
+  }
+  const Standings a = first;
+  const Standings& b = engine.at(snapshotCursor(contest, options.diff->b));
+  return writeDiffExport(options, contest, a, b) ? 0 : 1;
 }
 
 int chartAlone(const Contest& contest, const LoadReport& /*report*/, const Options& options,
@@ -294,6 +311,8 @@ int runProgram(const Options& options) {
       return withContest(options, chartAlone);
     case Mode::kCeremony:
       return withContest(options, ceremony);
+    case Mode::kDiff:
+      return withContest(options, diffMoments);
   }
   return 2;
 }

@@ -1,10 +1,10 @@
 #include "export/csv_export.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "export/export_texts.h"
 #include "export/output_chunks.h"
+#include "export/row_loop.h"
 #include "text/charset.h"
 
 namespace {
@@ -43,6 +43,32 @@ void appendCsvField(std::string& out, std::string_view text, const CsvTexts& tex
   out.push_back('"');
 }
 
+namespace {
+
+// A row: its rank, team and totals, then a field per problem.
+struct CsvRows {
+  const CsvTexts& texts;
+
+  size_t longestCell() const { return 1 + 12; }  // the comma, a sign and -2147483648
+
+  void beginRow(std::string& text, const BoardRow& row) {
+    appendNumber(text, row.row.rank);
+    text.push_back(',');
+    appendCsvField(text, row.team.name, texts);
+    text.push_back(',');
+    appendNumber(text, row.row.solvedCount);
+    text.push_back(',');
+    appendNumber(text, row.row.penalty);
+  }
+  char* cell(char* at, const BoardCell& cell) {
+    *at++ = ',';
+    return putText(at, CellText(cell.cell).view());
+  }
+  void endRow(std::string& text, const BoardRow& /*row*/) { text.append(kLineEnd); }
+};
+
+}  // namespace
+
 void writeCsv(const Contest& contest, const Standings& standings, std::ostream& out,
               const CsvTexts& texts) {
   const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
@@ -54,31 +80,7 @@ void writeCsv(const Contest& contest, const Standings& standings, std::ostream& 
     appendCsvField(text, problemLabel(contest, static_cast<int32_t>(p)), texts);
   }
   text.append(kLineEnd);
-  constexpr size_t kLongestCell = 1 + 12;  // the comma, a sign and -2147483648
-  std::string scratch(problems * kLongestCell, '\0');
-  for (size_t i = 0; i < standings.rows.size(); ++i) {
-    prefetchRowAhead(contest, standings, i);
-    const StandingsRow& row = standings.rows[i];
-    if (!chunks.good()) return;
-    appendNumber(text, row.rank);
-    text.push_back(',');
-    appendCsvField(text, contest.teams[row.team].name, texts);
-    text.push_back(',');
-    appendNumber(text, row.solvedCount);
-    text.push_back(',');
-    appendNumber(text, row.penalty);
-    // The cells in place, and then in one append: a large contest has millions of them.
-    const Cell* cells = standings.cellsOf(row.team);
-    char* next = scratch.data();
-    for (size_t p = 0; p < problems; ++p) {
-      *next++ = ',';
-      const CellText cell(cells[p]);
-      std::memcpy(next, cell.view().data(), cell.view().size());
-      next += cell.view().size();
-    }
-    text.append(scratch.data(), static_cast<size_t>(next - scratch.data()));
-    text.append(kLineEnd);
-    chunks.lineDone();
-  }
-  chunks.finish();
+  CsvRows rows{texts};
+  writeRows(contest, standings, rows, chunks);
+  if (chunks.good()) chunks.finish();
 }

@@ -52,12 +52,6 @@ void prefetchRowAhead(const Contest& contest, const Standings& standings, size_t
   prefetchTwoLines(standings.cellsOf(team));
 }
 
-bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem) {
-  if (problem < 0 || static_cast<size_t>(problem) >= standings.firstSolves.size()) return false;
-  const FirstSolve& first = standings.firstSolves[static_cast<size_t>(problem)];
-  return first.present && first.team == team;
-}
-
 void appendValidUtf8(std::string& out, std::string_view text) {
   while (!text.empty()) {
     // ASCII runs are copied whole: names are mostly ASCII.

@@ -6,6 +6,7 @@
 #define STANDINGS_EXPORT_EXPORT_TEXTS_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,18 @@ inline void appendCellText(std::string& out, const Cell& cell) {
 void prefetchRowAhead(const Contest& contest, const Standings& standings, size_t row);
 
 // True when `team` made the first counted acceptance of `problem` in these standings.
-bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem);
+// Inline: asked for every cell of a board.
+inline bool firstToSolve(const Standings& standings, uint32_t team, int32_t problem) {
+  if (problem < 0 || static_cast<size_t>(problem) >= standings.firstSolves.size()) return false;
+  const FirstSolve& first = standings.firstSolves[static_cast<size_t>(problem)];
+  return first.present && first.team == team;
+}
+
+// Copies `text` to `at`, for text built in place; returns the end.
+inline char* putText(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
 
 void appendNumber(std::string& out, int64_t value);
 

@@ -8,66 +8,65 @@
 #include "export/export_texts.h"
 #include "export/markup_text.h"
 #include "export/output_chunks.h"
+#include "export/row_loop.h"
 #include "text/charset.h"
 
 namespace {
 
+// The page scrolls as a whole, sideways too on a narrow screen, so that the header row can
+// stick to the top of the window while the rows pass under it.
 constexpr std::string_view kStyle =
     "body{margin:1rem;font-family:system-ui,-apple-system,\"Segoe UI\",Roboto,sans-serif;"
     "color:#1b1b1b;background:#fff}\n"
     "h1{font-size:1.35rem;margin:0 0 .25rem}\n"
     ".moment{margin:0 0 .75rem;color:#555}\n"
-    ".scroll{overflow-x:auto;-webkit-overflow-scrolling:touch}\n"
-    "table{border-collapse:collapse;font-variant-numeric:tabular-nums}\n"
+    "table{border-collapse:separate;border-spacing:0;font-variant-numeric:tabular-nums}\n"
     "th,td{padding:.3rem .45rem;border-bottom:1px solid #e2e2e2;text-align:center;"
     "white-space:nowrap}\n"
-    "thead th{background:#f3f3f3;border-bottom:2px solid #bbb}\n"
+    "thead th{background:#f3f3f3;border-bottom:2px solid #bbb;position:sticky;top:0;z-index:1}\n"
     "th.team,td.team{text-align:left}\n"
     "td.rank,td.num{text-align:right}\n"
     ".ok{background:#dcf3dc;color:#0b6b0b;font-weight:600}\n"
     ".no{background:#fbe0e0;color:#b00000}\n"
     ".ok.first{background:#1c8c1c;color:#fff}\n"
+    ".gold>.rank,.gold>.team,.gold>.num,span.gold{background:#f6e27a}\n"
+    ".silver>.rank,.silver>.team,.silver>.num,span.silver{background:#dcdfe4}\n"
+    ".bronze>.rank,.bronze>.team,.bronze>.num,span.bronze{background:#eec39a}\n"
     ".legend{margin:.75rem 0 0;color:#555;font-size:.9rem}\n"
     ".legend span{display:inline-block;padding:0 .4rem;margin:0 .25rem 0 .75rem}\n"
     ".legend span:first-child{margin-left:0}\n"
     "@media (max-width:600px){body{margin:.5rem}th,td{padding:.25rem .3rem}}\n";
 
-// A cell of the table, built in place: a large contest has millions of them.
-class HtmlCell {
- public:
-  HtmlCell(const Cell& cell, bool first) {
-    if (cell.acceptMinute == -1) {
-      put("<td></td>");
-      return;
-    }
-    if (cell.solved != 1) {
-      put("<td class=\"no\">");
-    } else {
-      if (first) {
-        put("<td class=\"ok first\" title=\"first to solve, minute ");
-      } else {
-        put("<td class=\"ok\" title=\"minute ");
-      }
-      length_ = static_cast<size_t>(
-          std::to_chars(text_ + length_, text_ + sizeof text_, cell.acceptMinute).ptr - text_);
-      put("\">");
-    }
-    const CellText shown(cell);
-    std::memcpy(text_ + length_, shown.view().data(), shown.view().size());
-    length_ += shown.view().size();
-    put("</td>");
-  }
-  std::string_view view() const { return std::string_view(text_, length_); }
+// For a projector: type large enough to read across a hall, and the board in a window of its
+// own whose rows roll up under the header, slowly, and start again from the top; no script.
+constexpr std::string_view kProjectorStyle =
+    "body{margin:.5rem 1rem;overflow:hidden}\n"
+    ".legend{display:none}\n"
+    "h1{font-size:1.6rem}\n"
+    ".board{height:calc(100vh - 6rem);overflow:hidden}\n"
+    ".board tbody{animation:roll linear infinite}\n"
+    "@keyframes roll{0%,6%{transform:translateY(0)}"
+    "94%,100%{transform:translateY(min(0px,calc(100vh - 9rem - 100%)))}}\n";
 
- private:
-  template <size_t N>
-  void put(const char (&literal)[N]) {
-    std::memcpy(text_ + length_, literal, N - 1);
-    length_ += N - 1;
-  }
-  char text_[96];  // the longest cell, with a minute and a count of eleven characters, is 81
-  size_t length_ = 0;
-};
+// The widths of the board's columns in ems, roughly, for type as large as lets the whole
+// board fit the width of the window: the rank, a character of a name (and the cell's
+// padding), a problem, and the two totals.
+constexpr double kRankEms = 3.2;
+constexpr double kNameColumnEms = 0.58;
+constexpr double kCellPaddingEms = 0.9;
+constexpr double kProblemEms = 2.5;
+constexpr double kTotalsEms = 8.8;
+constexpr double kLargestTypePixels = 44;
+
+// A projector's board rolls this many seconds a row, and at least this long in all.
+constexpr int64_t kRollSecondsPerRow = 2;
+constexpr int64_t kShortestRollSeconds = 30;
+
+template <size_t N>
+char* put(char* at, const char (&literal)[N]) {
+  std::memcpy(at, literal, N - 1);
+  return at + N - 1;
+}
 
 // A text of the contest, masked first where the page goes to a terminal.
 class ContestText {
@@ -88,10 +87,53 @@ class ContestText {
   std::string shown_;
 };
 
+// A row of the table: the rank and the team, a cell per problem, the totals.
+struct HtmlRows {
+  // The longest cell, with a minute and a count of eleven characters each, is 81.
+  size_t longestCell() const { return 96; }
+
+  void beginRow(std::string& text, const BoardRow& row) {
+    const Medal medal = medals != nullptr ? medalForRank(row.row.rank, *medals) : Medal::kNone;
+    text.append(medal == Medal::kGold     ? "<tr class=\"gold\"><td class=\"rank\">"
+                : medal == Medal::kSilver ? "<tr class=\"silver\"><td class=\"rank\">"
+                : medal == Medal::kBronze ? "<tr class=\"bronze\"><td class=\"rank\">"
+                                          : "<tr><td class=\"rank\">");
+    appendNumber(text, row.row.rank);
+    text.append("</td><td class=\"team\">");
+    contestText.append(text, row.team.name);
+    text.append("</td>");
+  }
+  char* cell(char* at, const BoardCell& entry) {
+    const Cell& cell = entry.cell;
+    if (cell.acceptMinute == -1) return put(at, "<td></td>");
+    if (cell.solved != 1) {
+      at = put(at, "<td class=\"no\">");
+    } else {
+      at = entry.firstToSolve ? put(at, "<td class=\"ok first\" title=\"first to solve, minute ")
+                              : put(at, "<td class=\"ok\" title=\"minute ");
+      at = std::to_chars(at, at + 11, cell.acceptMinute).ptr;
+      at = put(at, "\">");
+    }
+    at = putText(at, CellText(cell).view());
+    return put(at, "</td>");
+  }
+  void endRow(std::string& text, const BoardRow& row) {
+    text.append("<td class=\"num\">");
+    appendNumber(text, row.row.solvedCount);
+    text.append("</td><td class=\"num\">");
+    appendNumber(text, row.row.penalty);
+    text.append("</td></tr>\n");
+  }
+
+  const Medals* medals;
+  ContestText& contestText;
+};
+
 }  // namespace
 
-void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out, bool masked) {
-  ContestText contestText(masked);
+void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out,
+               const HtmlOptions& options) {
+  ContestText contestText(options.masked);
   const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
   OutputChunks chunks(out);
   std::string& text = chunks.text();
@@ -103,12 +145,36 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   } else {
     contestText.append(text, contest.contestName);
   }
-  text.append("</title>\n<style>\n").append(kStyle).append("</style>\n</head>\n<body>\n<h1>");
+  text.append("</title>\n<style>\n").append(kStyle);
+  if (options.projector) {
+    const Utf8Charset charset;
+    size_t longestName = 4;
+    for (const StandingsRow& row : standings.rows) {
+      longestName = std::max(longestName, shownColumns(charset, contest.teams[row.team].name));
+    }
+    const double ems = kRankEms + kNameColumnEms * static_cast<double>(longestName) +
+                       kCellPaddingEms + kProblemEms * static_cast<double>(problems) + kTotalsEms;
+    // 96vw over the ems the board takes, in hundredths of a vw.
+    const auto hundredths = static_cast<int64_t>(9600.0 / ems);
+    appendNumber(text.append("html{font-size:min("), static_cast<int64_t>(kLargestTypePixels));
+    appendNumber(text.append("px,"), hundredths / 100);
+    text.push_back('.');
+    text.push_back(static_cast<char>('0' + hundredths / 10 % 10));
+    text.push_back(static_cast<char>('0' + hundredths % 10));
+    text.append("vw)}\n");
+    text.append(kProjectorStyle).append(".board tbody{animation-duration:");
+    appendNumber(text, std::max(kShortestRollSeconds,
+                                kRollSecondsPerRow * static_cast<int64_t>(standings.rows.size())));
+    text.append("s}\n");
+  }
+  text.append("</style>\n</head>\n<body");
+  if (options.projector) text.append(" class=\"projector\"");
+  text.append(">\n<h1>");
   contestText.append(text, contest.contestName.empty() ? "Standings" : contest.contestName);
   text.append("</h1>\n<p class=\"moment\">Standings at ");
   appendMarkupText(text, momentText(contest, standings));
   text.append(
-      "</p>\n<div class=\"scroll\">\n<table>\n<thead><tr><th>Rank</th>"
+      "</p>\n<div class=\"board\">\n<table>\n<thead><tr><th>Rank</th>"
       "<th class=\"team\">Team</th>");
   for (size_t p = 0; p < problems; ++p) {
     text.append("<th>");
@@ -116,30 +182,19 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
     text.append("</th>");
   }
   text.append("<th>Solved</th><th>Penalty</th></tr></thead>\n<tbody>\n");
-  for (size_t i = 0; i < standings.rows.size(); ++i) {
-    prefetchRowAhead(contest, standings, i);
-    const StandingsRow& row = standings.rows[i];
-    if (!chunks.good()) return;
-    text.append("<tr><td class=\"rank\">");
-    appendNumber(text, row.rank);
-    text.append("</td><td class=\"team\">");
-    contestText.append(text, contest.teams[row.team].name);
-    text.append("</td>");
-    const Cell* cells = standings.cellsOf(row.team);
-    for (size_t p = 0; p < problems; ++p) {
-      text.append(
-          HtmlCell(cells[p], firstToSolve(standings, row.team, static_cast<int32_t>(p))).view());
-    }
-    text.append("<td class=\"num\">");
-    appendNumber(text, row.solvedCount);
-    text.append("</td><td class=\"num\">");
-    appendNumber(text, row.penalty);
-    text.append("</td></tr>\n");
-    chunks.lineDone();
-  }
+  HtmlRows rows{options.medals, contestText};
+  writeRows(contest, standings, rows, chunks);
+  if (!chunks.good()) return;
   text.append(
-      "</tbody>\n</table>\n</div>\n<p class=\"legend\"><span class=\"ok\">+2</span>solved, "
-      "after 2 rejected runs <span class=\"ok first\">+</span>the first to solve the problem "
-      "<span class=\"no\">-1</span>not solved yet, 1 rejected run</p>\n</body>\n</html>\n");
+      "</tbody>\n</table>\n</div>\n<p class=\"legend\" id=\"legend\">"
+      "<span class=\"ok\">+2</span>solved, after 2 rejected runs "
+      "<span class=\"ok first\">+</span>the first to solve the problem "
+      "<span class=\"no\">-1</span>not solved yet, 1 rejected run");
+  if (options.medals != nullptr) {
+    text.append(
+        " <span class=\"gold\">gold</span><span class=\"silver\">silver</span>"
+        "<span class=\"bronze\">bronze</span>medals");
+  }
+  text.append("</p>\n</body>\n</html>\n");
   chunks.finish();
 }

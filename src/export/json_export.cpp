@@ -6,6 +6,7 @@
 
 #include "export/export_texts.h"
 #include "export/output_chunks.h"
+#include "export/row_loop.h"
 #include "text/charset.h"
 #include "text/utf8_columns.h"
 
@@ -74,40 +75,46 @@ void appendEscaped(std::string& out, std::string_view valid) {
   }
 }
 
-// A problem's entry, built in place: a large contest has millions of them, and an append
-// per piece would be most of the writing time.
-class ProblemEntry {
- public:
-  ProblemEntry(const Cell& cell, bool first) {
-    const bool solved = cell.solved == 1;
-    if (solved) {
-      put("{\"solved\":true,\"minute\":");
-      number(cell.acceptMinute);
-    } else {
-      put("{\"solved\":false,\"minute\":null");
-    }
-    put(",\"rejections\":");
-    number(cell.rejectCount);
-    if (first) {
-      put(",\"firstToSolve\":true}");
-    } else {
-      put(",\"firstToSolve\":false}");
-    }
-  }
-  std::string_view text() const { return std::string_view(text_, length_); }
+template <size_t N>
+char* put(char* at, const char (&literal)[N]) {
+  std::memcpy(at, literal, N - 1);
+  return at + N - 1;
+}
 
- private:
-  template <size_t N>
-  void put(const char (&literal)[N]) {
-    std::memcpy(text_ + length_, literal, N - 1);
-    length_ += N - 1;
+char* putNumber(char* at, int32_t value) { return std::to_chars(at, at + 11, value).ptr; }
+
+// A row: an object with its rank, team and totals, and an entry per problem.
+struct JsonRows {
+  // The longest entry, with two numbers of eleven characters and a comma before it: 83.
+  size_t longestCell() const { return 96; }
+
+  void beginRow(std::string& text, const BoardRow& row) {
+    text.append(row.index == 0 ? "\n" : ",\n");
+    text.append("{\"rank\":");
+    appendNumber(text, row.row.rank);
+    text.append(",\"team\":");
+    appendJsonString(text, row.team.name);
+    text.append(",\"solved\":");
+    appendNumber(text, row.row.solvedCount);
+    text.append(",\"penalty\":");
+    appendNumber(text, row.row.penalty);
+    text.append(",\"problems\":[");
   }
-  void number(int32_t value) {
-    length_ = static_cast<size_t>(std::to_chars(text_ + length_, text_ + sizeof text_, value).ptr -
-                                  text_);
+  char* cell(char* at, const BoardCell& entry) {
+    const Cell& cell = entry.cell;
+    if (entry.problem != 0) *at++ = ',';
+    if (cell.solved == 1) {
+      at = put(at, "{\"solved\":true,\"minute\":");
+      at = putNumber(at, cell.acceptMinute);
+    } else {
+      at = put(at, "{\"solved\":false,\"minute\":null");
+    }
+    at = put(at, ",\"rejections\":");
+    at = putNumber(at, cell.rejectCount);
+    return entry.firstToSolve ? put(at, ",\"firstToSolve\":true}")
+                              : put(at, ",\"firstToSolve\":false}");
   }
-  char text_[96];  // the longest entry, with two numbers of eleven characters, is 82
-  size_t length_ = 0;
+  void endRow(std::string& text, const BoardRow& /*row*/) { text.append("]}"); }
 };
 
 }  // namespace
@@ -153,31 +160,9 @@ void writeJson(const Contest& contest, const Standings& standings, std::ostream&
     chunks.lineDone();
   }
   text.append("],\n\"rows\":[");
-  bool firstRow = true;
-  for (size_t i = 0; i < standings.rows.size(); ++i) {
-    prefetchRowAhead(contest, standings, i);
-    const StandingsRow& row = standings.rows[i];
-    if (!chunks.good()) return;
-    text.append(firstRow ? "\n" : ",\n");
-    firstRow = false;
-    text.append("{\"rank\":");
-    appendNumber(text, row.rank);
-    text.append(",\"team\":");
-    appendJsonString(text, contest.teams[row.team].name);
-    text.append(",\"solved\":");
-    appendNumber(text, row.solvedCount);
-    text.append(",\"penalty\":");
-    appendNumber(text, row.penalty);
-    text.append(",\"problems\":[");
-    const Cell* cells = standings.cellsOf(row.team);
-    for (size_t p = 0; p < problems; ++p) {
-      if (p != 0) text.push_back(',');
-      text.append(ProblemEntry(cells[p], firstToSolve(standings, row.team, static_cast<int32_t>(p)))
-                      .text());
-    }
-    text.append("]}");
-    chunks.lineDone();
-  }
+  JsonRows rows;
+  writeRows(contest, standings, rows, chunks);
+  if (!chunks.good()) return;
   text.append("]}\n");
   chunks.finish();
 }

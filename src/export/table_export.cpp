@@ -7,6 +7,7 @@
 
 #include "export/export_texts.h"
 #include "export/output_chunks.h"
+#include "export/row_loop.h"
 #include "text/charset.h"
 
 namespace {
@@ -17,10 +18,10 @@ constexpr std::string_view kPenaltyHeading = "Penalty";
 constexpr std::string_view kUntouched = ".";
 constexpr std::string_view kGap = "  ";  // between the columns after the name
 
-size_t cellColumns(const Cell& cell) {
-  if (cell.acceptMinute == -1) return kUntouched.size();
-  if (cell.solved == 1 && cell.rejectCount == 0) return 1;
-  return 1 + decimalLength(cell.rejectCount);
+// A cell as the table shows it: the screen's text, "." when untouched. Every cell's text is
+// ASCII, a column a byte.
+std::string_view shownCell(const CellText& text) {
+  return text.view().empty() ? kUntouched : text.view();
 }
 
 void pad(std::string& line, size_t columns) { line.append(columns, ' '); }
@@ -47,20 +48,62 @@ Widths measure(const Contest& contest, const Standings& standings, const Charset
   for (size_t p = 0; p < problems; ++p) {
     widths.problems[p] = std::max(widths.problems[p], shownColumns(charset, labels[p]));
   }
-  for (size_t i = 0; i < standings.rows.size(); ++i) {
-    prefetchRowAhead(contest, standings, i);
-    const StandingsRow& row = standings.rows[i];
-    widths.rank = std::max(widths.rank, decimalLength(row.rank));
-    widths.name = std::max(widths.name, shownColumns(charset, contest.teams[row.team].name));
-    widths.solved = std::max(widths.solved, decimalLength(row.solvedCount));
-    widths.penalty = std::max(widths.penalty, decimalLength(row.penalty));
-    const Cell* cells = standings.cellsOf(row.team);
+  forEachRow(contest, standings, [&](const BoardRow& row) {
+    widths.rank = std::max(widths.rank, decimalLength(row.row.rank));
+    widths.name = std::max(widths.name, shownColumns(charset, row.team.name));
+    widths.solved = std::max(widths.solved, decimalLength(row.row.solvedCount));
+    widths.penalty = std::max(widths.penalty, decimalLength(row.row.penalty));
     for (size_t p = 0; p < problems; ++p) {
-      widths.problems[p] = std::max(widths.problems[p], cellColumns(cells[p]));
+      widths.problems[p] = std::max(widths.problems[p], shownCell(CellText(row.cells[p])).size());
     }
-  }
+    return true;
+  });
   return widths;
 }
+
+// A row: the rank right-aligned, the name padded to its column, each cell right-aligned in
+// its problem's column (as wide as its widest text, so that no cell touches the next), the
+// totals right-aligned.
+struct TableRows {
+  TableRows(const Charset& charset, const Widths& widths)
+      : charset(charset), widths(widths), longest(kGap.size()) {
+    for (const size_t width : widths.problems) longest = std::max(longest, kGap.size() + width);
+  }
+
+  void beginRow(std::string& line, const BoardRow& row) {
+    number.clear();
+    appendNumber(number, row.row.rank);
+    appendRight(line, number, number.size(), widths.rank);
+    line.push_back(' ');
+    pad(line, widths.name - appendShown(charset, row.team.name, line));
+  }
+  char* cell(char* at, const BoardCell& cell) {
+    const CellText text(cell.cell);
+    const std::string_view shown = shownCell(text);
+    const size_t fill =
+        kGap.size() + widths.problems[static_cast<size_t>(cell.problem)] - shown.size();
+    std::memset(at, ' ', fill);
+    return putText(at + fill, shown);
+  }
+  void endRow(std::string& line, const BoardRow& row) {
+    line.append(kGap);
+    number.clear();
+    appendNumber(number, row.row.solvedCount);
+    appendRight(line, number, number.size(), widths.solved);
+    line.append(kGap);
+    number.clear();
+    appendNumber(number, row.row.penalty);
+    appendRight(line, number, number.size(), widths.penalty);
+    line.push_back('\n');
+  }
+
+  size_t longestCell() const { return longest; }
+
+  const Charset& charset;
+  const Widths& widths;
+  size_t longest;  // the gap and the widest problem column
+  std::string number;
+};
 
 }  // namespace
 
@@ -98,43 +141,8 @@ void writeTable(const Contest& contest, const Standings& standings, std::ostream
   appendRight(line, kPenaltyHeading, kPenaltyHeading.size(), widths.penalty);
   line.push_back('\n');
 
-  // Where each problem's text ends in the part of a row after the name: the cells are
-  // right-aligned in a run of spaces laid down at once, each then one copy.
-  std::vector<size_t> cellEnds(problems);
-  size_t cellsBytes = 0;
-  for (size_t p = 0; p < problems; ++p) {
-    cellsBytes += kGap.size() + widths.problems[p];
-    cellEnds[p] = cellsBytes;
-  }
-  std::string number;
-  for (size_t i = 0; i < standings.rows.size(); ++i) {
-    prefetchRowAhead(contest, standings, i);
-    const StandingsRow& row = standings.rows[i];
-    if (!chunks.good()) return;
-    number.clear();
-    appendNumber(number, row.rank);
-    appendRight(line, number, number.size(), widths.rank);
-    line.push_back(' ');
-    pad(line, widths.name - appendShown(charset, contest.teams[row.team].name, line));
-    const size_t cellsAt = line.size();
-    line.resize(cellsAt + cellsBytes, ' ');
-    char* const cellsStart = &line[cellsAt];
-    const Cell* cells = standings.cellsOf(row.team);
-    for (size_t p = 0; p < problems; ++p) {
-      const CellText cell(cells[p]);
-      const std::string_view text = cell.view().empty() ? kUntouched : cell.view();
-      std::memcpy(cellsStart + cellEnds[p] - text.size(), text.data(), text.size());
-    }
-    line.append(kGap);
-    number.clear();
-    appendNumber(number, row.solvedCount);
-    appendRight(line, number, number.size(), widths.solved);
-    line.append(kGap);
-    number.clear();
-    appendNumber(number, row.penalty);
-    appendRight(line, number, number.size(), widths.penalty);
-    line.push_back('\n');
-    chunks.lineDone();
-  }
+  TableRows rows(charset, widths);
+  writeRows(contest, standings, rows, chunks);
+  if (!chunks.good()) return;
   chunks.finish();
 }

@@ -13,25 +13,34 @@ size_t digits(size_t value) {
 
 // Problem columns in `room` columns, starting at `first` (held within the last page); false
 // when not even one fits beside its marks.
-bool placeProblems(size_t problems, size_t room, size_t first, BoardColumns& columns) {
+bool placeProblems(const BoardShape& shape, size_t room, size_t first, BoardColumns& columns) {
+  const size_t problems = shape.problems;
+  const auto width = [&shape](size_t p) { return problemColumns(shape.problemColumns, p); };
   // The last page has a mark before it and none after it.
-  if (room < 1 + kProblemColumns) return false;
-  const size_t lastPage = (room - 1) / kProblemColumns;
-  const size_t lastFirst = problems - std::min(lastPage, problems);
+  if (room < 1) return false;
+  size_t lastFirst = problems;
+  for (size_t taken = 0; lastFirst > 0 && taken + width(lastFirst - 1) <= room - 1;) {
+    taken += width(--lastFirst);
+  }
+  if (lastFirst == problems) return false;
   first = std::min(first, lastFirst);
   size_t shown = 0;
-  if (first == 0) {
-    shown = (room - 1) / kProblemColumns;  // a mark after them only
-  } else if (first == lastFirst) {
+  if (first == lastFirst) {
     shown = problems - first;
   } else {
-    if (room < 2 + kProblemColumns) return false;
-    shown = (room - 2) / kProblemColumns;  // a mark on either side
+    // A mark after them, and one before them unless they start at the first.
+    const size_t marks = first == 0 ? 1 : 2;
+    if (room < marks) return false;
+    for (size_t taken = 0;
+         first + shown < problems && taken + width(first + shown) <= room - marks;) {
+      taken += width(first + shown++);
+    }
+    if (shown == 0) return false;
   }
   columns.firstProblem = first;
-  columns.problems = std::min(shown, problems - first);
+  columns.problems = shown;
   columns.moreBefore = first > 0;
-  columns.moreAfter = first + columns.problems < problems;
+  columns.moreAfter = first + shown < problems;
   return true;
 }
 
@@ -42,25 +51,36 @@ size_t rankColumns(size_t teams) { return std::max<size_t>(3, digits(teams)); }
 BoardColumns fitBoard(const BoardShape& shape, size_t windowColumns, size_t firstProblem) {
   BoardColumns columns;
   columns.rankColumns = rankColumns(shape.teams);
-  columns.nameColumns = shape.nameColumns;
+  columns.problemColumns = shape.problemColumns;
   // A mark is an arrow and the places moved: at most the teams' count less one.
   const size_t moveColumns = shape.moveMarks ? 2 + digits(shape.teams) : 0;
-  const size_t named = columns.rankColumns + 1 + shape.nameColumns + 1;
+  const size_t spaces = columns.rankColumns + 2;  // the rank's, and a space after the name
   const auto tail = [](size_t moves) {
     return std::max(kTotalsHeadingColumns, kTotalsColumns + moves);
   };
-  const uint64_t whole =
-      uint64_t{named} + uint64_t{shape.problems} * kProblemColumns + tail(moveColumns);
-  if (whole <= windowColumns) {
+  uint64_t allProblems = 0;
+  for (size_t p = 0; p < shape.problems; ++p) {
+    allProblems += problemColumns(shape.problemColumns, p);
+  }
+  const size_t narrowest = std::min(shape.nameColumns, kNarrowestName);
+  // Every problem in sight, the names as wide as the room left allows: with the move marks
+  // where there is room for them, else without.
+  for (const size_t moves : {moveColumns, size_t{0}}) {
+    const uint64_t taken = spaces + allProblems + tail(moves);
+    if (taken + narrowest > windowColumns) continue;
+    columns.nameColumns =
+        static_cast<size_t>(std::min<uint64_t>(shape.nameColumns, windowColumns - taken));
     columns.problems = shape.problems;
-    columns.moveColumns = moveColumns;
+    columns.moveColumns = moves;
     return columns;
   }
-  // Cut: the move marks give way only when not one problem column would show beside them.
+  // Scrolled: the move marks give way only when not one problem column would show beside
+  // them.
+  columns.nameColumns = narrowest;
+  const size_t named = spaces + narrowest;
   for (const size_t moves : {moveColumns, size_t{0}}) {
     if (named + tail(moves) > windowColumns) continue;
-    if (placeProblems(shape.problems, windowColumns - named - tail(moves), firstProblem,
-                      columns)) {
+    if (placeProblems(shape, windowColumns - named - tail(moves), firstProblem, columns)) {
       columns.moveColumns = moves;
       return columns;
     }
@@ -70,7 +90,7 @@ BoardColumns fitBoard(const BoardShape& shape, size_t windowColumns, size_t firs
   columns.problems = 0;
   const size_t fixed = columns.rankColumns + 2 + kTotalsHeadingColumns;
   const size_t left = windowColumns > fixed ? windowColumns - fixed : 0;
-  columns.nameColumns = std::max<size_t>(1, std::min(shape.nameColumns, left));
+  columns.nameColumns = std::max<size_t>(1, std::min(narrowest, left));
   return columns;
 }
 
@@ -79,7 +99,11 @@ size_t lastFirstProblem(const BoardShape& shape, size_t windowColumns) {
 }
 
 size_t tableColumns(const BoardColumns& columns) {
+  size_t problems = 0;
+  for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
+    problems += problemColumns(columns.problemColumns, p);
+  }
   return columns.rankColumns + 1 + columns.nameColumns + 1 + (columns.moreBefore ? 1 : 0) +
-         columns.problems * kProblemColumns + (columns.moreAfter ? 1 : 0) +
+         problems + (columns.moreAfter ? 1 : 0) +
          std::max(kTotalsHeadingColumns, kTotalsColumns + columns.moveColumns);
 }

@@ -1,25 +1,32 @@
 // How the board's columns share the width of a window in the full-screen view. The rank, the
-// name and the totals (problems solved and penalty) always stay; the problem columns that do
-// not fit are scrolled sideways, with a mark at each cut edge behind which more of them are;
-// the marks of who moved go last. Nothing is stretched when the window is wider than the
-// board. Files and pipes keep the layout of their own (standings_screen.h).
+// name and the totals (problems solved and penalty) always stay. The name column takes the
+// room the problems leave, up to the widest name; to bring every problem column into sight
+// it gives way down to 16 columns (names cut with a mark), and then the marks of who moved
+// give way. Where the problems still do not all fit, the names keep 16 columns and the
+// problem columns that do not fit are scrolled sideways, with a mark at each cut edge behind
+// which more of them are. Nothing is stretched when the window is wider than the board.
+// Files and pipes keep the layout of their own (standings_screen.h).
 //
 // A row of the view: the rank right-justified in its columns, a space, the name in its
 // columns, a space, then "<" (or a space) when problem columns are hidden before the first
-// shown, four columns per problem, ">" (or a space) when more are hidden after the last, the
+// shown, each problem's columns (four, or one more than its widest cell text: a cell never
+// touches the one before it), ">" (or a space) when more are hidden after the last, the
 // totals in 5 and 6 columns, and the move mark. When not even one problem column fits, the
 // name gives up room so that the rank and the totals stay.
 #ifndef STANDINGS_VIEW_BOARD_COLUMNS_H_
 #define STANDINGS_VIEW_BOARD_COLUMNS_H_
 
 #include <cstddef>
+#include <vector>
 
 // What a board needs room for.
 struct BoardShape {
   size_t teams = 0;
   size_t problems = 0;
-  size_t nameColumns = 22;  // as the lined-up layout gives them (alignedNameColumns)
+  size_t nameColumns = 22;  // the names' own: the widest name, at least 22
   bool moveMarks = false;   // a column for the marks of who moved
+  // By problem, the columns of its cells, the separating space included; empty: four each.
+  std::vector<size_t> problemColumns;
 };
 
 struct BoardColumns {
@@ -30,14 +37,23 @@ struct BoardColumns {
   bool moreBefore = false;  // problem columns are hidden before the first shown: a mark
   bool moreAfter = false;   // and after the last shown
   size_t moveColumns = 0;   // the move marks' column, a space included; 0: not shown
+  std::vector<size_t> problemColumns;  // as BoardShape's
 };
 
-// The columns of a problem's cell, its separating space included.
+// The columns of a problem's cell, its separating space included, unless a wider cell text
+// widens it.
 inline constexpr size_t kProblemColumns = 4;
 // The solved count and the penalty in a row; the header's "Prob" and "Time" over them reach
 // two columns further.
 inline constexpr size_t kTotalsColumns = 11;
 inline constexpr size_t kTotalsHeadingColumns = 13;
+// The names give way to the problems down to this many columns.
+inline constexpr size_t kNarrowestName = 16;
+
+// The columns of problem `problem`'s cells.
+inline size_t problemColumns(const std::vector<size_t>& widths, size_t problem) {
+  return problem < widths.size() ? widths[problem] : kProblemColumns;
+}
 
 // The rank column: as wide as the largest rank (the number of teams), at least 3.
 size_t rankColumns(size_t teams);

@@ -13,25 +13,32 @@
 
 #include "contest/contest.h"
 #include "standings/standings.h"
-#include "view/board_columns.h"
 #include "text/charset.h"
 #include "text/frame.h"
+#include "view/board_columns.h"
+#include "view/board_marks.h"
 #include "view/standings_screen.h"
 
 struct BoardFrameRequest {
   Window window;
   size_t rowOffset = 0;     // the first team row, held within the last page
   size_t firstProblem = 0;  // the first problem column, held within the last page of them
-  size_t nameColumns = 22;  // alignedNameColumns
-  const std::vector<int32_t>* moves = nullptr;  // MoveMarks::moves; null: none
-  int64_t boldTeam = -1;                        // teamOfLastRun
+  size_t nameColumns = 22;  // the names' own (boardNameColumns)
+  // What the board marks (BoardMarker::marks); null: the board's own marks, nobody moved
+  // and no name in bold.
+  const BoardMarks* marks = nullptr;
   std::vector<std::string> clock;               // BoardView::clock
   std::string hint;                             // in the credit line's free space (putHint)
   const SummaryLine* summaryLines = nullptr;    // ScreenLayout::summaryLines
 };
 
-// What the board of `contest` needs room for in the view.
-BoardShape boardShape(const Contest& contest, size_t nameColumns);
+// The columns the names of `contest` take as `charset` shows them: the widest, at least 22.
+size_t boardNameColumns(const Contest& contest, const Charset& charset);
+
+// What the board of `contest` needs room for in the view, with its names in `nameColumns`
+// and its cells as `marks` measured them (null: none wider than its column).
+BoardShape boardShape(const Contest& contest, size_t nameColumns,
+                      const BoardMarks* marks = nullptr);
 
 std::vector<ScreenLine> boardFrame(const Contest& contest, const Standings& standings,
                                    const BoardFrameRequest& request, const Charset& charset);

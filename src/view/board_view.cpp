@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "view/board_marks.h"
-#include "view/board_texts.h"
 #include "text/text_format.h"
+#include "view/board_texts.h"
 
 namespace {
 
@@ -27,25 +26,32 @@ size_t ownColumns(std::string_view text) {
   return columns;
 }
 
-const Cell& cellAt(const Standings& standings, uint32_t team, size_t problem) {
-  return standings.cellsOf(team)[problem];
+// The columns a cell's text takes: "." and "+" one, the others a sign and a count.
+size_t cellTextColumns(const Cell& cell) {
+  if (cell.pending == 0 &&
+      (cell.acceptMinute == -1 || (cell.solved == 1 && cell.rejectCount == 0))) {
+    return 1;
+  }
+  return std::string_view(untabledCell(cell)).size();
 }
 
-bool firstToSolve(const Standings& standings, uint32_t team, size_t problem) {
-  if (problem >= standings.firstSolves.size()) return false;
-  const FirstSolve& first = standings.firstSolves[problem];
-  return first.present && first.team == team;
+// A cell in `columns` columns, its text right-justified.
+void writeWideCell(const Cell& cell, size_t columns, ScreenStream& out) {
+  static const CellTexts kCellTexts;
+  // writeCell fills four columns, or as many as a longer text takes.
+  spaces(columns - std::min(columns, std::max(kProblemColumns, cellTextColumns(cell))), out);
+  writeCell(cell, kCellTexts, out);
 }
 
 // A first solve: the separating space as it is, the rest of the cell's columns (its text
-// right-justified in them) on the background of its own; a text as wide as the whole cell
-// ("+123") takes the space too, as it does in any other cell.
-void writeFirstSolveCell(const Cell& cell, ScreenStream& out) {
+// right-justified in them) on the background of its own. Its column is wider than its text;
+// a text as wide as the whole cell would take the space too, as it does in any other cell.
+void writeFirstSolveCell(const Cell& cell, size_t columns, ScreenStream& out) {
   const CountText text = untabledCell(cell);
   const std::string_view shown = cell.rejectCount == 0 ? std::string_view("+") : text;
-  if (shown.size() < kProblemColumns) out << " ";
+  if (shown.size() < columns) out << " ";
   out.setColour(Colour::kFirstSolve);
-  out << width(static_cast<int64_t>(kProblemColumns - 1)) << shown;
+  out << width(static_cast<int64_t>(columns - 1)) << shown;
   out.setColour(Colour::kGrey);
 }
 
@@ -73,7 +79,8 @@ void writeBoardHeader(const Contest& contest, const BoardView& view, ScreenStrea
   spaces(tableStart - std::min(tableStart, std::max<size_t>(teamEnd, 4)), out);
   if (columns.moreBefore) out << "<";
   for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
-    out << width(kProblemColumns) << ProblemHeading{contest, static_cast<int32_t>(p), false, true};
+    out << width(static_cast<int64_t>(problemColumns(columns.problemColumns, p)))
+        << ProblemHeading{contest, static_cast<int32_t>(p), false, true};
   }
   if (columns.moreAfter) out << ">";
   out << width(7) << "Prob" << width(6) << "Time" << newline << setGrey;
@@ -83,25 +90,26 @@ void writeBoardRow(const Contest& contest, const Standings& standings, const Sta
                    const BoardView& view, ScreenStream& out) {
   const BoardColumns& columns = view.columns;
   out << width(static_cast<int64_t>(columns.rankColumns)) << row.rank << " ";
-  const bool bold = view.boldTeam >= 0 && static_cast<uint64_t>(view.boldTeam) == row.team;
+  const BoardMarks& marks = *view.marks;
+  const bool bold = marks.lastTeam >= 0 && static_cast<uint64_t>(marks.lastTeam) == row.team;
   if (bold) out.setColour(Colour::kBold);
   out << fitted(contest.teams[row.team].name, columns.nameColumns);
   if (bold) out.setColour(Colour::kGrey);
   out << " ";
   if (columns.moreBefore) out << " ";
-  static const CellTexts kCellTexts;
   for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
-    const Cell& cell = cellAt(standings, row.team, p);
-    if (cell.solved == 1 && cell.pending == 0 && firstToSolve(standings, row.team, p)) {
-      writeFirstSolveCell(cell, out);
+    const Cell& cell = standings.cellsOf(row.team)[p];
+    const size_t cellColumns = problemColumns(columns.problemColumns, p);
+    if (p < marks.firstSolver.size() && marks.firstSolver[p] == int64_t{row.team}) {
+      writeFirstSolveCell(cell, cellColumns, out);
     } else {
-      writeCell(cell, kCellTexts, out);
+      writeWideCell(cell, cellColumns, out);
     }
   }
   if (columns.moreAfter) out << " ";
   out << width(5) << row.solvedCount << width(6) << row.penalty;
-  if (columns.moveColumns != 0 && view.moves != nullptr && row.team < view.moves->size()) {
-    writeMove((*view.moves)[row.team], view.utf8, out);
+  if (columns.moveColumns != 0 && row.team < marks.moves.size()) {
+    writeMove(marks.moves[row.team], view.utf8, out);
   }
   out << newline;
 }
@@ -110,7 +118,7 @@ void writeBoardFooter(const Contest& contest, const Standings& standings, const 
                       ScreenStream& out) {
   const BoardColumns& columns = view.columns;
   if (columns.problems != 0) {
-    const std::vector<int32_t> solved = solvedCounts(standings);
+    const std::vector<int32_t>& solved = view.marks->solved;
     spaces(columns.rankColumns + 1, out);
     out << setYellow;
     if (columns.nameColumns >= kSolvedLabel.size()) {
@@ -121,7 +129,8 @@ void writeBoardFooter(const Contest& contest, const Standings& standings, const 
     out << " ";
     if (columns.moreBefore) out << " ";
     for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
-      out << width(kProblemColumns) << compactCount(p < solved.size() ? solved[p] : 0);
+      out << width(static_cast<int64_t>(problemColumns(columns.problemColumns, p)))
+          << compactCount(p < solved.size() ? solved[p] : 0);
     }
     out << setGrey;
   }

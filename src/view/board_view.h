@@ -15,6 +15,7 @@
 #include "contest/contest.h"
 #include "standings/standings.h"
 #include "view/board_columns.h"
+#include "view/board_marks.h"
 #include "view/screen_stream.h"
 
 struct BoardView {
@@ -22,10 +23,8 @@ struct BoardView {
   size_t windowColumns = 80;
   // The output shows UTF-8: the move marks are "▲3" and "▼12", else "^3" and "v12".
   bool utf8 = false;
-  // The places each team moved, by team (MoveMarks::moves); null or empty: no marks.
-  const std::vector<int32_t>* moves = nullptr;
-  // The team whose name is in bold (the team of the last applied run); -1: none.
-  int64_t boldTeam = -1;
+  // What the board marks (board_marks.h); never null where a board is drawn.
+  const BoardMarks* marks = nullptr;
   // What stands before the minute figures on the footer line, from the left, joined by
   // " · ": in a replay replayClock; a ceremony says its own. Where the line has no room for
   // all of them, the first ones are left out.

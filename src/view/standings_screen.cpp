@@ -153,13 +153,27 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
                    const ScreenLayout& layout) {
   clearScreen(out);
   out << newline;
-  out << kNameIndent << setGreen << fromRunlog(contest.contestName) << newline;
+  if (layout.board != nullptr) {
+    // The view centres the title in its window, and its rule spans the window.
+    const size_t window = layout.board->windowColumns;
+    const size_t title = out.columns(contest.contestName);
+    if (title < window)
+      out << width(static_cast<int64_t>((window - title) / 2)) << std::string_view();
+    out << setGreen << fromRunlog(contest.contestName) << newline;
+  } else {
+    out << kNameIndent << setGreen << fromRunlog(contest.contestName) << newline;
+  }
   if (layout.summaryLines != nullptr) {
     writeOwnSummaries(layout.summaryLines, out);
   } else {
     writeSummaries(contest, standings, layout.board != nullptr, out);
   }
-  out << kSeparator << newline;
+  if (layout.board != nullptr) {
+    const size_t window = layout.board->windowColumns;
+    out << " " << std::string_view(std::string(window > 2 ? window - 2 : 0, '-')) << newline;
+  } else {
+    out << kSeparator << newline;
+  }
   if (layout.board != nullptr) {
     writeBoardHeader(contest, *layout.board, out);
   } else {

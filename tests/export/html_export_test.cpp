@@ -9,9 +9,9 @@
 
 namespace {
 
-std::string htmlOf(const ContestAt& at) {
+std::string htmlOf(const ContestAt& at, const HtmlOptions& options = {}) {
   std::ostringstream out;
-  writeHtml(at.contest, *at.standings, out);
+  writeHtml(at.contest, *at.standings, out, options);
   return out.str();
 }
 
@@ -68,11 +68,63 @@ TEST(HtmlExport, SelfContainedPageForPhones) {
   EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html lang=\"en\">", 0), 0u);
   EXPECT_EQ(count(html, "<meta charset=\"utf-8\"/>"), 1u);
   EXPECT_EQ(count(html, "name=\"viewport\""), 1u);
-  EXPECT_EQ(count(html, "overflow-x:auto"), 1u);
-  for (const char* external : {"src=", "href=", "url(", "@import", "<script", "<link"}) {
-    EXPECT_EQ(count(html, external), 0u) << external;
+  // The header row sticks to the top of the window; nothing cuts the table off sideways.
+  EXPECT_EQ(count(html, "thead th{background:#f3f3f3;border-bottom:2px solid #bbb;"
+                        "position:sticky;top:0;"),
+            1u);
+  EXPECT_EQ(count(html, "overflow"), 0u);
+  for (const HtmlOptions& options : {HtmlOptions{}, HtmlOptions{nullptr, true}}) {
+    const std::string page = htmlOf(at, options);
+    for (const char* external : {"src=", "href=", "url(", "@import", "<script", "<link"}) {
+      EXPECT_EQ(count(page, external), 0u) << external;
+    }
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
   }
-  EXPECT_EQ(html.substr(html.size() - 8), "</html>\n");
+}
+
+// With medals, the rows of medal ranks are shaded; teams that share a rank share its medal.
+TEST(HtmlExport, MedalRanksShaded) {
+  // Ranks 1, 2, 2, 4, 5; gold to rank 1, silver to 2, bronze to 4: Alpha gold, Beta and
+  // Gamma silver (they share rank 2), Delta bronze.
+  const ContestAt at(makeContest({"Alpha", "Beta", "Gamma", "Delta", "Eps"}, 2,
+                                 {{60, 1, 0, "OK"},
+                                  {60, 1, 1, "OK"},
+                                  {120, 2, 0, "OK"},
+                                  {120, 3, 0, "OK"},
+                                  {180, 4, 0, "OK"}}));
+  const Medals medals{1, 1, 2};
+  const std::string html = htmlOf(at, HtmlOptions{&medals, false});
+  EXPECT_EQ(count(html, "<tr class=\"gold\"><td class=\"rank\">1</td><td class=\"team\">Alpha"),
+            1u);
+  EXPECT_EQ(count(html, "<tr class=\"silver\"><td class=\"rank\">2</td>"), 2u);
+  EXPECT_EQ(count(html, "<tr class=\"bronze\"><td class=\"rank\">4</td><td class=\"team\">Delta"),
+            1u);
+  EXPECT_EQ(count(html, "<tr><td class=\"rank\">5</td><td class=\"team\">Eps"), 1u);
+  EXPECT_EQ(count(html, "<span class=\"gold\">gold</span>"), 1u) << "in the legend";
+  // Without medals, none.
+  const std::string plain = htmlOf(at);
+  EXPECT_EQ(count(plain, "<tr class="), 0u);
+  EXPECT_EQ(count(plain, "<span class=\"gold\">"), 0u);
+}
+
+// For a projector: large type and the board rolling up under its header, longer for more
+// rows, by style alone.
+TEST(HtmlExport, ForAProjector) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("Team " + std::to_string(i));
+  const ContestAt at(makeContest(names, 1, {}));
+  const std::string html = htmlOf(at, HtmlOptions{nullptr, true});
+  EXPECT_EQ(count(html, "<body class=\"projector\">"), 1u);
+  EXPECT_EQ(count(html, "@keyframes roll{"), 1u);
+  EXPECT_EQ(count(html, ".board tbody{animation-duration:80s}"), 1u) << "two seconds a row";
+  // Type as large as lets the board fit the window's width: "Team 10" and a problem.
+  EXPECT_EQ(count(html, "html{font-size:min(44px,4.93vw)}"), 1u);
+  const ContestAt few(makeContest({"A", "B"}, 1, {}));
+  EXPECT_EQ(count(htmlOf(few, HtmlOptions{nullptr, true}), ".board tbody{animation-duration:30s}"),
+            1u)
+      << "at least thirty seconds";
+  EXPECT_EQ(count(htmlOf(at), "projector"), 0u);
+  EXPECT_EQ(count(htmlOf(at), "@keyframes"), 0u);
 }
 
 TEST(HtmlExport, CellsCarryTheScreensColoursAndTheFirstSolve) {
@@ -103,7 +155,9 @@ TEST(HtmlExport, MaskedForATerminal) {
   const ContestAt at(
       makeContest({"Al\x1b]2;X\x07pha", "Be\xe2\x80\xaeta"}, 1, {}, 60, "C\xc2\x9bup"));
   std::ostringstream masked;
-  writeHtml(at.contest, *at.standings, masked, true);
+  HtmlOptions toATerminal;
+  toATerminal.masked = true;
+  writeHtml(at.contest, *at.standings, masked, toATerminal);
   const std::string page = masked.str();
   EXPECT_NE(page.find(">Al?]2;X?pha<"), std::string::npos) << page;
   EXPECT_NE(page.find(">Be???ta<"), std::string::npos) << page;

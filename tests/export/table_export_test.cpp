@@ -75,6 +75,20 @@ TEST(TableExport, HeaderCellsAndTotals) {
             "3 Gamma  .   .  -1  .       0        0\n");
 }
 
+// A cell wider than its column's label widens the column: it never touches the cell before
+// it, and the label and the other cells move with it.
+TEST(TableExport, AWideCellWidensItsColumn) {
+  std::vector<TestRun> runs = {{60, 1, 0, "WA"}, {120, 1, 0, "WA"}, {180, 1, 0, "OK"}};
+  for (int32_t i = 0; i < 1234; ++i) runs.push_back({200 + i, 2, 1, "WA"});
+  const ContestAt at(makeContest({"Alpha", "Beta"}, 3, runs, 18000, "Wide"));
+  EXPECT_EQ(tableOf(at),
+            "Wide, minute 300 of 300, 1237 runs\n"
+            "\n"
+            "  Team    A      B  C  Solved  Penalty\n"
+            "1 Alpha  +2      .  .       1       43\n"
+            "2 Beta    .  -1234  .       0        0\n");
+}
+
 TEST(TableExport, RanksRightAlignedToTheWidest) {
   std::vector<std::string> names;
   std::vector<TestRun> runs;

@@ -301,6 +301,8 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   const Window window{1 + seed % 60, 1 + (seed * 7) % 230};
   const size_t nameColumns = alignedNameColumns(contest, localeCharset());
   check(nameColumns >= 22 && nameColumns <= 40);
+  const size_t boardNames = boardNameColumns(contest, localeCharset());
+  check(boardNames >= nameColumns);
   const RowRange rows = frameRows(window, contest.teams.size(), seed % 97);
   RecordedScreen recorded(localeCharset());
   ScreenStream out(recorded);
@@ -314,11 +316,16 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   request.window = window;
   request.rowOffset = seed % 97;
   request.firstProblem = seed % 31;
-  request.nameColumns = nameColumns;
-  MoveMarks marks;
-  marks.step(std::vector<int32_t>(contest.teams.size(), 1), ranksByTeam(standings));
-  request.moves = &marks.moves();
-  request.boldTeam = teamOfLastRun(contest, standings, standings.cursor);
+  request.nameColumns = boardNames;
+  // Moves from a board in the contest's order, every team level.
+  BoardPositions before;
+  for (uint32_t team = 0; team < contest.teams.size(); ++team) {
+    before.place.push_back(team);
+    before.rank.push_back(1);
+  }
+  const BoardMarks marks =
+      markBoard(contest, before, standings, teamOfLastRun(contest, standings, standings.cursor));
+  request.marks = &marks;
   request.clock = replayClock(standings.cursor, contest.runs.size());
   std::vector<ScreenLine> board = boardFrame(contest, standings, request, localeCharset());
   if (seed % 5 == 0) {

@@ -268,19 +268,20 @@ test_start() {
 
 # ---- --follow --------------------------------------------------------------------------
 
-# Each row: the text, what it shows.
+# Each row: the text, whether a name holds it, what it shows.
 follows=(
-  "Альф|--follow with a Cyrillic text"
-  "АЛЬФА|--follow with a text no name holds (letters past ASCII keep their case)"
+  "Альф|yes|--follow with a Cyrillic text"
+  "АЛЬФ|yes|--follow with Cyrillic capitals (letters of every script match in either case)"
+  "Альфв|no|--follow with a text no name holds"
 )
 
 test_follow() {
-  local session=$1 text=$2 what=$3
+  local session=$1 text=$2 found=$3 what=$4
   local team="Команда Альфа" team_row
   team_row="$(row_of "$work/screen.0" "$team")"
   open_pane "$session" || { fail "$what: no shell in tmux"; return; }
   start_program "$session" "$binary --follow '$text'"
-  if [ "$text" == Альф ]; then
+  if [ "$found" == yes ]; then
     wait_reversed "$session" "$(followed_line "$team_row")" "$team" \
       "$what: $team (row $team_row) in reverse video from the first frame"
     check "$what: the view shows the rows around it" \
@@ -316,9 +317,9 @@ test_find
 test_start
 number=0
 for entry in "${follows[@]}"; do
-  IFS='|' read -r text what <<<"$entry"
+  IFS='|' read -r text found what <<<"$entry"
   number=$((number + 1))
-  test_follow "follow$number" "$text" "$what"
+  test_follow "follow$number" "$text" "$found" "$what"
 done
 test_follow_without_colours
 echo "find_test: $failures failed, $((SECONDS - started)) s"

@@ -215,10 +215,11 @@ make_contest() {
 # cut at the window's width. Where the problem columns do not all fit, $6 of the $7 of them
 # show from the $5th on (from 0): in the header a "<" before them when some are hidden
 # there, a ">" after them when some are hidden after, a blank in those places in the rows,
-# and the totals after them.
+# and the totals after them; and the names have $8 columns (16 unless told; every name is
+# shorter).
 frame_of() {
   awk -v rows="$2" -v columns="$3" -v offset="$4" -v first="${5:-}" -v shown="${6:-}" \
-    -v problems="${7:-}" '
+    -v problems="${7:-}" -v names="${8:-16}" '
     function show(text) {
       text = substr(text, 1, columns)
       sub(/ +$/, "", text)
@@ -226,7 +227,7 @@ frame_of() {
     }
     function cut(text, header) {
       if (shown == "") return text
-      return substr(text, 1, 27) (first > 0 ? (header ? "<" : " ") : "") \
+      return substr(text, 1, 4 + names) " " (first > 0 ? (header ? "<" : " ") : "") \
         substr(text, 28 + 4 * first, 4 * shown) \
         (first + shown < problems ? (header ? ">" : " ") : "") substr(text, 28 + 4 * problems)
     }
@@ -303,13 +304,14 @@ after_ten_runs="
                                                                     61 of 300
                                                    Author: Velmorandiskaufen"
 
-# The same screen as the view shows it: under the table how many teams solved each problem,
-# and before the minute figures where the replay stands.
+# The same screen as the view shows it in a window of 120 columns: the title centred and the
+# rule across the window, under the table how many teams solved each problem, and before
+# the minute figures where the replay stands.
 after_ten_runs_view="
-                                 Practice Contest
+$(printf '%52s' '')Practice Contest
  Last success : 00:59:50 Alpha, B OK
  Last submit  : 01:01:40 Gamma, B WA On Test 3
- ----------------------------------------------------------------------------
+ $(printf '%118s' '' | tr ' ' -)
            Team               A   B   Prob  Time
   1 Alpha                     +  +2    2   145
   2 Beta                     -2  +1    1    30
@@ -321,7 +323,7 @@ after_ten_runs_view="
 # Colours of the view above, as line:first-last:letter; every other character is in the
 # terminal's own colour.
 after_ten_runs_colours=(
-  "2:34-49:g"                # the contest name
+  "2:53-68:g"                # the contest name
   "6:1-48:y"                 # the whole header line
   "7:28-35:g"                # Alpha's two solved cells, fill included
   "8:28-31:r" "8:33-35:f"    # Beta: rejected A, the first to solve B
@@ -826,19 +828,20 @@ test_full_screen() {
   send_keys "$session" Right
   wait_frame "$session" "$big_runs" 259 || return
 
-  # 100 columns: rank and name 27, the totals and the move marks 16, a mark 1: 14 of the
-  # 20 problem columns; 13 between two marks.
+  # 100 columns: not every problem fits with the names at 16 columns, so the names keep 16:
+  # rank and name 21, the totals and the move marks 16, a mark 1: 15 of the 20 problem
+  # columns; 15 between two marks too.
   tm resize-window -t "$session" -x 100 -y 30
-  wait_frame "$session" "$big_runs" 259 100 30 0 14 || return
+  wait_frame "$session" "$big_runs" 259 100 30 0 15 || return
   ok "full screen: a narrower window is drawn again at its size, the totals kept, the problem columns cut with a mark"
   send_keys "$session" C-End
-  wait_frame "$session" "$big_runs" 279 100 30 0 14 || return
+  wait_frame "$session" "$big_runs" 279 100 30 0 15 || return
   ok "full screen: in the smaller window the last page begins lower"
   local row first shown
-  for row in ">|1|13|> brings a hidden column" "S-NPage|6|14|Shift+Page Down shows the last page of columns" \
-    ">|6|14|> at the last column stays there" "<|5|13|< takes a column back" \
-    "S-PPage|0|14|Shift+Page Up goes back a page of columns, to the first" \
-    "< Up|0|14|< at the first column stays there"; do
+  for row in ">|1|15|> brings a hidden column" "S-NPage|5|15|Shift+Page Down shows the last page of columns" \
+    ">|5|15|> at the last column stays there" "<|4|15|< takes a column back" \
+    "S-PPage|0|15|Shift+Page Up goes back a page of columns, to the first" \
+    "< Up|0|15|< at the first column stays there"; do
     IFS='|' read -r keys first shown what <<<"$row"
     # shellcheck disable=SC2086  # one key per word
     send_keys "$session" $keys
@@ -879,7 +882,8 @@ rows_end_in_totals() {
   done < <(raw_screen "$1" | sed -n "7,$2p")
 }
 
-# The example contest in the smallest usual terminal, 80 x 24: more problems than fit.
+# The example contest in the smallest usual terminal, 80 x 24: the names give way and every
+# problem is in sight; in a narrower window the problem columns scroll.
 test_example() {
   local session=example
   open_pane "$session" "$(cd "$here/../../examples" && pwd)" 80 24 ||
@@ -890,9 +894,18 @@ test_example() {
   send_keys "$session" End
   eventually raw_screen_has "$session" "run 400 of 400" ||
     { fail "example: End did not apply every run"; show_screen "$session"; return; }
-  check "example, 80x24: the header ends in Prob and Time, after a mark of more columns" \
-    eval "[[ \"\$(screen_line $session 6)\" == *'>   Prob  Time' ]]"
+  check "example, 80x24: every problem in sight, no mark of more columns" \
+    eval "[ \"\$(header_letters $session)\" == 'A B C D E F G H I J' ] &&
+      [[ \"\$(screen_line $session 6)\" == *'J   Prob  Time' ]]"
   check "example, 80x24: every row ends in its problems solved and penalty" \
+    rows_end_in_totals "$session" 21
+  check "example, 80x24: the title centred, the rule across the window" \
+    eval "[ \"\$(raw_screen $session | sed -n 2p)\" == \"\$(printf '%25s%s' '' 'Northern Regional Contest 2026')\" ] &&
+      [ \"\$(raw_screen $session | sed -n 5p)\" == \" \$(printf '%78s' '' | tr ' ' -)\" ]"
+  tm resize-window -t "$session" -x 64 -y 24
+  check "example, 64x24: the header ends in Prob and Time, after a mark of more columns" \
+    eventually eval "[[ \"\$(screen_line $session 6)\" == *'>   Prob  Time' ]]"
+  check "example, 64x24: every row ends in its problems solved and penalty" \
     rows_end_in_totals "$session" 21
   local before after
   before="$(header_letters "$session")"
@@ -1297,12 +1310,12 @@ test_school() {
   start_program "$session" "$binary" || { fail "$what: the program did not start"; return; }
   eventually screen_has "$session" "Author: Velmorandiskaufen" || { fail "$what: no screen"; return; }
 
-  # The names take the width of the widest, at least 22 columns, at most 40.
+  # The names take the width of the widest, at least 22 columns: the window has room for
+  # them all.
   for name in "${school_names[@]}"; do
     shown="$(shown_text "$name" "$locale")"
     [ "${#shown}" -gt "$columns" ] && columns=${#shown}
   done
-  [ "$columns" -gt 40 ] && columns=40
   check "$what: the contest name" \
     test "$(screen_line "$session" 2)" == "$(printf '%33s%s' '' "$(shown_text "$school_title" "$locale")")"
   for name in "${school_names[@]}"; do

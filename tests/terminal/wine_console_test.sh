@@ -207,7 +207,8 @@ test_view() {
     fail "the footer line does not say where the replay stands:"
     raw_screen "$session" | tail -n 3 | sed 's/^/    | /'
   fi
-  check "the contest name is green" test "$(sed -n 2p <<<"$painted" | cut -c34-41)" == gggggggg
+  # Centred in the window's 100 columns.
+  check "the contest name is green" test "$(sed -n 2p <<<"$painted" | cut -c47-54)" == gggggggg
 
   # Wine shows the program's own buffer until the end: the last view is written into the
   # first buffer at its cursor (top left, as the pane was cleared), and the shell's lines
@@ -274,19 +275,19 @@ test_find() {
 
 # ---- A narrow window --------------------------------------------------------------------
 
-# 45 columns: the rank, the names (22 columns), the totals and one problem column with the
-# mark that more are hidden; > brings the next.
+# 41 columns: the rank, the names (given way to 16 columns), the totals and one problem
+# column with the mark that more are hidden; > brings the next.
 test_narrow() {
   local session=narrow
-  open_pane "$session" 45 || { fail "narrow: no shell in tmux"; return; }
+  open_pane "$session" 41 || { fail "narrow: no shell in tmux"; return; }
   start_program "$session"
   timeout_seconds=$start_timeout eventually screen_has "$session" "Prob  Time" ||
     { fail "narrow: no frame"; show_screen "$session"; return; }
   send_keys "$session" hex:1b5b46
-  # The name takes 13 of its 22 columns.
+  # The name takes 13 of its 16 columns.
   local header row
-  header="$(printf '%15s%12s%4s>%7s%6s' Team '' A Prob Time)"
-  row="  1 $cyrillic$(printf '%10s%4s %5s%6s' '' +1 2 26)"
+  header="$(printf '%15s%6s%4s>%7s%6s' Team '' A Prob Time)"
+  row="  1 $cyrillic$(printf '%4s%4s %5s%6s' '' +1 2 26)"
   if eventually screen_has "$session" "$header"$'\n'"$row"; then
     ok "narrow: the window keeps the rank, the name and the totals, and the first problem column with a mark"
   else
@@ -294,8 +295,8 @@ test_narrow() {
     show_screen "$session"
   fi
   send_keys "$session" '>'
-  header="$(printf '%15s%12s<%4s%7s%6s' Team '' B Prob Time)"
-  row="  1 $cyrillic$(printf '%10s %4s%5s%6s' '' + 2 26)"
+  header="$(printf '%15s%6s<%4s%7s%6s' Team '' B Prob Time)"
+  row="  1 $cyrillic$(printf '%4s %4s%5s%6s' '' + 2 26)"
   check "narrow: > brings the next problem column, the last, with a mark before it" \
     eventually screen_has "$session" "$header"$'\n'"$row"
   send_keys "$session" Escape Escape
