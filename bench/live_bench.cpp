@@ -39,7 +39,7 @@ std::size_t load(ByteSource& source, uint64_t bytes) {
   FeedTables tables(budget);
   tables.expect(bytes);
   const FeedReadSummary summary = readFeed(source, budget, [&tables](const FeedBatch& batch) {
-    for (const FeedEvent& event : batch.events) tables.apply(event);
+    tables.apply(batch);
   });
   return makeFeedContest(tables, summary, "bench", budget).contest.runs.size();
 }

@@ -625,3 +625,132 @@ TEST(FeedLoader, DamagedFeedsAreReadOrRefused) {
 }
 
 }  // namespace
+
+// ---- Groups, organisations, awards and the contest's state --------------------------------
+
+// What a feed says of its teams besides their names, as one line a team: its organisation
+// (formal name, country) and its groups (name, and "hidden" for a hidden one).
+std::vector<std::string> teamsDescribed(const Contest& contest) {
+  std::vector<std::string> lines;
+  for (uint32_t t = 0; t < contest.teams.size(); ++t) {
+    std::string line = contest.teams[t].name + ":";
+    if (const Organization* organization = contest.organizationOf(t)) {
+      line += " " + organization->formalName + " (" + organization->country + ")";
+    }
+    for (const uint32_t group : contest.groupsOf(t)) {
+      line += " [" + contest.groups[group].name + (contest.groups[group].hidden ? " hidden]" : "]");
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(FeedLoader, GroupsAndOrganisationsInEveryShape) {
+  const std::string groups =
+      R"({"type":"groups","id":null,"data":[{"id":"eu","name":"Europe"},)"
+      R"({"id":"staff","name":"Staff","hidden":true}]})"
+      "\n";
+  const std::string organizations =
+      R"({"type":"organizations","id":"o1","data":{"id":"o1","name":"UW",)"
+      R"("formal_name":"University of Warsaw","country":"POL"}})"
+      "\n";
+  const struct {
+    const char* shape;
+    std::string lines;
+    std::vector<std::string> teams;
+  } cases[] = {
+      {"2022-07 on: collections given whole, a team's groups and organisation by their ids",
+       groups + organizations +
+           R"({"type":"teams","id":"t1","data":{"id":"t1","name":"Alpha","group_ids":["eu"],)"
+           R"("organization_id":"o1"}})"
+           "\n"
+           R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta","group_ids":["eu","staff"]}})"
+           "\n",
+       {"Alpha: University of Warsaw (POL) [Europe]", "Beta: [Europe] [Staff hidden]"}},
+      {"2020-03: each object by an operation, a hidden group",
+       R"({"type":"groups","id":"e1","op":"create","data":{"id":"eu","name":"Europe"}})"
+       "\n"
+       R"({"type":"groups","id":"e2","op":"create","data":{"id":"staff","name":"Staff","hidden":true}})"
+       "\n"
+       R"({"type":"organizations","id":"e3","op":"create","data":{"id":"o1","name":"UW",)"
+       R"("formal_name":"University of Warsaw","country":"POL"}})"
+       "\n"
+       R"({"type":"teams","id":"e4","op":"update","data":{"id":"t1","name":"Alpha",)"
+       R"("group_ids":["staff"],"organization_id":"o1"}})"
+       "\n",
+       {"Alpha: University of Warsaw (POL) [Staff hidden]", "Beta:"}},
+      {"2021-11 to 2023-06: a hidden team is off the board",
+       groups + R"({"type":"teams","id":"t2","data":{"id":"t2","name":"Beta","hidden":true}})"
+                "\n",
+       {"Alpha:"}},
+      {"2026-01: the main board holds its group's teams only",
+       groups +
+           R"({"type":"contest","id":"c1","data":{"id":"c1","name":"spring","duration":"5:00:00",)"
+           R"("penalty_time":"0:20:00","main_scoreboard_group_id":"eu"}})"
+           "\n"
+           R"({"type":"teams","id":"t1","data":{"id":"t1","name":"Alpha","group_ids":["eu"]}})"
+           "\n"
+           R"({"type":"teams","id":"t3","data":{"id":"t3","name":"Gamma","group_ids":["staff"]}})"
+           "\n",
+       {"Alpha: [Europe]"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const LoadedContest loaded = loadFeedText(kPrelude + c.lines, MemoryBudget(kNoLimit));
+    EXPECT_EQ(teamsDescribed(loaded.contest), c.teams);
+  }
+}
+
+TEST(FeedLoader, TheFeedsOwnAwardsNameTeamsOnTheBoard) {
+  const LoadedContest loaded = loadFeedText(
+      kPrelude +
+          R"({"type":"teams","id":"t9","data":{"id":"t9","name":"Jury","hidden":true}})"
+          "\n"
+          R"({"type":"awards","id":"first-to-solve-pa","data":{"id":"first-to-solve-pa",)"
+          R"("citation":"First to solve problem A","team_ids":["t2","t9"]}})"
+          "\n"
+          R"({"type":"awards","id":"winner","data":{"id":"winner","citation":"Contest winner",)"
+          R"("team_ids":["t1"]}})"
+          "\n",
+      MemoryBudget(kNoLimit));
+  const std::vector<ContestAward>& awards = loaded.contest.awards;
+  ASSERT_EQ(awards.size(), 2u);
+  EXPECT_EQ(awards[0].id, "first-to-solve-pa");
+  EXPECT_EQ(awards[0].citation, "First to solve problem A");
+  EXPECT_EQ(awards[0].teams, (std::vector<uint32_t>{1}));  // Beta; the jury is off the board
+  EXPECT_EQ(awards[1].teams, (std::vector<uint32_t>{0}));
+}
+
+TEST(FeedLoader, HowFarTheFeedReaches) {
+  const std::string started = R"("started":"2026-03-14T10:00:00.000+01:00")";
+  const struct {
+    const char* what;
+    std::string lines;
+    const char* progress;
+  } cases[] = {
+      {"no state: the minute of the latest submission",
+       submission("s1", "t1", "pa", "2:28:10") + judgement("j1", "s1", "AC"),
+       "minute 148 of 300"},
+      {"frozen, with submissions after the freeze without a judgement",
+       R"({"type":"state","id":null,"data":{)" + started +
+           R"(,"frozen":"2026-03-14T13:00:00.000+01:00","ended":null}})"
+           "\n" +
+           submission("s1", "t1", "pa", "3:10:00") + submission("s2", "t2", "pa", "3:20:00"),
+       "frozen at 3:00, 2 pending"},
+      {"ended and frozen, every submission judged (a feed of the whole contest)",
+       R"({"type":"state","id":null,"data":{)" + started +
+           R"(,"frozen":"2026-03-14T13:00:00Z","ended":"2026-03-14T14:00:00Z"}})"
+           "\n" +
+           submission("s1", "t1", "pa", "3:10:00") + judgement("j1", "s1", "WA"),
+       "ended"},
+      {"finalized", R"({"type":"state","id":null,"data":{)" + started +
+                        R"(,"ended":"2026-03-14T15:00:00+01:00","finalized":"2026-03-14T15:20:00+01:00"}})"
+                        "\n",
+       "finalized"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LoadedContest loaded = loadFeedText(kPrelude + c.lines, MemoryBudget(kNoLimit));
+    EXPECT_EQ(progressText(loaded.contest), c.progress);
+  }
+}

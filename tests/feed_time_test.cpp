@@ -49,4 +49,25 @@ TEST(FeedTime, ReadsRelativeTimesRoundedDown) {
   }
 }
 
+TEST(FeedTime, ReadsAbsoluteTimesInTheirZones) {
+  const struct {
+    const char* text;
+    std::optional<int64_t> seconds;
+  } cases[] = {
+      {"1970-01-01T00:00:00Z", 0},
+      {"1970-01-01T00:00:00.999+00:00", 0},
+      {"2026-03-14T10:00:00.000+01:00", 1773478800},
+      {"2026-03-14T09:00:00Z", 1773478800},
+      {"2026-03-14T04:30:00-04:30", 1773478800},
+      {"2026-03-14T10:00:00+0100", 1773478800},
+      {"2000-02-29T12:00:00+00", 951825600},
+      {"1969-12-31T23:59:59Z", -1},
+      {"2026-03-14T10:00:00", std::nullopt},  // no zone
+      {"2026-13-01T00:00:00Z", std::nullopt},
+      {"2026-03-14 10:00Z", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseAbsoluteTime(c.text), c.seconds) << c.text;
+}
+
 }  // namespace

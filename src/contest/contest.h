@@ -77,6 +77,7 @@ struct ContestProgress {
   bool ended = false;
   bool thawed = false;
   std::optional<int32_t> frozenAt;  // where its board froze, in contest seconds
+  std::optional<int64_t> startedAt;  // when the contest started: seconds since 1970 (UTC)
   int32_t reached = 0;  // the contest time of its latest submission, in seconds
   uint64_t pending = 0;  // submissions without a judgement
 };

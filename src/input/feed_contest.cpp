@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "input/feed_time.h"
+
 namespace {
 
 // What the budget counts for each thing the contest holds, the engine's tables derived from
@@ -45,16 +47,54 @@ void takeProblems(Contest& contest, FeedTables& tables, std::vector<int32_t>& co
   column.assign(tables.problems.records.size(), -1);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     column[shown[i]] = static_cast<int32_t>(i);
-    contest.problemLabels.push_back(std::move(tables.problems.records[shown[i]].label));
+    contest.problemLabels.push_back(tables.problems.records[shown[i]].label);
     contest.problemIds.push_back(tables.problems.ids.id(shown[i]));
   }
   contest.problemCount = static_cast<int32_t>(shown.size());
 }
 
-void takeTeams(Contest& contest, FeedTables& tables, MemoryBudget& budget) {
+// The groups that are present, by the number of their ids; -1 for the others.
+std::vector<int32_t> takeGroups(Contest& contest, FeedTables& tables) {
+  std::vector<int32_t> place(tables.groups.records.size(), -1);
+  for (uint32_t n = 0; n < tables.groups.records.size(); ++n) {
+    if (!tables.groups.present(n)) continue;
+    FeedGroup& group = tables.groups.records[n];
+    place[n] = static_cast<int32_t>(contest.groups.size());
+    contest.groups.push_back(TeamGroup{tables.groups.ids.id(n), group.name, group.hidden});
+  }
+  return place;
+}
+
+std::vector<int32_t> takeOrganizations(Contest& contest, FeedTables& tables) {
+  std::vector<int32_t> place(tables.organizations.records.size(), -1);
+  for (uint32_t n = 0; n < tables.organizations.records.size(); ++n) {
+    if (!tables.organizations.present(n)) continue;
+    FeedOrganization& organization = tables.organizations.records[n];
+    place[n] = static_cast<int32_t>(contest.organizations.size());
+    contest.organizations.push_back(Organization{tables.organizations.ids.id(n),
+                                                 organization.name, organization.formalName,
+                                                 organization.country});
+  }
+  return place;
+}
+
+// Whether a team is on the board: present, not hidden, and in the main board's group when the
+// contest names one (`mainGroup`, a number of the groups' ids; kNone for none).
+bool onTheBoard(const FeedTables& tables, uint32_t n, uint32_t mainGroup) {
+  const FeedTeam& team = tables.teams.records[n];
+  if (!tables.teams.present(n) || team.hidden) return false;
+  return mainGroup == FeedIdTable::kNone ||
+         std::find(team.groups.begin(), team.groups.end(), mainGroup) != team.groups.end();
+}
+
+// The teams on the board, by the number of their ids (-1 for the others), their organisations
+// and groups as places in the contest's own lists.
+std::vector<int32_t> takeTeams(Contest& contest, FeedTables& tables, MemoryBudget& budget,
+                               uint32_t mainGroup, const std::vector<int32_t>& groupPlace,
+                               const std::vector<int32_t>& organizationPlace) {
   uint64_t count = 0;
   for (uint32_t n = 0; n < tables.teams.records.size(); ++n) {
-    if (tables.teams.present(n) && !tables.teams.records[n].hidden) ++count;
+    if (onTheBoard(tables, n, mainGroup)) ++count;
   }
   const uint64_t perTeam =
       kTeamBytes + kCellBlocksBytes + kCellBytes * static_cast<uint64_t>(contest.problemCount);
@@ -70,38 +110,74 @@ void takeTeams(Contest& contest, FeedTables& tables, MemoryBudget& budget) {
   }
   budget.take(kLineCopies * (problems * kCellColumns + longestText + kLineExtra), "the screen");
   contest.teams.reserve(count);
+  std::vector<int32_t> place(tables.teams.records.size(), -1);
+  const bool described = !contest.groups.empty() || !contest.organizations.empty();
   for (uint32_t n = 0; n < tables.teams.records.size(); ++n) {
+    if (!onTheBoard(tables, n, mainGroup)) continue;
     FeedTeam& team = tables.teams.records[n];
-    if (!tables.teams.present(n) || team.hidden) continue;
+    place[n] = static_cast<int32_t>(contest.teams.size());
     contest.teams.push_back(
-        Team{std::move(team.name), static_cast<int32_t>(n), tables.teams.ids.id(n)});
-  }
-}
-
-// The verdict of each submission: its last current judgement that has a type.
-std::vector<uint32_t> judgedTypes(const FeedTables& tables, MemoryBudget& budget) {
-  const std::size_t submissions = tables.submissions.records.size();
-  budget.check(submissions * 2 * sizeof(uint32_t), "the verdicts of the submissions");
-  std::vector<uint32_t> type(submissions, FeedIdTable::kNone);
-  std::vector<uint32_t> order(submissions, 0);
-  const auto& judgements = tables.judgements;
-  for (uint32_t n = 0; n < judgements.records.size(); ++n) {
-    const FeedJudgement& judgement = judgements.records[n];
-    if (!judgements.present(n) || !judgement.current || judgement.type == FeedIdTable::kNone ||
-        judgement.submission == FeedIdTable::kNone ||
-        judgement.order < order[judgement.submission]) {
-      continue;
+        Team{team.name, static_cast<int32_t>(n), tables.teams.ids.id(n)});
+    if (!described) continue;
+    contest.teamOrganization.push_back(
+        team.organization < organizationPlace.size() ? organizationPlace[team.organization] : -1);
+    std::vector<uint32_t> groups;
+    for (const uint32_t group : team.groups) {
+      if (group < groupPlace.size() && groupPlace[group] >= 0) {
+        groups.push_back(static_cast<uint32_t>(groupPlace[group]));
+      }
     }
-    type[judgement.submission] = judgement.type;
-    order[judgement.submission] = judgement.order;
+    contest.teamGroups.push_back(std::move(groups));
   }
-  return type;
+  return place;
 }
 
 }  // namespace
 
+// The feed's own awards, their teams as places on the board (those off it left out).
+void takeAwards(Contest& contest, const FeedTables& tables,
+                const std::vector<int32_t>& teamPlace) {
+  contest.awards.clear();
+  for (uint32_t n = 0; n < tables.awards.records.size(); ++n) {
+    if (!tables.awards.present(n)) continue;
+    const FeedAward& award = tables.awards.records[n];
+    ContestAward taken{tables.awards.ids.id(n), award.citation, {}};
+    for (const uint32_t team : award.teams) {
+      if (team < teamPlace.size() && teamPlace[team] >= 0) {
+        taken.teams.push_back(static_cast<uint32_t>(teamPlace[team]));
+      }
+    }
+    contest.awards.push_back(std::move(taken));
+  }
+}
+
+// How far the feed reaches: its state, and its latest submission.
+void takeProgress(Contest& contest, const FeedTables& tables, uint64_t unjudged) {
+  ContestProgress& progress = contest.progress;
+  progress = ContestProgress{};
+  progress.known = true;
+  progress.pending = unjudged;
+  for (const Run& run : contest.runs) progress.reached = std::max(progress.reached, run.time);
+  const FeedState& state = tables.state;
+  if (!state.present) return;
+  progress.finalized = !state.finalized.empty();
+  progress.ended = !state.ended.empty() || progress.finalized;
+  progress.thawed = !state.thawed.empty();
+  const std::optional<int64_t> started = parseAbsoluteTime(state.started);
+  progress.startedAt = started;
+  if (state.frozen.empty()) return;
+  const std::optional<int64_t> frozen = parseAbsoluteTime(state.frozen);
+  if (started && frozen) {
+    progress.frozenAt =
+        static_cast<int32_t>(std::clamp<int64_t>(*frozen - *started, INT32_MIN, INT32_MAX));
+  } else {
+    progress.frozenAt = contest.freezeTime;
+  }
+}
+
 LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary,
-                              const std::string& name, MemoryBudget& budget) {
+                              const std::string& name, MemoryBudget& budget,
+                              FeedContestKept* kept) {
   if (!tables.contest.present) throw LoadError(LoadError::Kind::kNotAContest, name, "not a contest feed: no contest object");
   LoadedContest loaded;
   Contest& contest = loaded.contest;
@@ -109,7 +185,7 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
   contest.reportsTests = false;
   const FeedContestInfo& info = tables.contest;
   LoadReport& report = loaded.report;
-  contest.contestName = std::move(tables.contest.title);
+  contest.contestName = tables.contest.title;
   contest.contestDuration = info.duration.value_or(0);
   contest.penaltyMinutes = info.penaltyMinutes.value_or(kDefaultPenaltyMinutes);
   if (!info.unusablePenaltyTime.empty()) {
@@ -136,7 +212,14 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
             : "duration " + info.unusableDuration +
                   " is not usable: the contest's length must be a time from 0:00:00 on");
   }
-  takeTeams(contest, tables, budget);
+  const std::vector<int32_t> groupPlace = takeGroups(contest, tables);
+  const std::vector<int32_t> organizationPlace = takeOrganizations(contest, tables);
+  const uint32_t mainGroup = info.mainGroup.empty()
+                                 ? FeedIdTable::kNone
+                                 : tables.groups.ids.find(feedId(info.mainGroup));
+  const std::vector<int32_t> teamPlace =
+      takeTeams(contest, tables, budget, mainGroup, groupPlace, organizationPlace);
+  takeAwards(contest, tables, teamPlace);
 
   const auto& types = tables.judgementTypes;
   for (uint32_t n = 0; n < types.records.size(); ++n) {
@@ -147,11 +230,16 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
   }
   const uint32_t pending = static_cast<uint32_t>(contest.verdicts.size());
 
-  std::vector<uint32_t> verdictOf = judgedTypes(tables, budget);
-  // Neither the judgements nor the submissions' ids are needed any more: their memory goes
-  // back before the runs take theirs.
-  tables.judgements = FeedCollectionTable<FeedJudgement>();
-  tables.submissions.ids = FeedIdTable();
+  budget.check(tables.submissions.records.size() * sizeof(uint32_t),
+               "the verdicts of the submissions");
+  std::vector<uint32_t> verdictOf(tables.submissions.records.size());
+  for (uint32_t n = 0; n < verdictOf.size(); ++n) verdictOf[n] = tables.verdictOf(n);
+  // Neither the judgements nor the submissions' ids are needed any more, unless the tables
+  // go on: their memory goes back before the runs take theirs.
+  if (kept == nullptr) {
+    tables.judgements = FeedCollectionTable<FeedJudgement>();
+    tables.submissions.ids = FeedIdTable();
+  }
 
   // The runs in the order of their times, ties in the order the submissions first came.
   const auto& submissions = tables.submissions;
@@ -181,6 +269,11 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
 
   uint64_t unjudged = 0;
   contest.runs.reserve(keys.size());
+  if (kept != nullptr) {
+    kept->runOf.assign(submissions.records.size(), -1);
+    kept->column = column;
+    kept->teamPlace = teamPlace;
+  }
   for (const uint64_t key : keys) {
     const uint32_t n = byArrival[static_cast<uint32_t>(key)];
     const FeedSubmission& submission = submissions.records[n];
@@ -190,10 +283,13 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
     run.problem = submission.problem == FeedIdTable::kNone ? -1 : column[submission.problem];
     run.verdict = verdictOf[n] == FeedIdTable::kNone ? pending : verdictOf[n];
     if (run.verdict == pending) ++unjudged;
+    if (kept != nullptr) kept->runOf[n] = static_cast<int64_t>(contest.runs.size());
     contest.runs.push_back(run);
   }
-  // A submission without a judgement: its outcome is not known yet.
-  if (unjudged != 0) contest.verdicts.push_back(Verdict{"", false, false, true});
+  // A submission without a judgement: its outcome is not known yet. A contest that goes on
+  // has the verdict from the start, for the submissions to come.
+  if (unjudged != 0 || kept != nullptr) contest.verdicts.push_back(Verdict{"", false, false, true});
+  takeProgress(contest, tables, unjudged);
 
   if (summary.readFailed) {
     report.complete = false;

@@ -19,6 +19,10 @@ enum class FeedCollection : uint8_t {
   kJudgementTypes,
   kSubmissions,
   kJudgements,
+  kGroups,
+  kOrganizations,
+  kAwards,
+  kState,  // a singleton, as the contest is
 };
 
 enum class FeedAction : uint8_t {
@@ -51,8 +55,19 @@ constexpr int kPenaltyTime = 3;     // whole minutes, or a relative time
 // problems
 constexpr int kLabel = 0;
 constexpr int kOrdinal = 1;
-// teams
-constexpr int kName = 0;  // display_name, else name
+// teams, groups and organizations
+constexpr int kName = 0;  // teams: display_name, else name
+// organizations
+constexpr int kFormalName = 1;
+constexpr int kCountry = 2;
+// awards
+constexpr int kCitation = 0;
+// state: absolute times, or none (two more in the references' texts)
+constexpr int kStarted = 0;
+constexpr int kFrozen = 1;
+constexpr int kEnded = 2;
+constexpr int kThawed = 3;
+constexpr int kFields = 4;
 }  // namespace feed_field
 
 namespace feed_ref {
@@ -62,10 +77,17 @@ constexpr int kProblem = 1;
 // judgements
 constexpr int kSubmission = 0;
 constexpr int kJudgementType = 1;  // none while the judging goes on
+// teams
+constexpr int kOrganization = 0;
+// The contest and the state name no objects; the texts they have more of than texts go in
+// the references' texts, so that every event stays as small as it was.
+constexpr int kMainGroup = 0;     // contest: main_scoreboard_group_id
+constexpr int kFinalized = 0;     // state
+constexpr int kEndOfUpdates = 1;  // state
 }  // namespace feed_ref
 
 namespace feed_flag {
-constexpr uint8_t kHidden = 1;      // teams
+constexpr uint8_t kHidden = 1;      // teams, groups
 constexpr uint8_t kSolved = 2;      // judgement types
 constexpr uint8_t kPenalty = 4;     // judgement types
 constexpr uint8_t kNotCurrent = 8;  // judgements: "current": false
@@ -79,7 +101,15 @@ struct FeedEvent {
   int32_t time = 0;  // submissions: contest_time in whole seconds, rounded down
   FeedId id;         // the object's; none for the contest
   FeedId ref[2];     // the objects it names
-  std::string_view field[4];
+  std::string_view field[feed_field::kFields];
+};
+
+// The ids of a list an event names (a team's groups, an award's teams): few events have one,
+// so they are kept beside the events (FeedBatch::lists), not in every event.
+struct FeedList {
+  uint32_t event;  // its event's place in the batch
+  uint32_t begin;  // where its ids begin in the batch's list ids
+  uint32_t size;
 };
 
 inline bool given(std::string_view text) { return text.data() != nullptr; }

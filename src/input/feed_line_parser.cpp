@@ -41,6 +41,18 @@ enum Member : uint8_t {
   kContestTime,
   kSubmissionId,
   kJudgementTypeId,
+  kGroupIds,
+  kOrganizationId,
+  kCountry,
+  kCitation,
+  kTeamIds,
+  kMainScoreboardGroupId,
+  kStarted,
+  kFrozen,
+  kEnded,
+  kThawed,
+  kFinalized,
+  kEndOfUpdates,
   kMemberCount,
   kOtherMember = kMemberCount,
 };
@@ -53,21 +65,38 @@ Member memberOf(const char* key, std::size_t size) {
     case 4:
       return is(k, "name") ? kName : kOtherMember;
     case 5:
-      return is(k, "label") ? kLabel : kOtherMember;
+      return is(k, "label") ? kLabel : is(k, "ended") ? kEnded : kOtherMember;
     case 6:
-      return is(k, "hidden") ? kHidden : is(k, "solved") ? kSolved : kOtherMember;
+      return is(k, "hidden")   ? kHidden
+             : is(k, "solved") ? kSolved
+             : is(k, "frozen") ? kFrozen
+             : is(k, "thawed") ? kThawed
+                               : kOtherMember;
     case 7:
       return is(k, "team_id")   ? kTeamId
              : is(k, "ordinal") ? kOrdinal
              : is(k, "penalty") ? kPenalty
              : is(k, "current") ? kCurrent
+             : is(k, "country") ? kCountry
+             : is(k, "started") ? kStarted
                                 : kOtherMember;
     case 8:
-      return is(k, "duration") ? kDuration : kOtherMember;
+      return is(k, "duration")   ? kDuration
+             : is(k, "citation") ? kCitation
+             : is(k, "team_ids") ? kTeamIds
+                                 : kOtherMember;
+    case 9:
+      return is(k, "group_ids") ? kGroupIds : is(k, "finalized") ? kFinalized : kOtherMember;
     case 10:
       return is(k, "problem_id") ? kProblemId : kOtherMember;
     case 11:
       return is(k, "formal_name") ? kFormalName : kOtherMember;
+    case 14:
+      return is(k, "end_of_updates") ? kEndOfUpdates : kOtherMember;
+    case 15:
+      return is(k, "organization_id") ? kOrganizationId : kOtherMember;
+    case 24:
+      return is(k, "main_scoreboard_group_id") ? kMainScoreboardGroupId : kOtherMember;
     case 12:
       return is(k, "contest_time")   ? kContestTime
              : is(k, "display_name") ? kDisplayName
@@ -96,18 +125,32 @@ RootMember rootMemberOf(const char* key, std::size_t size) {
   return kRootOther;
 }
 
-enum class Kind : uint8_t { kAbsent, kText, kTrue, kFalse, kNull, kContainer };
+enum class Kind : uint8_t { kAbsent, kText, kTrue, kFalse, kNull, kContainer, kList };
 
-// A scalar as read: strings and numbers alike are texts (numbers in their own spelling).
+// A scalar as read: strings and numbers alike are texts (numbers in their own spelling). A
+// list of ids (a team's groups, an award's teams) is its strings, `size` of them from `first`
+// in the line's list items.
 struct Value {
   const char* data = nullptr;
   uint32_t size = 0;
+  uint32_t first = 0;
   Kind kind = Kind::kAbsent;
 
   std::string_view text() const {
     return kind == Kind::kText ? std::string_view(data, size) : std::string_view();
   }
 };
+
+Value textValue(const char* data, uint32_t size, Kind kind) {
+  Value value;
+  value.data = data;
+  value.size = size;
+  value.kind = kind;
+  return value;
+}
+
+// Whether a member's value is a list of ids.
+bool isList(Member member) { return member == kGroupIds || member == kTeamIds; }
 
 // An object of "data", one member slot each; only those marked present hold anything, so
 // that emptying it costs one store, not a clearing of every slot.
@@ -227,11 +270,13 @@ class LineHandler {
     object_.clear();
     kept_.clear();
     elementEnds_.clear();
+    items_.clear();
+    listDepth_ = 0;
   }
 
   // RapidJSON's handler interface.
-  bool Null() { return scalar(Value{nullptr, 0, Kind::kNull}); }
-  bool Bool(bool b) { return scalar(Value{nullptr, 0, b ? Kind::kTrue : Kind::kFalse}); }
+  bool Null() { return scalar(textValue(nullptr, 0, Kind::kNull)); }
+  bool Bool(bool b) { return scalar(textValue(nullptr, 0, b ? Kind::kTrue : Kind::kFalse)); }
   // Numbers arrive as texts only (kParseNumbersAsStringsFlag); these are never called.
   bool Int(int) { return scalar(Value()); }
   bool Uint(unsigned) { return scalar(Value()); }
@@ -245,10 +290,10 @@ class LineHandler {
       const char* own = original_ + (text - lineStart_);
       size = static_cast<rapidjson::SizeType>(numberLength(own, own + (lineEnd_ - text)));
     }
-    return scalar(Value{text, size, Kind::kText});
+    return scalar(textValue(text, size, Kind::kText));
   }
   bool String(const char* text, rapidjson::SizeType size, bool) {
-    return scalar(Value{text, size, Kind::kText});
+    return scalar(textValue(text, size, Kind::kText));
   }
   bool Key(const char* key, rapidjson::SizeType size, bool) {
     if (depth_ == 1) {
@@ -279,7 +324,11 @@ class LineHandler {
   bool StartArray() {
     // The event itself must be an object.
     if (depth_ == 0 || depth_ == kDeepest) return false;
-    if (depth_ == 1 && rootKey_ == kRootData) {
+    if (elementDepth_ != 0 && depth_ == elementDepth_ && isList(memberKey_) && listDepth_ == 0) {
+      listMember_ = memberKey_;
+      listFirst_ = static_cast<uint32_t>(items_.size());
+      listDepth_ = depth_ + 1;
+    } else if (depth_ == 1 && rootKey_ == kRootData) {
       startData(DataKind::kArray);
       inDataArray_ = true;
     } else {
@@ -291,14 +340,26 @@ class LineHandler {
   bool EndArray(rapidjson::SizeType) {
     --depth_;
     if (depth_ == 1) inDataArray_ = false;
+    if (listDepth_ != 0 && depth_ == listDepth_ - 1) {
+      Value list;
+      list.kind = Kind::kList;
+      list.first = listFirst_;
+      list.size = static_cast<uint32_t>(items_.size()) - listFirst_;
+      object_.set(listMember_, list);
+      listDepth_ = 0;
+    }
     return true;
   }
 
-  // Appends the line's events to `events`, once the line has been read whole.
-  void emit(std::vector<FeedEvent>& events) const;
+  // Appends the line's events to the batch, once the line has been read whole.
+  void emit(FeedBatch& batch) const;
 
  private:
   bool scalar(const Value& value) {
+    if (listDepth_ != 0 && depth_ == listDepth_) {
+      if (value.kind == Kind::kText) items_.push_back(value);
+      return true;
+    }
     if (depth_ == 1) {
       switch (rootKey_) {
         case kRootType:
@@ -326,9 +387,9 @@ class LineHandler {
   // member may have.
   void container() {
     if (depth_ == 1 && rootKey_ != kRootOther) {
-      scalar(Value{nullptr, 0, Kind::kContainer});
+      scalar(textValue(nullptr, 0, Kind::kContainer));
     } else if (elementDepth_ != 0 && depth_ == elementDepth_ && memberKey_ != kOtherMember) {
-      object_.set(memberKey_, Value{nullptr, 0, Kind::kContainer});
+      object_.set(memberKey_, textValue(nullptr, 0, Kind::kContainer));
     }
   }
 
@@ -385,6 +446,12 @@ class LineHandler {
   Element object_;
   std::vector<KeptMember> kept_;
   std::vector<uint32_t> elementEnds_;
+  // The strings of the line's lists of ids, and the list being read: its member, where its
+  // strings begin, and the depth of its items (0 outside one).
+  std::vector<Value> items_;
+  Member listMember_ = kOtherMember;
+  uint32_t listFirst_ = 0;
+  int listDepth_ = 0;
   const char* lineStart_ = nullptr;
   const char* lineEnd_ = nullptr;
   const char* original_ = nullptr;  // the line's copy while it is parsed again
@@ -402,6 +469,14 @@ bool collectionOf(std::string_view type, FeedCollection* collection) {
     *collection = FeedCollection::kProblems;
   else if (is(type, "judgement-types"))
     *collection = FeedCollection::kJudgementTypes;
+  else if (is(type, "groups"))
+    *collection = FeedCollection::kGroups;
+  else if (is(type, "organizations"))
+    *collection = FeedCollection::kOrganizations;
+  else if (is(type, "awards"))
+    *collection = FeedCollection::kAwards;
+  else if (is(type, "state"))
+    *collection = FeedCollection::kState;
   // The older shape names the contest as a collection.
   else if (is(type, "contest") || is(type, "contests"))
     *collection = FeedCollection::kContest;
@@ -419,12 +494,26 @@ FeedId refOf(const Value& value) {
   return given(text) ? feedId(text) : FeedId();
 }
 
+bool isSingleton(FeedCollection collection) {
+  return collection == FeedCollection::kContest || collection == FeedCollection::kState;
+}
+
+// A list of ids of the event about to be appended to the batch: `list`'s strings, kept beside
+// the events.
+void takeList(const Value& list, const std::vector<Value>& items, FeedBatch& batch) {
+  if (list.kind != Kind::kList) return;
+  batch.lists.push_back({static_cast<uint32_t>(batch.events.size()),
+                         static_cast<uint32_t>(batch.listIds.size()), list.size});
+  for (uint32_t i = 0; i < list.size; ++i) batch.listIds.push_back(items[list.first + i].text());
+}
+
 // The event that sets object `id` of `collection` to what `element` says.
-FeedEvent setEvent(FeedCollection collection, std::string_view id, const Element& element) {
+FeedEvent setEvent(FeedCollection collection, std::string_view id, const Element& element,
+                   const std::vector<Value>& items, FeedBatch& batch) {
   FeedEvent event;
   event.collection = collection;
   event.action = FeedAction::kSet;
-  if (collection != FeedCollection::kContest) event.id = feedId(id);
+  if (!isSingleton(collection)) event.id = feedId(id);
   const auto m = [&element](Member member) { return element.get(member); };
   switch (collection) {
     case FeedCollection::kContest:
@@ -432,6 +521,28 @@ FeedEvent setEvent(FeedCollection collection, std::string_view id, const Element
       event.field[feed_field::kDuration] = m(kDuration).text();
       event.field[feed_field::kFreezeDuration] = m(kFreezeDuration).text();
       event.field[feed_field::kPenaltyTime] = m(kPenaltyTime).text();
+      event.ref[feed_ref::kMainGroup].text = m(kMainScoreboardGroupId).text();
+      break;
+    case FeedCollection::kGroups:
+      event.field[feed_field::kName] = m(kName).text();
+      if (m(kHidden).kind == Kind::kTrue) event.flags |= feed_flag::kHidden;
+      break;
+    case FeedCollection::kOrganizations:
+      event.field[feed_field::kName] = m(kName).text();
+      event.field[feed_field::kFormalName] = m(kFormalName).text();
+      event.field[feed_field::kCountry] = m(kCountry).text();
+      break;
+    case FeedCollection::kAwards:
+      event.field[feed_field::kCitation] = m(kCitation).text();
+      takeList(m(kTeamIds), items, batch);
+      break;
+    case FeedCollection::kState:
+      event.field[feed_field::kStarted] = m(kStarted).text();
+      event.field[feed_field::kFrozen] = m(kFrozen).text();
+      event.field[feed_field::kEnded] = m(kEnded).text();
+      event.field[feed_field::kThawed] = m(kThawed).text();
+      event.ref[feed_ref::kFinalized].text = m(kFinalized).text();
+      event.ref[feed_ref::kEndOfUpdates].text = m(kEndOfUpdates).text();
       break;
     case FeedCollection::kProblems:
       event.field[feed_field::kLabel] = m(kLabel).text();
@@ -440,6 +551,8 @@ FeedEvent setEvent(FeedCollection collection, std::string_view id, const Element
     case FeedCollection::kTeams:
       event.field[feed_field::kName] = firstText(m(kDisplayName), m(kName));
       if (m(kHidden).kind == Kind::kTrue) event.flags |= feed_flag::kHidden;
+      event.ref[feed_ref::kOrganization] = refOf(m(kOrganizationId));
+      takeList(m(kGroupIds), items, batch);
       break;
     case FeedCollection::kJudgementTypes:
       if (m(kSolved).kind == Kind::kTrue) event.flags |= feed_flag::kSolved;
@@ -468,14 +581,15 @@ FeedEvent removeEvent(FeedCollection collection, std::string_view id) {
   FeedEvent event;
   event.collection = collection;
   event.action = FeedAction::kRemove;
-  if (collection != FeedCollection::kContest) event.id = feedId(id);
+  if (!isSingleton(collection)) event.id = feedId(id);
   return event;
 }
 
-void LineHandler::emit(std::vector<FeedEvent>& events) const {
+void LineHandler::emit(FeedBatch& batch) const {
+  std::vector<FeedEvent>& events = batch.events;
   FeedCollection collection;
   if (type_.kind != Kind::kText || !collectionOf(type_.text(), &collection)) return;
-  const bool singleton = collection == FeedCollection::kContest;
+  const bool singleton = isSingleton(collection);
   const std::string_view dataId = data_ == DataKind::kObject ? object_.get(kId).text() : "";
 
   if (op_.kind == Kind::kText) {
@@ -484,7 +598,7 @@ void LineHandler::emit(std::vector<FeedEvent>& events) const {
     if (is(op_.text(), "delete")) {
       events.push_back(removeEvent(collection, dataId));
     } else {
-      events.push_back(setEvent(collection, dataId, object_));
+      events.push_back(setEvent(collection, dataId, object_, items_, batch));
     }
     return;
   }
@@ -492,7 +606,7 @@ void LineHandler::emit(std::vector<FeedEvent>& events) const {
   const std::string_view id = id_.text();
   if (given(id) || singleton) {
     if (data_ == DataKind::kObject) {
-      events.push_back(setEvent(collection, given(id) ? id : dataId, object_));
+      events.push_back(setEvent(collection, given(id) ? id : dataId, object_, items_, batch));
     } else if (data_ == DataKind::kNull) {
       events.push_back(removeEvent(collection, id));
     }
@@ -510,10 +624,10 @@ void LineHandler::emit(std::vector<FeedEvent>& events) const {
       for (uint32_t i = start; i < end; ++i) element.set(kept_[i].member, kept_[i].value);
       start = end;
       const std::string_view elementId = element.get(kId).text();
-      if (given(elementId)) events.push_back(setEvent(collection, elementId, element));
+      if (given(elementId)) events.push_back(setEvent(collection, elementId, element, items_, batch));
     }
   } else if (data_ == DataKind::kObject && given(dataId)) {
-    events.push_back(setEvent(collection, dataId, object_));
+    events.push_back(setEvent(collection, dataId, object_, items_, batch));
   }
 }
 
@@ -563,14 +677,18 @@ struct FeedLineParser::Impl {
 };
 
 uint64_t FeedParseScratch::bytes() const {
-  return objects * (sizeof(FeedEvent) + sizeof(uint32_t)) +
-         mostKeptMembers(lineBytes) * sizeof(KeptMember) + lineBytes;
+  // A list's id is a string, two quotes: kept as the line's item, then as the batch's; a
+  // list, an object's member, opens with its object's '{'.
+  return objects * (sizeof(FeedEvent) + sizeof(uint32_t) + sizeof(FeedList)) +
+         mostKeptMembers(lineBytes) * sizeof(KeptMember) + lineBytes +
+         quotes / 2 * (sizeof(Value) + sizeof(std::string_view));
 }
 
 FeedParseScratch feedParseScratch(const char* begin, const char* end) {
   const auto length = static_cast<std::size_t>(end - begin);
   FeedParseScratch scratch;
   scratch.objects = countByte(begin, length, '{');
+  scratch.quotes = countByte(begin, length, '"');
   scratch.lineBytes = length;
   return scratch;
 }
@@ -606,7 +724,7 @@ void FeedLineParser::parse(char* begin, char* end, const FeedParseScratch& scrat
       }
     }
     if (read) {
-      impl_->handler.emit(batch.events);
+      impl_->handler.emit(batch);
     } else {
       if (batch.brokenLines++ == 0) batch.firstBroken = batch.lines;
     }

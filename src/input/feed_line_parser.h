@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "input/feed_event.h"
@@ -18,12 +19,26 @@
 // What one block of lines gave.
 struct FeedBatch {
   std::vector<FeedEvent> events;
+  std::vector<FeedList> lists;          // by event, in event order
+  std::vector<std::string_view> listIds;
+
+  // The ids of the list of event `event`, looking on from `*next` in `lists` (events are
+  // taken in order, so each list is looked at once); empty for none.
+  std::pair<const std::string_view*, const std::string_view*> listOf(uint32_t event,
+                                                                      size_t* next) const {
+    while (*next < lists.size() && lists[*next].event < event) ++*next;
+    if (*next == lists.size() || lists[*next].event != event) return {nullptr, nullptr};
+    const std::string_view* begin = listIds.data() + lists[*next].begin;
+    return {begin, begin + lists[*next].size};
+  }
   uint64_t lines = 0;        // the lines of the block, blank ones included
   uint64_t brokenLines = 0;  // lines that are not a JSON object
   uint64_t firstBroken = 0;  // the first of them, counted from 1 within the block; 0 if none
 
   void clear() {
     events.clear();
+    lists.clear();
+    listIds.clear();
     lines = brokenLines = firstBroken = 0;
   }
   // Once the events have been applied: keeps room for `kept` of them, which the next block
@@ -33,6 +48,8 @@ struct FeedBatch {
     clear();
     if (events.capacity() > kept) std::vector<FeedEvent>().swap(events);
     if (events.capacity() < kept) events.reserve(kept);
+    std::vector<FeedList>().swap(lists);
+    std::vector<std::string_view>().swap(listIds);
   }
 };
 
@@ -44,6 +61,7 @@ struct FeedBatch {
 // it holds, about 24 bytes a byte, where a block of ordinary lines costs 6.
 struct FeedParseScratch {
   uint64_t objects = 0;    // '{' in the block
+  uint64_t quotes = 0;     // '"' in the block
   uint64_t lineBytes = 0;  // the block's bytes: its longest line is no longer
 
   uint64_t bytes() const;

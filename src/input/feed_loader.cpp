@@ -23,7 +23,7 @@ LoadedContest load(ByteSource& source, uint64_t bytes, MemoryBudget& budget,
   const FeedReadSummary summary = readFeed(
       source, budget,
       [&tables](const FeedBatch& batch) {
-        for (const FeedEvent& event : batch.events) tables.apply(event);
+        tables.apply(batch);
       },
       blockBytes);
   LoadedContest loaded = makeFeedContest(tables, summary, name, budget);

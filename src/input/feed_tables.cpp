@@ -122,10 +122,95 @@ void FeedTables::setContest(const FeedEvent& event) {
                                         contest.unusableFreezeDuration);
   contest.penaltyMinutes = contestValue(event.field[feed_field::kPenaltyTime], penaltyMinutes,
                                         contest.unusablePenaltyTime);
+  setText(contest.mainGroup, event.ref[feed_ref::kMainGroup].text, "the contest's main group");
 }
 
-void FeedTables::apply(const FeedEvent& event) {
+// The numbers of the ids of an event's list, as references into `table`.
+template <class Record>
+std::vector<uint32_t> FeedTables::references(FeedCollectionTable<Record>& table, ListIds list) {
+  std::vector<uint32_t> numbers;
+  const auto size = static_cast<size_t>(list.second - list.first);
+  if (size == 0) return numbers;
+  budget_.take(size * sizeof(uint32_t), "the feed's lists");
+  numbers.reserve(size);
+  for (const std::string_view* id = list.first; id != list.second; ++id) {
+    numbers.push_back(number(table, feedId(*id)));
+  }
+  return numbers;
+}
+
+void FeedTables::apply(const FeedBatch& batch) {
+  size_t next = 0;
+  for (size_t i = 0; i < batch.events.size(); ++i) {
+    apply(batch.events[i], batch.lists.empty() ? ListIds{nullptr, nullptr}
+                                               : batch.listOf(static_cast<uint32_t>(i), &next));
+  }
+}
+
+FeedTables::Changes FeedTables::takeChanges() {
+  for (const uint32_t submission : changes_.submissions) touched_[submission] = 0;
+  Changes taken = std::move(changes_);
+  changes_ = Changes{};
+  return taken;
+}
+
+void FeedTables::touch(uint32_t submission) {
+  if (submission == FeedIdTable::kNone) return;
+  if (submission >= touched_.size()) touched_.resize(std::max<size_t>(submission + 1, 2 * touched_.size()), 0);
+  if (touched_[submission] != 0) return;
+  touched_[submission] = 1;
+  changes_.submissions.push_back(submission);
+}
+
+uint32_t FeedTables::verdictOf(uint32_t submission) const {
+  const uint32_t judgement = submissions.records[submission].verdict;
+  return judgement == FeedIdTable::kNone ? FeedIdTable::kNone : judgements.records[judgement].type;
+}
+
+// A judgement set or changed: it gives its submission's verdict when it is current and has a
+// type (it is the one set last); one that gave it and no longer does leaves the submission
+// to be looked at anew.
+void FeedTables::judge(uint32_t submission, uint32_t judgement) {
+  if (submission == FeedIdTable::kNone) return;
+  FeedSubmission& record = submissions.records[submission];
+  const FeedJudgement& given = judgements.records[judgement];
+  if (judgements.present(judgement) && given.current && given.type != FeedIdTable::kNone) {
+    record.verdict = judgement;
+  } else if (record.verdict == judgement) {
+    rejudge(submission);
+  }
+  touch(submission);
+}
+
+// The submission's verdict from all its judgements, as when the one that gave it is gone:
+// rare (a rejudgement taken back, a judgement removed), so a look over every judgement.
+void FeedTables::rejudge(uint32_t submission) {
+  uint32_t best = FeedIdTable::kNone;
+  for (uint32_t n = 0; n < judgements.records.size(); ++n) {
+    const FeedJudgement& judgement = judgements.records[n];
+    if (judgement.submission != submission || !judgements.present(n) || !judgement.current ||
+        judgement.type == FeedIdTable::kNone) {
+      continue;
+    }
+    if (best == FeedIdTable::kNone || judgement.order >= judgements.records[best].order) best = n;
+  }
+  submissions.records[submission].verdict = best;
+}
+
+void FeedTables::apply(const FeedEvent& event, ListIds list) {
   if (events_ != UINT32_MAX) ++events_;
+  switch (event.collection) {
+    case FeedCollection::kSubmissions:
+    case FeedCollection::kJudgements:
+      if (event.action == FeedAction::kClear) changes_.structure = true;
+      break;
+    case FeedCollection::kAwards:
+    case FeedCollection::kState:
+      changes_.told = true;
+      break;
+    default:
+      changes_.structure = true;
+  }
   if (event.action == FeedAction::kClear) {
     switch (event.collection) {
       case FeedCollection::kContest:
@@ -145,6 +230,20 @@ void FeedTables::apply(const FeedEvent& event) {
         break;
       case FeedCollection::kJudgements:
         ++judgements.generation;
+        // A whole new collection follows: every verdict comes with it again.
+        for (FeedSubmission& submission : submissions.records) submission.verdict = FeedIdTable::kNone;
+        break;
+      case FeedCollection::kGroups:
+        ++groups.generation;
+        break;
+      case FeedCollection::kOrganizations:
+        ++organizations.generation;
+        break;
+      case FeedCollection::kAwards:
+        ++awards.generation;
+        break;
+      case FeedCollection::kState:
+        state = FeedState{};
         break;
     }
     return;
@@ -153,6 +252,7 @@ void FeedTables::apply(const FeedEvent& event) {
     auto remove = [&](auto& table) {
       const uint32_t n = table.ids.find(event.id);
       if (n != FeedIdTable::kNone && n < table.records.size()) table.records[n].generation = 0;
+      return n != FeedIdTable::kNone && n < table.records.size() ? n : FeedIdTable::kNone;
     };
     switch (event.collection) {
       case FeedCollection::kContest:
@@ -168,10 +268,24 @@ void FeedTables::apply(const FeedEvent& event) {
         remove(judgementTypes);
         break;
       case FeedCollection::kSubmissions:
-        remove(submissions);
+        touch(remove(submissions));
         break;
-      case FeedCollection::kJudgements:
-        remove(judgements);
+      case FeedCollection::kJudgements: {
+        const uint32_t n = remove(judgements);
+        if (n != FeedIdTable::kNone) judge(judgements.records[n].submission, n);
+        break;
+      }
+      case FeedCollection::kGroups:
+        remove(groups);
+        break;
+      case FeedCollection::kOrganizations:
+        remove(organizations);
+        break;
+      case FeedCollection::kAwards:
+        remove(awards);
+        break;
+      case FeedCollection::kState:
+        state = FeedState{};
         break;
     }
     return;
@@ -202,6 +316,45 @@ void FeedTables::apply(const FeedEvent& event) {
       team.generation = teams.generation;
       team.hidden = (event.flags & feed_flag::kHidden) != 0;
       setText(team.name, field[feed_field::kName], "the teams' names");
+      // Its organisation and groups are numbered in tables of their own: the team's record
+      // stays where it is.
+      team.organization = reference(organizations, event.ref[feed_ref::kOrganization]);
+      team.groups = references(groups, list);
+      break;
+    }
+    case FeedCollection::kGroups: {
+      FeedGroup& group = groups.records[number(groups, event.id)];
+      group.generation = groups.generation;
+      group.hidden = (event.flags & feed_flag::kHidden) != 0;
+      setText(group.name, given(field[feed_field::kName]) ? field[feed_field::kName] : event.id.text,
+              "the groups' names");
+      break;
+    }
+    case FeedCollection::kOrganizations: {
+      FeedOrganization& organization = organizations.records[number(organizations, event.id)];
+      organization.generation = organizations.generation;
+      setText(organization.name, field[feed_field::kName], "the organizations' names");
+      setText(organization.formalName, field[feed_field::kFormalName], "the organizations' names");
+      setText(organization.country, field[feed_field::kCountry], "the organizations' names");
+      break;
+    }
+    case FeedCollection::kAwards: {
+      const uint32_t n = number(awards, event.id);
+      std::vector<uint32_t> winners = references(teams, list);
+      FeedAward& award = awards.records[n];
+      award.generation = awards.generation;
+      setText(award.citation, field[feed_field::kCitation], "the awards' citations");
+      award.teams = std::move(winners);
+      break;
+    }
+    case FeedCollection::kState: {
+      state.present = true;
+      setText(state.started, field[feed_field::kStarted], "the contest's state");
+      setText(state.frozen, field[feed_field::kFrozen], "the contest's state");
+      setText(state.ended, field[feed_field::kEnded], "the contest's state");
+      setText(state.thawed, field[feed_field::kThawed], "the contest's state");
+      setText(state.finalized, event.ref[feed_ref::kFinalized].text, "the contest's state");
+      setText(state.endOfUpdates, event.ref[feed_ref::kEndOfUpdates].text, "the contest's state");
       break;
     }
     case FeedCollection::kJudgementTypes: {
@@ -222,6 +375,7 @@ void FeedTables::apply(const FeedEvent& event) {
       submission.timeKnown = (event.flags & feed_flag::kTimeKnown) != 0;
       submission.time = event.time;
       if (submission.firstSeen == 0) submission.firstSeen = ++submissionsSet_;
+      touch(n);
       break;
     }
     case FeedCollection::kJudgements: {
@@ -229,11 +383,19 @@ void FeedTables::apply(const FeedEvent& event) {
       const uint32_t submission = reference(submissions, event.ref[feed_ref::kSubmission]);
       const uint32_t type = reference(judgementTypes, event.ref[feed_ref::kJudgementType]);
       FeedJudgement& judgement = judgements.records[n];
+      const uint32_t before = judgement.submission;
       judgement.generation = judgements.generation;
       judgement.submission = submission;
       judgement.type = type;
       judgement.order = events_;
       judgement.current = (event.flags & feed_flag::kNotCurrent) == 0;
+      // Moved to another submission: the one it judged before is looked at anew.
+      if (before != submission && before != FeedIdTable::kNone &&
+          submissions.records[before].verdict == n) {
+        rejudge(before);
+        touch(before);
+      }
+      judge(submission, n);
       break;
     }
   }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/feed_event.h"
+#include "input/feed_line_parser.h"
 #include "input/feed_id_table.h"
 #include "input/memory_budget.h"
 #include "support/bulk_memory.h"
@@ -22,7 +24,8 @@ struct FeedContestInfo {
   // any, is kept for the message, as the feed spells it (a string in quotes), cut short.
   std::optional<int32_t> duration;        // seconds, from 0 on
   std::optional<int32_t> freezeDuration;  // seconds, from 0 on
-  std::optional<int32_t> penaltyMinutes;  // from 0 on
+  std::optional<int32_t> penaltyMinutes;
+  std::string mainGroup;  // main_scoreboard_group_id; empty for none  // from 0 on
   std::string unusableDuration;
   std::string unusableFreezeDuration;
   std::string unusablePenaltyTime;
@@ -39,6 +42,33 @@ struct FeedTeam {
   uint32_t generation = 0;
   bool hidden = false;
   std::string name;
+  uint32_t organization = FeedIdTable::kNone;  // a number of the organizations' ids
+  std::vector<uint32_t> groups;                // numbers of the groups' ids
+};
+
+struct FeedGroup {
+  uint32_t generation = 0;
+  bool hidden = false;
+  std::string name;
+};
+
+struct FeedOrganization {
+  uint32_t generation = 0;
+  std::string name;
+  std::string formalName;
+  std::string country;
+};
+
+struct FeedAward {
+  uint32_t generation = 0;
+  std::string citation;
+  std::vector<uint32_t> teams;  // numbers of the teams' ids
+};
+
+// The contest's state: its absolute times as the feed gives them, empty for none.
+struct FeedState {
+  bool present = false;
+  std::string started, frozen, ended, thawed, finalized, endOfUpdates;
 };
 
 struct FeedJudgementType {
@@ -54,6 +84,9 @@ struct FeedSubmission {
   int32_t time = 0;                       // whole seconds, when timeKnown
   bool timeKnown = false;
   uint32_t firstSeen = 0;  // 1 for the first submission set, and so on; 0 while never set
+  // The judgement that gives its verdict: its last current one with a type (the one set
+  // last among them); kNone while it has none.
+  uint32_t verdict = FeedIdTable::kNone;
 };
 
 struct FeedJudgement {
@@ -87,7 +120,11 @@ class FeedTables {
   // and fault in their pages twice.
   void expect(uint64_t bytes);
 
-  void apply(const FeedEvent& event);
+  // `list` holds the ids of the list the event names, if any (FeedBatch::listOf).
+  using ListIds = std::pair<const std::string_view*, const std::string_view*>;
+  void apply(const FeedEvent& event, ListIds list = {nullptr, nullptr});
+  // Every event of a batch, in order.
+  void apply(const FeedBatch& batch);
 
   FeedContestInfo contest;
   FeedCollectionTable<FeedProblem> problems;
@@ -95,20 +132,45 @@ class FeedTables {
   FeedCollectionTable<FeedJudgementType> judgementTypes;
   FeedCollectionTable<FeedSubmission> submissions;
   FeedCollectionTable<FeedJudgement> judgements;
+  FeedCollectionTable<FeedGroup> groups;
+  FeedCollectionTable<FeedOrganization> organizations;
+  FeedCollectionTable<FeedAward> awards;
+  FeedState state;
 
   uint32_t submissionsSet() const { return submissionsSet_; }
+
+  // The judgement type a submission's verdict is, kNone while it has no judgement with one.
+  uint32_t verdictOf(uint32_t submission) const;
+
+  // What changed since the last call, for a contest kept up to date as the feed comes: the
+  // objects the board is made of (the contest, problems, teams, judgement types, groups,
+  // organisations: the contest is then made anew), what is told of it (awards, state), and
+  // the submissions whose runs changed (set, removed, or judged anew), each once.
+  struct Changes {
+    bool structure = false;
+    bool told = false;
+    std::vector<uint32_t> submissions;
+  };
+  Changes takeChanges();
 
  private:
   template <class Record>
   uint32_t number(FeedCollectionTable<Record>& table, const FeedId& id);
   template <class Record>
   uint32_t reference(FeedCollectionTable<Record>& table, const FeedId& id);
+  template <class Record>
+  std::vector<uint32_t> references(FeedCollectionTable<Record>& table, ListIds list);
   void setContest(const FeedEvent& event);
   void setText(std::string& kept, std::string_view text, const char* what);
 
   MemoryBudget& budget_;
   uint32_t events_ = 0;
   uint32_t submissionsSet_ = 0;
+  void touch(uint32_t submission);
+  void judge(uint32_t submission, uint32_t judgement);
+  void rejudge(uint32_t submission);
+  Changes changes_;
+  std::vector<uint8_t> touched_;  // by submission: in changes_.submissions
 };
 
 #endif  // STANDINGS_INPUT_FEED_TABLES_H_

@@ -11,4 +11,9 @@
 // nothing when `text` is not such a time or lies outside the 32-bit range of seconds.
 std::optional<int32_t> parseRelativeTime(std::string_view text);
 
+// The contest API's absolute times, ISO 8601 with a time zone:
+// "yyyy-mm-ddThh:mm:ss(.uuu)?[+-]zz(:mm)?" or "...Z". Seconds since 1970-01-01 UTC, rounded
+// down; nothing for any other text.
+std::optional<int64_t> parseAbsoluteTime(std::string_view text);
+
 #endif  // STANDINGS_INPUT_FEED_TIME_H_

@@ -89,29 +89,61 @@ ScoredRun ContestIndex::scoredRun(const Run& run, uint32_t position) const {
   return {position, run.problem, 0};
 }
 
-// Two passes over the new runs when there are many: each group's share is counted, so that
-// every group is given its room at once rather than growing run by run.
+// Two passes over the runs: each is looked at once, its group and effect noted and its group
+// counted; then every run goes straight to its place, file order kept within each group.
 void ContestIndex::indexRuns(uint32_t from) {
   const RunList& runs = contest_.runs;
   const uint32_t to = indexableRuns(runs);
   indexed_ = std::max(indexed_, to);
   if (from >= to || groups_.empty()) return;
-  if (to - from > groups_.size()) {
-    std::vector<uint32_t> counts(groups_.size(), 0);
-    for (uint32_t r = from; r < to; ++r) {
-      const int32_t group = groupOf(runs[r].userId);
-      if (group >= 0 && indexes(runs[r])) ++counts[static_cast<size_t>(group)];
-    }
-    for (size_t g = 0; g < groups_.size(); ++g) {
-      groups_[g].runs.reserve(groups_[g].runs.size() + counts[g]);
-    }
-  }
+  // A group by run, or kLeftOut.
+  constexpr uint32_t kLeftOut = UINT32_MAX;
+  std::vector<uint32_t, BulkAllocator<uint32_t>> groupOfRun(to - from);
+  std::vector<uint32_t> counts(groups_.size(), 0);
   for (uint32_t r = from; r < to; ++r) {
     const Run& run = runs[r];
     const int32_t group = groupOf(run.userId);
-    if (group < 0 || !indexes(run)) continue;
-    groups_[static_cast<size_t>(group)].runs.push_back(scoredRun(run, r));
+    const bool kept = group >= 0 && indexes(run);
+    groupOfRun[r - from] = kept ? static_cast<uint32_t>(group) : kLeftOut;
+    if (kept) ++counts[static_cast<size_t>(group)];
   }
+  // Each group's room: what it holds and what comes, and a little to grow into.
+  std::vector<uint32_t> next(groups_.size());
+  uint64_t total = 0;
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    total += groups_[g].size + counts[g] + (counts[g] + groups_[g].size) / 8 + 1;
+  }
+  std::vector<ScoredRun, BulkAllocator<ScoredRun>> placed(static_cast<size_t>(total));
+  uint32_t at = 0;
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    Group& group = groups_[g];
+    std::copy(runs_.begin() + group.start, runs_.begin() + group.start + group.size,
+              placed.begin() + at);
+    group.start = at;
+    next[g] = at + group.size;
+    group.size += counts[g];
+    group.room = group.size + group.size / 8 + 1;
+    at += group.room;
+  }
+  for (uint32_t r = from; r < to; ++r) {
+    const uint32_t group = groupOfRun[r - from];
+    if (group != kLeftOut) placed[next[group]++] = scoredRun(runs[r], r);
+  }
+  runs_.swap(placed);
+}
+
+ScoredRun* ContestIndex::grow(size_t g) {
+  Group& group = groups_[g];
+  if (group.size == group.room) {
+    const uint32_t room = 2 * group.room + 1;
+    const auto start = static_cast<uint32_t>(runs_.size());
+    runs_.resize(runs_.size() + room);
+    std::copy(runs_.begin() + group.start, runs_.begin() + group.start + group.size,
+              runs_.begin() + start);
+    group.start = start;
+    group.room = room;
+  }
+  return runs_.data() + group.start + group.size++;
 }
 
 std::vector<uint32_t> ContestIndex::addRuns() {
@@ -119,13 +151,20 @@ std::vector<uint32_t> ContestIndex::addRuns() {
   std::vector<uint32_t> touched;
   const RunList& runs = contest_.runs;
   const uint32_t to = indexableRuns(runs);
+  // Many at once (a feed's history as it comes) are placed as a build places them.
+  if (to - from > groups_.size()) {
+    indexRuns(from);
+    return touched;
+  }
   for (uint32_t r = from; r < to; ++r) {
     const int32_t group = groupOf(runs[r].userId);
-    if (group >= 0 && indexes(runs[r])) touched.push_back(static_cast<uint32_t>(group));
+    if (group < 0 || !indexes(runs[r])) continue;
+    *grow(static_cast<size_t>(group)) = scoredRun(runs[r], r);
+    touched.push_back(static_cast<uint32_t>(group));
   }
+  indexed_ = std::max(indexed_, to);
   std::sort(touched.begin(), touched.end());
   touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-  indexRuns(from);
   return touched;
 }
 
@@ -134,17 +173,26 @@ int32_t ContestIndex::runChanged(uint32_t position) {
   const Run& run = contest_.runs[position];
   const int32_t group = groupOf(run.userId);
   if (group < 0) return -1;
-  ScoredRuns& list = groups_[static_cast<size_t>(group)].runs;
-  const auto at =
-      std::lower_bound(list.begin(), list.end(), position,
-                       [](const ScoredRun& scored, uint32_t p) { return scored.position() < p; });
-  const bool held = at != list.end() && at->position() == position;
+  Group& held = groups_[static_cast<size_t>(group)];
+  ScoredRun* begin = runs_.data() + held.start;
+  ScoredRun* end = begin + held.size;
+  ScoredRun* at = std::lower_bound(begin, end, position, [](const ScoredRun& scored, uint32_t p) {
+    return scored.position() < p;
+  });
+  const bool found = at != end && at->position() == position;
   if (!indexes(run)) {
-    if (held) list.erase(at);
-  } else if (held) {
+    if (found) {
+      std::copy(at + 1, end, at);
+      --held.size;
+    }
+  } else if (found) {
     *at = scoredRun(run, position);
   } else {
-    list.insert(at, scoredRun(run, position));
+    const auto offset = at - begin;
+    grow(static_cast<size_t>(group));  // may move the group
+    begin = runs_.data() + held.start;
+    std::copy_backward(begin + offset, begin + held.size - 1, begin + held.size);
+    begin[offset] = scoredRun(run, position);
   }
   return group;
 }

@@ -56,8 +56,17 @@ class ContestIndex {
 
   // A group's runs that can count, in position order: rejections, acceptances and runs
   // whose outcome is not known, on a problem within range; runs not counted are left out.
-  using ScoredRuns = std::vector<ScoredRun>;
-  const ScoredRuns& runsOf(size_t group) const { return groups_[group].runs; }
+  struct ScoredRuns {
+    const ScoredRun* first;
+    uint32_t count;
+    const ScoredRun* data() const { return first; }
+    const ScoredRun* begin() const { return first; }
+    const ScoredRun* end() const { return first + count; }
+    size_t size() const { return count; }
+  };
+  ScoredRuns runsOf(size_t group) const {
+    return {runs_.data() + groups_[group].start, groups_[group].size};
+  }
   // How many of the contest's runs the index holds: positions below it are indexed. Runs
   // past what a position can hold are never indexed.
   uint32_t indexedRuns() const { return indexed_; }
@@ -80,12 +89,19 @@ class ContestIndex {
   void indexTeams();
   void indexRuns(uint32_t from);
 
+  // A group's runs lie in runs_ from `start`, `size` of them, with room for `room`; one
+  // that outgrows its room moves to the end of runs_ with twice as much. Built at once, the
+  // groups lie one after another, as a replay of all of them walks them.
   struct Group {
     int32_t userId = 0;
     uint32_t firstTeam = 0;  // in groupTeams_
     uint32_t teamCount = 0;
-    ScoredRuns runs;
+    uint32_t start = 0;
+    uint32_t size = 0;
+    uint32_t room = 0;
   };
+  // Makes room for one more run in `group`, at its end; returns where it goes.
+  ScoredRun* grow(size_t group);
   struct SparseId {
     int32_t userId;
     int32_t group;
@@ -101,6 +117,7 @@ class ContestIndex {
   std::vector<uint32_t> groupTeams_;  // each group's teams, in file order
   std::vector<uint32_t> teamGroup_;   // by team
   std::vector<uint32_t> shared_;
+  std::vector<ScoredRun, BulkAllocator<ScoredRun>> runs_;
   uint32_t indexed_ = 0;
 };
 

@@ -21,7 +21,7 @@ ResultsTable contestResults(const Contest& contest, const Rules& rules) {
     for (size_t p = 0; p < problems; ++p) results.cells.at(team, p).given = true;
     // A shared id's runs go to the first of its teams in the file: a board made at once.
     if (*index.teamsBegin(group) != team) continue;
-    const ContestIndex::ScoredRuns& runs = index.runsOf(group);
+    const ContestIndex::ScoredRuns runs = index.runsOf(group);
     replaySolves(cells.data(), problems, runs.data(), runs.data() + runs.size(),
                  index.indexedRuns(), rules, [&](uint32_t position, const TeamScore&) {
                    const Run& run = contest.runs[position];

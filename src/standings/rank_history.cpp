@@ -71,7 +71,7 @@ Replay replayAcceptances(const Contest& contest, const Rules& rules, uint32_t ap
   for (size_t g = 0; g < index.groupCount(); ++g) {
     // Before any board, the first of a group's teams in the file holds its runs.
     const uint32_t team = *index.teamsBegin(g);
-    const ContestIndex::ScoredRuns& runs = index.runsOf(g);
+    const ContestIndex::ScoredRuns runs = index.runsOf(g);
     const TeamScore score = replaySolves(
         cells.data(), problems, runs.data(), runs.data() + runs.size(), applied, rules,
         [&](uint32_t position, const TeamScore& now) {

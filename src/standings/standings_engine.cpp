@@ -104,8 +104,9 @@ const Standings& StandingsEngine::at(int32_t cursor) {
   }
   const int32_t lastTime =
       standings_.lastSubmit.present ? contest_.runs[standings_.lastSubmit.run].time : 0;
-  standings_.shownMinute =
-      applied == contest_.runs.size() ? lengthMinutes(contest_) : runMinute(lastTime);
+  standings_.shownMinute = applied == contest_.runs.size() && !stillRunning_
+                               ? lengthMinutes(contest_)
+                               : runMinute(lastTime);
   sortAndRank();
   return standings_;
 }
@@ -164,7 +165,7 @@ void StandingsEngine::clearTeam(uint32_t team) {
 void StandingsEngine::rescoreGroup(size_t group, uint32_t applied) {
   const uint32_t team = owner_[group];
   const auto problems = static_cast<size_t>(std::max(contest_.problemCount, 0));
-  const ContestIndex::ScoredRuns& runs = index_->runsOf(group);
+  const ContestIndex::ScoredRuns runs = index_->runsOf(group);
   const TeamReplay replay = replayTeam(standings_.cells.data() + team * problems, problems,
                                        runs.data(), runs.data() + runs.size(), applied, rules_);
   totals_[team] = replay.score.totals();
@@ -185,7 +186,7 @@ std::vector<RankRange> StandingsEngine::possibleRanks() {
     if (pending_[team] == 0 || !index_) continue;
     const size_t group = index_->groupOfTeam(team);
     if (owner_[group] != team) continue;
-    const ContestIndex::ScoredRuns& runs = index_->runsOf(group);
+    const ContestIndex::ScoredRuns runs = index_->runsOf(group);
     best[i] = bestCaseScore(scratch.data(), problems, runs.data(), runs.data() + runs.size(),
                             static_cast<uint32_t>(standings_.cursor), rules_)
                   .totals();

@@ -59,6 +59,10 @@ class StandingsEngine {
   // keeps its rank when no other team has anything pending either. By row.
   std::vector<RankRange> possibleRanks();
 
+  // A contest that is still running has no end yet: with every run applied the footer shows
+  // the minute of the last one, not the contest's length.
+  void setStillRunning(bool running) { stillRunning_ = running; }
+
   // Whether the board lists only some teams, ranked among themselves: a non-zero mark by
   // team for each team it lists; empty for every team. Takes effect with the next board.
   void setBoardTeams(std::vector<uint8_t> onBoard);
@@ -91,6 +95,7 @@ class StandingsEngine {
   uint32_t visits_ = 0;
   int64_t scoredTo_ = -1;  // the runs the cells hold; -1 before any replay
   std::vector<uint8_t> onBoard_;
+  bool stillRunning_ = false;
   Standings standings_;
 };
 
