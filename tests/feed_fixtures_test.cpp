@@ -50,7 +50,7 @@ TEST_F(FeedFixtures, APackageFolder) {
   EXPECT_EQ(contest.contestName, "Feed Cup");
   EXPECT_EQ(contest.contestDuration, 5 * 3600);
   EXPECT_EQ(contest.freezeTime, 4 * 3600);
-  EXPECT_EQ(contest.penaltyMinutes, 20);
+  EXPECT_EQ(contest.scoring.penaltyPerRejection, 20);
   EXPECT_EQ(contest.problemLabels, (std::vector<std::string>{"A", "B", "C"}));
   std::vector<std::string> teams;
   for (const auto& team : contest.teams) teams.push_back(team.name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "contest/scoring_rules.h"
 #include "support/bulk_memory.h"
 
 // One contestant.
@@ -38,10 +39,7 @@ struct Verdict {
   bool penalty = false;
 };
 
-enum class ContestFormat { kRunlog, kFeed };
-
 struct Contest {
-  ContestFormat format = ContestFormat::kRunlog;
   std::string contestName;
   int32_t contestDuration = 0;  // seconds
   int32_t problemCount = 0;
@@ -51,7 +49,8 @@ struct Contest {
   TeamList teams;
   RunList runs;
   std::vector<Verdict> verdicts;
-  int32_t penaltyMinutes = 20;  // per counted rejection before an acceptance
+  // How its runs are scored: a run log's rules unless the loader says otherwise.
+  ScoringRules scoring;
   // Where the public board froze, in contest seconds, when the source says (a feed).
   std::optional<int32_t> freezeTime;
   // The summary line of a rejection names the test it failed on (run logs do).

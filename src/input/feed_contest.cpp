@@ -85,11 +85,11 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
   if (!tables.contest.present) throw LoadError(LoadError::Kind::kNotAContest, name, "not a contest feed: no contest object");
   LoadedContest loaded;
   Contest& contest = loaded.contest;
-  contest.format = ContestFormat::kFeed;
+  contest.scoring = kFeedScoring;
+  if (tables.contest.penaltyMinutes) contest.scoring.penaltyPerRejection = *tables.contest.penaltyMinutes;
   contest.reportsTests = false;
   contest.contestName = std::move(tables.contest.title);
   contest.contestDuration = tables.contest.duration.value_or(0);
-  contest.penaltyMinutes = tables.contest.penaltyMinutes.value_or(20);
   if (tables.contest.freezeDuration) {
     const int64_t freeze = int64_t{contest.contestDuration} - *tables.contest.freezeDuration;
     contest.freezeTime = static_cast<int32_t>(std::clamp<int64_t>(freeze, INT32_MIN, INT32_MAX));

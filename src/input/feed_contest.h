@@ -6,10 +6,17 @@
 
 #include <string>
 
+#include "contest/scoring_rules.h"
 #include "input/feed_reader.h"
 #include "input/feed_tables.h"
 #include "input/load_result.h"
 #include "input/memory_budget.h"
+
+// The contest API's scoring, which a feed's contest takes: verdicts by their judgement
+// type's flags, minutes rounded down, ties by the last acceptance; the penalty per rejection
+// is the contest's own (`penalty_time`), 20 when it gives none.
+inline constexpr ScoringRules kFeedScoring{ScoringRules::VerdictsBy::kFlags,
+                                           ScoringRules::Minute::kRoundedDown, 20, true};
 
 // `name` is the feed's name for messages. Throws LoadError (status 2) for a feed without a
 // contest object or without problems, and MemoryBudgetExceeded before the contest would
