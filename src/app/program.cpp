@@ -14,10 +14,8 @@
 #include "app/replay.h"
 #include "console/console.h"
 #include "input/contest_source.h"
-#include "input/feed_loader.h"
 #include "input/load_result.h"
 #include "input/memory_budget.h"
-#include "input/runlog_loader.h"
 #include "standings/reveal.h"
 #include "standings/standings_engine.h"
 #include "support/native_text.h"
@@ -137,8 +135,7 @@ int runProgram(const Options& options) {
   try {
     const ContestSource source = resolveContestSource(options.runlogPath);
     const MemoryBudget budget(MemoryBudget::defaultLimit());
-    loaded = &keptToTheEnd(source.format == SourceFormat::kFeed ? loadFeed(source.path, budget)
-                                                                : loadRunlogFile(source.path, budget));
+    loaded = &keptToTheEnd(loadContest(source, budget));
   } catch (const LoadError& error) {
     reportLoadError(error);
     return error.exitStatus();

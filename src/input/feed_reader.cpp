@@ -1,13 +1,8 @@
 #include "input/feed_reader.h"
 
-#include <algorithm>
-#include <condition_variable>
-#include <cstring>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <vector>
+#include <string_view>
+
+#include "support/block_pipeline.h"
 
 namespace {
 
@@ -15,207 +10,58 @@ namespace {
 // object of a collection given whole, and the parser's stack. Given back block by block.
 constexpr uint64_t kScratchPerByte = 24;
 // Blocks in turn: enough that the reading, the two parsers and the applying each have one.
-constexpr std::size_t kBlocks = 6;
+constexpr int kBlocks = 6;
 // Bytes after a block's lines: one to end a last line without a line feed in place, and the
 // rest for RapidJSON, which looks at strings and blanks 16 aligned bytes at a time and so
 // may read up to 15 bytes past the end of a line.
 constexpr std::size_t kPadding = 16;
 
-const char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Just past the last line feed in [begin, end); nullptr when none.
-char* pastLastLineFeed(char* begin, char* end) {
-  for (char* at = end; at > begin; --at) {
-    if (at[-1] == '\n') return at;
-  }
-  return nullptr;
-}
-
-enum class BlockState { kFree, kFilled, kParsing, kParsed };
-
-struct Block {
-  std::vector<char> bytes;  // what it holds, then kPadding bytes
-  std::size_t begin = 0;    // where the lines start (past a byte order mark)
-  std::size_t end = 0;      // where they end
-  FeedBatch batch;
-  BlockState state = BlockState::kFree;
-};
-
-class BlockReader {
- public:
-  BlockReader(ByteSource& source, const MemoryBudget& budget, std::size_t blockBytes)
-      : source_(source), budget_(budget), blockBytes_(blockBytes) {}
-
-  ~BlockReader() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    if (second_.joinable()) second_.join();
-  }
-
-  FeedReadSummary run(const std::function<void(const FeedBatch&)>& apply);
-
- private:
-  Block& block(uint64_t sequence) { return blocks_[sequence % kBlocks]; }
-  void fill(Block& block);
-  void parseOnSecondThread();
-
-  ByteSource& source_;
-  const MemoryBudget& budget_;
-  std::size_t blockBytes_;
-  Block blocks_[kBlocks];
-  std::vector<char> carry_;  // the start of a line that the next block continues
-  bool atStart_ = true;
-  bool atEnd_ = false;
-  FeedReadSummary summary_;
-  FeedLineParser parsers_[2];
-
-  // Blocks are filled, parsed and applied in the order of these counts.
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  uint64_t filled_ = 0;
-  uint64_t claimed_ = 0;
-  bool stopping_ = false;
-  std::exception_ptr secondFailed_;
-  std::thread second_;
-};
-
-void BlockReader::fill(Block& block) {
-  // Room for the carried start of a line and as much again of what follows it; for a feed
-  // smaller than a block, room for the whole of it and a byte more, so that its end is
-  // seen before the block is full (more room is made should the feed be longer).
-  std::size_t capacity = std::max(blockBytes_, 2 * carry_.size());
-  const uint64_t expected = source_.expected();
-  if (expected < capacity - carry_.size()) {
-    capacity = carry_.size() + static_cast<std::size_t>(expected) + 1;
-  }
-  if (block.bytes.size() < capacity + kPadding) {
-    budget_.check(capacity, "a line of the feed");
-    block.bytes.resize(capacity + kPadding);
-  }
-  std::size_t size = carry_.size();
-  std::copy(carry_.begin(), carry_.end(), block.bytes.begin());
-  carry_.clear();
-  block.begin = 0;
-  std::size_t linesEnd = 0;
-  for (;;) {
-    if (atEnd_) {
-      linesEnd = size;
-      break;
-    }
-    const std::size_t room = block.bytes.size() - kPadding - size;
-    const std::size_t got = source_.read(block.bytes.data() + size, room);
-    if (got == 0) {
-      atEnd_ = true;
-      summary_.readFailed = source_.failed();
-      continue;
-    }
-    size += got;
-    if (atStart_ && size >= 3) {
-      atStart_ = false;
-      if (std::memcmp(block.bytes.data(), kByteOrderMark, 3) == 0) block.begin = 3;
-    }
-    if (size < block.bytes.size() - kPadding) continue;
-    char* data = block.bytes.data();
-    if (char* end = pastLastLineFeed(data + block.begin, data + size)) {
-      linesEnd = static_cast<std::size_t>(end - data);
-      break;
-    }
-    // Not one whole line in the block: it grows for the line to fit.
-    const std::size_t grown = (block.bytes.size() - kPadding) * 2;
-    budget_.check(grown, "a line of the feed");
-    block.bytes.resize(grown + kPadding);
-  }
-  carry_.assign(block.bytes.begin() + static_cast<std::ptrdiff_t>(linesEnd),
-                block.bytes.begin() + static_cast<std::ptrdiff_t>(size));
-  block.end = linesEnd;
-  if (block.end > block.begin) {
-    budget_.check((block.end - block.begin) * kScratchPerByte, "the events of a part of the feed");
-  }
-}
-
-void BlockReader::parseOnSecondThread() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || claimed_ < filled_; });
-    if (stopping_) return;
-    Block& b = block(claimed_++);
-    b.state = BlockState::kParsing;
-    lock.unlock();
-    try {
-      parsers_[1].parse(b.bytes.data() + b.begin, b.bytes.data() + b.end, b.batch);
-    } catch (...) {
-      lock.lock();
-      secondFailed_ = std::current_exception();
-      b.state = BlockState::kParsed;
-      changed_.notify_all();
-      return;
-    }
-    lock.lock();
-    b.state = BlockState::kParsed;
-    changed_.notify_all();
-  }
-}
-
-FeedReadSummary BlockReader::run(const std::function<void(const FeedBatch&)>& apply) {
-  uint64_t applied = 0;
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    // Applying first gives blocks back for reading; reading next keeps the second thread
-    // busy; parsing here rather than waiting.
-    if (applied < filled_ && block(applied).state == BlockState::kParsed) {
-      if (secondFailed_) std::rethrow_exception(secondFailed_);
-      Block& b = block(applied);
-      lock.unlock();
-      if (b.batch.brokenLines != 0 && summary_.brokenLines == 0) {
-        summary_.firstBroken = summary_.lines + b.batch.firstBroken;
-      }
-      summary_.brokenLines += b.batch.brokenLines;
-      summary_.lines += b.batch.lines;
-      apply(b.batch);
-      lock.lock();
-      b.state = BlockState::kFree;
-      ++applied;
-    } else if (!atEnd_ && filled_ - applied < kBlocks) {
-      Block& b = block(filled_);
-      lock.unlock();
-      fill(b);
-      b.batch.clear();
-      lock.lock();
-      if (b.end <= b.begin) continue;  // nothing came
-      b.state = BlockState::kFilled;
-      ++filled_;
-      if (filled_ == 2) {
-        // Without a second thread this one parses every block itself.
-        try {
-          second_ = std::thread(&BlockReader::parseOnSecondThread, this);
-        } catch (const std::system_error&) {
-        }
-      }
-      changed_.notify_all();
-    } else if (claimed_ < filled_) {
-      Block& b = block(claimed_++);
-      b.state = BlockState::kParsing;
-      lock.unlock();
-      parsers_[0].parse(b.bytes.data() + b.begin, b.bytes.data() + b.end, b.batch);
-      lock.lock();
-      b.state = BlockState::kParsed;
-    } else if (atEnd_ && applied == filled_) {
-      return summary_;
-    } else {
-      changed_.wait(lock);
-    }
-  }
+// Where a block's lines start: past a byte order mark that starts the feed.
+std::size_t linesStart(const BlockPipeline::Block& block) {
+  const bool marked = block.sequence == 0 && block.size >= kByteOrderMark.size() &&
+                      std::string_view(block.data, kByteOrderMark.size()) == kByteOrderMark;
+  return marked ? kByteOrderMark.size() : 0;
 }
 
 }  // namespace
 
-FeedReadSummary readFeed(ByteSource& source, const MemoryBudget& budget,
+FeedReadSummary readFeed(std::string_view head, ByteSource& rest, const MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
                          std::size_t blockBytes) {
   budget.check(blockBytes * kBlocks, "reading the feed");
-  BlockReader reader(source, budget, blockBytes);
-  return reader.run(apply);
+  FeedLineParser parsers[2];
+  FeedBatch batches[kBlocks];
+  BlockPipeline::Settings settings;
+  settings.blockBytes = blockBytes;
+  settings.blocks = kBlocks;
+  settings.padding = kPadding;
+  settings.growForLongLines = true;
+  settings.beforeTaking = [&budget](std::size_t capacity) {
+    budget.check(capacity, "a line of the feed");
+  };
+  settings.afterReading = [&budget](const BlockPipeline::Block& block) {
+    const std::size_t lines = block.size - linesStart(block);
+    if (lines != 0) budget.check(lines * kScratchPerByte, "the events of a part of the feed");
+  };
+  BlockPipeline pipeline(rest, head, settings, [&](BlockPipeline::Block& block, int worker) {
+    FeedBatch& batch = batches[block.slot];
+    batch.clear();
+    char* const begin = block.data + linesStart(block);
+    char* const end = block.data + block.size;
+    if (begin != end) parsers[worker].parse(begin, end, batch);
+  });
+  FeedReadSummary summary;
+  while (const BlockPipeline::Block* block = pipeline.next()) {
+    const FeedBatch& batch = batches[block->slot];
+    if (batch.brokenLines != 0 && summary.brokenLines == 0) {
+      summary.firstBroken = summary.lines + batch.firstBroken;
+    }
+    summary.brokenLines += batch.brokenLines;
+    summary.lines += batch.lines;
+    apply(batch);
+  }
+  summary.readFailed = pipeline.readError() != 0;
+  return summary;
 }

@@ -1,0 +1,187 @@
+#include "support/block_pipeline.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "support/bulk_memory.h"
+
+namespace {
+
+// Just past the last line feed in [begin, end); null when there is none.
+char* pastLastLineFeed(char* begin, char* end) {
+  for (char* at = end; at > begin; --at) {
+    if (at[-1] == '\n') return at;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+BlockPipeline::BlockPipeline(ByteSource& source, std::string_view head, Settings settings,
+                             Work work)
+    : source_(source),
+      settings_(std::move(settings)),
+      work_(std::move(work)),
+      slots_(static_cast<std::size_t>(std::max(1, settings_.blocks))),
+      carry_(head),
+      headBytes_(head.size()) {
+  settings_.blockBytes = std::max<std::size_t>(settings_.blockBytes, 1);
+}
+
+BlockPipeline::~BlockPipeline() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (second_.joinable()) second_.join();
+  for (Slot& slot : slots_) {
+    if (slot.memory != nullptr) freeBulk(slot.memory, slot.capacity + settings_.padding);
+  }
+}
+
+uint64_t BlockPipeline::expectedSize() const {
+  const uint64_t rest = source_.expected();
+  if (rest == ByteSource::kUnknown) return ByteSource::kUnknown;
+  return headBytes_ + readBytes_ + rest;
+}
+
+void BlockPipeline::grow(Slot& slot, std::size_t capacity, std::size_t keep) {
+  if (settings_.beforeTaking) settings_.beforeTaking(capacity);
+  char* memory = static_cast<char*>(allocateBulk(capacity + settings_.padding));
+  if (keep != 0) std::memcpy(memory, slot.memory, keep);
+  if (slot.memory != nullptr) freeBulk(slot.memory, slot.capacity + settings_.padding);
+  slot.memory = memory;
+  slot.capacity = capacity;
+}
+
+void BlockPipeline::fill(Slot& slot) {
+  const std::size_t carried = carry_.size();
+  // Room for the carried start of a line and as much again of what follows it, where lines
+  // may grow the block; for an input smaller than a block, room for the whole of it and a
+  // byte more, so that its end is seen before the block is full.
+  std::size_t capacity = std::max(settings_.blockBytes,
+                                  settings_.growForLongLines ? 2 * carried : carried);
+  const uint64_t expected = source_.expected();
+  if (!atEnd_ && expected < capacity - carried) {
+    capacity = carried + static_cast<std::size_t>(expected) + 1;
+  }
+  if (slot.capacity < capacity) grow(slot, capacity, 0);
+  capacity = slot.capacity;
+  char* memory = slot.memory;
+  if (carried != 0) std::memcpy(memory, carry_.data(), carried);
+  std::size_t size = carried;
+  std::size_t linesEnd = 0;
+  for (;;) {
+    if (atEnd_) {
+      linesEnd = size;
+      break;
+    }
+    if (size < capacity) {
+      errno = 0;
+      const std::size_t got = source_.read(memory + size, capacity - size);
+      // A read that failed ends the input, with what it gave before.
+      if (got < capacity - size && source_.failed()) {
+        readError_ = errno != 0 ? errno : EIO;
+        atEnd_ = true;
+      }
+      if (got == 0) {
+        atEnd_ = true;
+        continue;
+      }
+      size += got;
+      readBytes_ += got;
+      if (size < capacity) continue;
+    }
+    if (char* end = pastLastLineFeed(memory, memory + size)) {
+      linesEnd = static_cast<std::size_t>(end - memory);
+      break;
+    }
+    if (!settings_.growForLongLines) {
+      linesEnd = size;
+      break;
+    }
+    // Not one whole line in the block: it grows for the line to fit.
+    grow(slot, capacity * 2, size);
+    capacity = slot.capacity;
+    memory = slot.memory;
+  }
+  Block& block = slot.block;
+  block.data = slot.memory;
+  block.size = linesEnd;
+  block.offset = offset_;
+  block.startsLine = carryStartsLine_;
+  carry_.assign(slot.memory + linesEnd, size - linesEnd);
+  carryStartsLine_ = linesEnd != 0 && slot.memory[linesEnd - 1] == '\n';
+  offset_ += linesEnd;
+}
+
+void BlockPipeline::workOn(Slot& slot, int worker, std::unique_lock<std::mutex>& lock) {
+  slot.state = State::kWorking;
+  lock.unlock();
+  std::exception_ptr failure;
+  try {
+    work_(slot.block, worker);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  lock.lock();
+  slot.failure = failure;
+  slot.state = State::kWorked;
+}
+
+void BlockPipeline::workOnSecondThread() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || claimed_ < filled_; });
+    if (stopping_) return;
+    workOn(slotOf(claimed_++), 1, lock);
+    changed_.notify_all();
+  }
+}
+
+const BlockPipeline::Block* BlockPipeline::next() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (delivered_ != 0) {
+    Slot& given = slotOf(delivered_ - 1);
+    if (given.state == State::kDelivered) given.state = State::kFree;
+  }
+  for (;;) {
+    // Delivering first gives blocks back for reading; reading next keeps the second thread
+    // busy; working here rather than waiting.
+    if (delivered_ < filled_ && slotOf(delivered_).state == State::kWorked) {
+      Slot& slot = slotOf(delivered_++);
+      slot.state = State::kDelivered;
+      if (slot.failure) std::rethrow_exception(slot.failure);
+      return &slot.block;
+    }
+    if (!atEnd_ && slotOf(filled_).state == State::kFree) {
+      Slot& slot = slotOf(filled_);
+      lock.unlock();
+      fill(slot);
+      slot.block.sequence = filled_;
+      slot.block.slot = static_cast<int>(&slot - slots_.data());
+      if (slot.block.size != 0 && settings_.afterReading) settings_.afterReading(slot.block);
+      lock.lock();
+      if (slot.block.size == 0) continue;  // nothing came
+      slot.state = State::kFilled;
+      ++filled_;
+      if (filled_ == 2 && settings_.secondThread) {
+        // Without a second thread this one works on every block itself.
+        try {
+          second_ = std::thread(&BlockPipeline::workOnSecondThread, this);
+        } catch (const std::system_error&) {
+        }
+      }
+      changed_.notify_all();
+    } else if (claimed_ < filled_) {
+      workOn(slotOf(claimed_++), 0, lock);
+    } else if (atEnd_ && delivered_ == filled_) {
+      return nullptr;
+    } else {
+      changed_.wait(lock);
+    }
+  }
+}
