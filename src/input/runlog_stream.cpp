@@ -63,15 +63,22 @@ void RunlogStream::workOn(BlockPipeline::Block& block, int worker) {
   char* end = begin + block.size;
   info.startsWithLineFeed = begin[0] == '\n';
   info.endsInput = false;
-  if (char* stop = static_cast<char*>(std::memchr(begin, kEndOfText, block.size))) {
-    end = stop;
-    info.endsInput = true;
+  // One pass over the block counts its line feeds up to the first CR or byte 26, which
+  // nearly every block lacks; from there the rest goes the long way.
+  size_t plain = 0;
+  info.lineFeeds = countLineFeedsBefore(begin, block.size, '\r', kEndOfText, plain);
+  if (plain < block.size) {
+    char* const rest = begin + plain;
+    if (char* stop = static_cast<char*>(std::memchr(rest, kEndOfText, block.size - plain))) {
+      end = stop;
+      info.endsInput = true;
+    }
+    // A CR that ends the block may be the first half of a CR LF pair that the next block
+    // completes: it stays, for the stream to decide when it has the next.
+    end = dropCrBeforeLf(rest, end);
+    info.lineFeeds += countLineFeeds(rest, static_cast<size_t>(end - rest));
   }
-  // A CR that ends the block may be the first half of a CR LF pair that the next block
-  // completes: it stays, for the stream to decide when it has the next.
-  end = dropCrBeforeLf(begin, end);
   info.end = end;
-  info.lineFeeds = countLineFeeds(begin, static_cast<size_t>(end - begin));
   if (blockWork_) blockWork_(BlockText{begin, end, block.startsLine, block.slot}, worker);
 }
 
@@ -80,6 +87,8 @@ void RunlogStream::startReading() {
   settings.blockBytes = chunkSize_;
   settings.blocks = kBlocks;
   settings.secondThread = secondThread_;
+  // A file's reads end; a pipe's may wait on its writer, which only this thread does.
+  settings.readOnEitherThread = source_->expected() != ByteSource::kUnknown;
   pipeline_ = std::make_unique<BlockPipeline>(
       *source_, head_, settings,
       [this](BlockPipeline::Block& block, int worker) { workOn(block, worker); });

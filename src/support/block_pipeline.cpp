@@ -25,8 +25,9 @@ BlockPipeline::BlockPipeline(ByteSource& source, std::string_view head, Settings
       settings_(std::move(settings)),
       work_(std::move(work)),
       slots_(static_cast<std::size_t>(std::max(1, settings_.blocks))),
-      carry_(head),
-      headBytes_(head.size()) {
+      carry_(head) {
+  const uint64_t rest = source.expected();
+  expectedSize_ = rest == ByteSource::kUnknown ? rest : head.size() + rest;
   settings_.blockBytes = std::max<std::size_t>(settings_.blockBytes, 1);
 }
 
@@ -37,24 +38,42 @@ BlockPipeline::~BlockPipeline() {
   }
   changed_.notify_all();
   if (second_.joinable()) second_.join();
-  for (Slot& slot : slots_) {
-    if (slot.memory != nullptr) freeBulk(slot.memory, slot.capacity + settings_.padding);
+  for (Slot& slot : slots_) release(slot);
+  if (arena_ != nullptr) {
+    freeBulk(arena_, slots_.size() * (settings_.blockBytes + settings_.padding));
   }
 }
 
-uint64_t BlockPipeline::expectedSize() const {
-  const uint64_t rest = source_.expected();
-  if (rest == ByteSource::kUnknown) return ByteSource::kUnknown;
-  return headBytes_ + readBytes_ + rest;
-}
+
 
 void BlockPipeline::grow(Slot& slot, std::size_t capacity, std::size_t keep) {
   if (settings_.beforeTaking) settings_.beforeTaking(capacity);
-  char* memory = static_cast<char*>(allocateBulk(capacity + settings_.padding));
-  if (keep != 0) std::memcpy(memory, slot.memory, keep);
-  if (slot.memory != nullptr) freeBulk(slot.memory, slot.capacity + settings_.padding);
+  const std::size_t stride = settings_.blockBytes + settings_.padding;
+  char* memory = nullptr;
+  bool own = true;
+  if (capacity == settings_.blockBytes && keep == 0) {
+    // Blocks of the usual size share one piece of memory: one large page rather than a
+    // page fault for every small page of each.
+    if (arena_ == nullptr) {
+      arena_ = static_cast<char*>(allocateBulk(slots_.size() * stride));
+    }
+    memory = arena_ + static_cast<std::size_t>(&slot - slots_.data()) * stride;
+    own = false;
+  } else {
+    memory = static_cast<char*>(allocateBulk(capacity + settings_.padding));
+    if (keep != 0) std::memcpy(memory, slot.memory, keep);
+  }
+  release(slot);
   slot.memory = memory;
   slot.capacity = capacity;
+  slot.ownMemory = own;
+}
+
+void BlockPipeline::release(Slot& slot) {
+  if (slot.ownMemory) freeBulk(slot.memory, slot.capacity + settings_.padding);
+  slot.ownMemory = false;
+  slot.memory = nullptr;
+  slot.capacity = 0;
 }
 
 void BlockPipeline::fill(Slot& slot) {
@@ -92,7 +111,6 @@ void BlockPipeline::fill(Slot& slot) {
         continue;
       }
       size += got;
-      readBytes_ += got;
       if (size < capacity) continue;
     }
     if (char* end = pastLastLineFeed(memory, memory + size)) {
@@ -132,13 +150,56 @@ void BlockPipeline::workOn(Slot& slot, int worker, std::unique_lock<std::mutex>&
   slot.state = State::kWorked;
 }
 
+bool BlockPipeline::mayRead(int worker) const {
+  return !reading_ && !atEnd_ && slotOf(filled_).state == State::kFree &&
+         (worker == 0 || settings_.readOnEitherThread);
+}
+
+void BlockPipeline::readNext(std::unique_lock<std::mutex>& lock) {
+  Slot& slot = slotOf(filled_);
+  const uint64_t sequence = filled_;
+  reading_ = true;
+  lock.unlock();
+  std::exception_ptr failure;
+  try {
+    fill(slot);
+    slot.block.sequence = sequence;
+    slot.block.slot = static_cast<int>(&slot - slots_.data());
+    if (slot.block.size != 0 && settings_.afterReading) settings_.afterReading(slot.block);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  lock.lock();
+  reading_ = false;
+  if (failure) {
+    // Nothing is read after it; it comes out of next() once the blocks before are delivered.
+    readFailure_ = failure;
+    atEnd_ = true;
+  } else if (slot.block.size != 0) {
+    slot.state = State::kFilled;
+    ++filled_;
+    if (filled_ == 2 && settings_.secondThread) {
+      // Without a second thread this one works on every block itself.
+      try {
+        second_ = std::thread(&BlockPipeline::workOnSecondThread, this);
+      } catch (const std::system_error&) {
+      }
+    }
+  }
+  changed_.notify_all();
+}
+
 void BlockPipeline::workOnSecondThread() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || claimed_ < filled_; });
+    changed_.wait(lock, [&] { return stopping_ || claimed_ < filled_ || mayRead(1); });
     if (stopping_) return;
-    workOn(slotOf(claimed_++), 1, lock);
-    changed_.notify_all();
+    if (claimed_ < filled_) {
+      workOn(slotOf(claimed_++), 1, lock);
+      changed_.notify_all();
+    } else {
+      readNext(lock);
+    }
   }
 }
 
@@ -146,7 +207,10 @@ const BlockPipeline::Block* BlockPipeline::next() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (delivered_ != 0) {
     Slot& given = slotOf(delivered_ - 1);
-    if (given.state == State::kDelivered) given.state = State::kFree;
+    if (given.state == State::kDelivered) {
+      given.state = State::kFree;
+      changed_.notify_all();
+    }
   }
   for (;;) {
     // Delivering first gives blocks back for reading; reading next keeps the second thread
@@ -157,28 +221,12 @@ const BlockPipeline::Block* BlockPipeline::next() {
       if (slot.failure) std::rethrow_exception(slot.failure);
       return &slot.block;
     }
-    if (!atEnd_ && slotOf(filled_).state == State::kFree) {
-      Slot& slot = slotOf(filled_);
-      lock.unlock();
-      fill(slot);
-      slot.block.sequence = filled_;
-      slot.block.slot = static_cast<int>(&slot - slots_.data());
-      if (slot.block.size != 0 && settings_.afterReading) settings_.afterReading(slot.block);
-      lock.lock();
-      if (slot.block.size == 0) continue;  // nothing came
-      slot.state = State::kFilled;
-      ++filled_;
-      if (filled_ == 2 && settings_.secondThread) {
-        // Without a second thread this one works on every block itself.
-        try {
-          second_ = std::thread(&BlockPipeline::workOnSecondThread, this);
-        } catch (const std::system_error&) {
-        }
-      }
-      changed_.notify_all();
+    if (mayRead(0)) {
+      readNext(lock);
     } else if (claimed_ < filled_) {
       workOn(slotOf(claimed_++), 0, lock);
-    } else if (atEnd_ && delivered_ == filled_) {
+    } else if (!reading_ && atEnd_ && delivered_ == filled_) {
+      if (readFailure_) std::rethrow_exception(readFailure_);
       return nullptr;
     } else {
       changed_.wait(lock);

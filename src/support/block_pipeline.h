@@ -16,6 +16,7 @@
 #ifndef STANDINGS_SUPPORT_BLOCK_PIPELINE_H_
 #define STANDINGS_SUPPORT_BLOCK_PIPELINE_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,10 @@ class BlockPipeline {
     std::function<void(const Block& block)> afterReading;
     // Whether a second thread works on blocks; it starts once a second block is read.
     bool secondThread = true;
+    // Whether the second thread reads blocks too, when it has none to work on (never with
+    // the callbacks above, which are the asking thread's). Only for a source whose reads
+    // end: stopping waits for a read under way.
+    bool readOnEitherThread = false;
   };
 
   // `head`: bytes already read from the input's start, which come before the rest of
@@ -75,38 +80,43 @@ class BlockPipeline {
 
   // The errno of a read that failed (EIO where it set none), which ended the input; 0 while
   // every read has succeeded. Set as the blocks are read, ahead of those delivered.
-  int readError() const { return readError_; }
-  // The input's size as far as known: the head, what was read, and what the source still
-  // expects; ByteSource::kUnknown when it cannot tell.
-  uint64_t expectedSize() const;
+  int readError() const { return readError_.load(std::memory_order_relaxed); }
+  // The input's size, the head included, as the source expected it at the start;
+  // ByteSource::kUnknown when it could not tell.
+  uint64_t expectedSize() const { return expectedSize_; }
 
  private:
   enum class State { kFree, kFilled, kWorking, kWorked, kDelivered };
   struct Slot {
     char* memory = nullptr;
     std::size_t capacity = 0;  // without the padding
+    bool ownMemory = false;    // its own, not a share of the arena
     Block block;
     State state = State::kFree;
     std::exception_ptr failure;  // what its work threw
   };
 
+  bool mayRead(int worker) const;
+  void readNext(std::unique_lock<std::mutex>& lock);
   void fill(Slot& slot);
   void grow(Slot& slot, std::size_t capacity, std::size_t keep);
+  void release(Slot& slot);
   void workOnSecondThread();
   void workOn(Slot& slot, int worker, std::unique_lock<std::mutex>& lock);
   Slot& slotOf(uint64_t sequence) { return slots_[sequence % slots_.size()]; }
+  const Slot& slotOf(uint64_t sequence) const { return slots_[sequence % slots_.size()]; }
 
   ByteSource& source_;
   Settings settings_;
   Work work_;
   std::vector<Slot> slots_;
+  char* arena_ = nullptr;  // the blocks' memory while they are of the usual size
+  uint64_t expectedSize_;
+  // The reading thread's own (one reads at a time):
   std::string carry_;  // the head, then the start of a line the next block goes on with
   bool carryStartsLine_ = true;
   uint64_t offset_ = 0;  // of the carry's first byte
-  uint64_t headBytes_ = 0;
-  uint64_t readBytes_ = 0;
-  bool atEnd_ = false;
-  int readError_ = 0;
+  std::atomic<int> readError_{0};
 
   // Blocks are read, claimed for work and delivered in the order of these counts.
   std::mutex mutex_;
@@ -114,6 +124,9 @@ class BlockPipeline {
   uint64_t filled_ = 0;
   uint64_t claimed_ = 0;
   uint64_t delivered_ = 0;
+  bool reading_ = false;  // a thread is reading a block
+  bool atEnd_ = false;    // nothing more will be read
+  std::exception_ptr readFailure_;
   bool stopping_ = false;
   std::thread second_;
 };

@@ -8,4 +8,9 @@
 // The bytes '\n' among the `size` bytes from `data`.
 std::size_t countLineFeeds(const char* data, std::size_t size);
 
+// The same among the bytes before the first that is `a` or `b`, in one pass; `stop` is set to
+// that byte's place, `size` where there is none.
+std::size_t countLineFeedsBefore(const char* data, std::size_t size, char a, char b,
+                                 std::size_t& stop);
+
 #endif  // STANDINGS_SUPPORT_LINE_FEEDS_H_
