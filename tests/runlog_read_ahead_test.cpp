@@ -142,6 +142,29 @@ TEST(RunsReadAhead, GiveWhatReadingInOrderGivesAtEveryBlockSize) {
   }
 }
 
+// A warning names the line of the first token of the first run of each kind, wherever the
+// blocks end: in the record or before it, the record read at once or move by move (a line
+// too long to take apart at once), after blank lines, with CR LF line ends.
+TEST(RunsReadAhead, WarningsNameTheLinesOfTheRecords) {
+  std::string longRest = run(31, 5, "WA", 1, 8);
+  longRest.insert(longRest.size() - 1, std::string(5000, ' '));
+  // Lines 16 to 20, then a blank line; the first run of no team on line 22, then a line of
+  // white space; the first of no problem, long, on line 24; another of no team on line 25.
+  const std::string text = kHead + runs(1, 5) + "\n" + run(30, 5, "OK", 9, 1) + " \t\n" + longRest +
+                           run(32, 5, "OK", 7, 1) + runs(6, 5);
+  const std::string warning = "warning 2 runs name no team (first at line 22); 1 run names no "
+                              "problem (first at line 24)\n";
+  for (const std::string& lines : {text, std::regex_replace(text, std::regex("\n"), "\r\n")}) {
+    ASSERT_NE(inOrder(lines).find(warning), std::string::npos) << inOrder(lines);
+    for (size_t block = 1; block <= 300; block += 7) {
+      for (const RunsReadAheadMode mode : {RunsReadAheadMode::kOn, RunsReadAheadMode::kOff}) {
+        EXPECT_NE(load(lines, block, mode, false).find(warning), std::string::npos)
+            << "blocks of " << block;
+      }
+    }
+  }
+}
+
 // The same with the second thread, which reads and parses blocks too: the order the blocks
 // are worked on in changes nothing.
 TEST(RunsReadAhead, TheSecondThreadChangesNothing) {

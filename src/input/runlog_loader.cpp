@@ -377,11 +377,14 @@ void readRunsAhead(const RunlogStream::BlockText& text, ReadAheadWorker& worker,
                                      worker.token);
   while (stream.good() && stream.available() != 0) {
     const char* const start = stream.data();
-    Run run;
     if (!reader.nextRecord("</runs>")) break;
-    reader.readRun(run);
-    if (!stream.good() || stream.data() == nullptr) break;
-    ahead.runs.push_back(run);
+    // Read in place: a run put together aside and then copied in would be loaded whole
+    // right after its fields were stored one by one, which the processor cannot forward.
+    reader.readRun(ahead.runs.emplace_back());
+    if (!stream.good() || stream.data() == nullptr) {
+      ahead.runs.pop_back();
+      break;
+    }
     ahead.starts.push_back(static_cast<uint32_t>(start - text.begin));
     ahead.end = static_cast<uint32_t>(stream.data() - text.begin);
   }

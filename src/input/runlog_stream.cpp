@@ -175,7 +175,15 @@ uint64_t RunlogStream::lineNumberAt(const char* position) const {
     countedTo_ = windowBegin_;
     countedLineFeeds_ = 0;
   }
-  countedLineFeeds_ += countLineFeeds(countedTo_, static_cast<size_t>(position - countedTo_));
+  // From where the last count stopped, or back from the window's end, whichever is nearer:
+  // a record read move by move is counted before it is read, and most such records stand at
+  // the window's end.
+  if (source_ != nullptr && end_ - position < position - countedTo_) {
+    countedLineFeeds_ =
+        windowLineFeeds_ - countLineFeeds(position, static_cast<size_t>(end_ - position));
+  } else {
+    countedLineFeeds_ += countLineFeeds(countedTo_, static_cast<size_t>(position - countedTo_));
+  }
   countedTo_ = position;
   return 1 + lineFeedsBeforeWindow_ + countedLineFeeds_;
 }

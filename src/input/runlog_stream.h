@@ -45,7 +45,8 @@ class RunlogStream {
   RunlogStream(std::string_view head, ByteSource& source, size_t chunkSize = kDefaultChunkSize);
 
   // A stream over characters already delivered, [begin, end), that ends where they do: for
-  // the loader to read a block's runs ahead of the stream that delivers them.
+  // the loader to read a block's runs ahead of the stream that delivers them. It counts its
+  // lines from `begin`.
   RunlogStream(const char* begin, const char* end);
 
   // Movable until the first read, not after it.

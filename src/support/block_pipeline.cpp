@@ -155,7 +155,14 @@ bool BlockPipeline::mayRead(int worker) const {
          (worker == 0 || settings_.readOnEitherThread);
 }
 
-void BlockPipeline::readNext(std::unique_lock<std::mutex>& lock) {
+BlockPipeline::Slot* BlockPipeline::unclaimed() {
+  for (uint64_t sequence = delivered_; sequence < filled_; ++sequence) {
+    if (slotOf(sequence).state == State::kFilled) return &slotOf(sequence);
+  }
+  return nullptr;
+}
+
+BlockPipeline::Slot* BlockPipeline::readNext(std::unique_lock<std::mutex>& lock) {
   Slot& slot = slotOf(filled_);
   const uint64_t sequence = filled_;
   reading_ = true;
@@ -171,6 +178,7 @@ void BlockPipeline::readNext(std::unique_lock<std::mutex>& lock) {
   }
   lock.lock();
   reading_ = false;
+  Slot* read = nullptr;
   if (failure) {
     // Nothing is read after it; it comes out of next() once the blocks before are delivered.
     readFailure_ = failure;
@@ -178,6 +186,7 @@ void BlockPipeline::readNext(std::unique_lock<std::mutex>& lock) {
   } else if (slot.block.size != 0) {
     slot.state = State::kFilled;
     ++filled_;
+    read = &slot;
     if (filled_ == 2 && settings_.secondThread) {
       // Without a second thread this one works on every block itself.
       try {
@@ -187,19 +196,20 @@ void BlockPipeline::readNext(std::unique_lock<std::mutex>& lock) {
     }
   }
   changed_.notify_all();
+  return read;
 }
 
 void BlockPipeline::workOnSecondThread() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || claimed_ < filled_ || mayRead(1); });
+    changed_.wait(lock, [&] { return stopping_ || unclaimed() != nullptr || mayRead(1); });
     if (stopping_) return;
-    if (claimed_ < filled_) {
-      workOn(slotOf(claimed_++), 1, lock);
-      changed_.notify_all();
+    if (Slot* slot = unclaimed()) {
+      workOn(*slot, 1, lock);
     } else {
       readNext(lock);
     }
+    changed_.notify_all();
   }
 }
 
@@ -223,8 +233,9 @@ const BlockPipeline::Block* BlockPipeline::next() {
     }
     if (mayRead(0)) {
       readNext(lock);
-    } else if (claimed_ < filled_) {
-      workOn(slotOf(claimed_++), 0, lock);
+    } else if (Slot* slot = unclaimed()) {
+      workOn(*slot, 0, lock);
+      changed_.notify_all();
     } else if (!reading_ && atEnd_ && delivered_ == filled_) {
       if (readFailure_) std::rethrow_exception(readFailure_);
       return nullptr;

@@ -97,7 +97,8 @@ class BlockPipeline {
   };
 
   bool mayRead(int worker) const;
-  void readNext(std::unique_lock<std::mutex>& lock);
+  Slot* readNext(std::unique_lock<std::mutex>& lock);
+  Slot* unclaimed();
   void fill(Slot& slot);
   void grow(Slot& slot, std::size_t capacity, std::size_t keep);
   void release(Slot& slot);
@@ -118,11 +119,10 @@ class BlockPipeline {
   uint64_t offset_ = 0;  // of the carry's first byte
   std::atomic<int> readError_{0};
 
-  // Blocks are read, claimed for work and delivered in the order of these counts.
+  // Blocks are read and delivered in the order of these counts.
   std::mutex mutex_;
   std::condition_variable changed_;
   uint64_t filled_ = 0;
-  uint64_t claimed_ = 0;
   uint64_t delivered_ = 0;
   bool reading_ = false;  // a thread is reading a block
   bool atEnd_ = false;    // nothing more will be read
