@@ -1,5 +1,6 @@
 #include "input/feed_reader.h"
 
+#include <atomic>
 #include <string_view>
 
 #include "support/block_pipeline.h"
@@ -38,12 +39,20 @@ FeedReadSummary readFeed(std::string_view head, ByteSource& rest, const MemoryBu
   settings.blocks = kBlocks;
   settings.padding = kPadding;
   settings.growForLongLines = true;
-  settings.beforeTaking = [&budget](std::size_t capacity) {
-    budget.check(capacity, "a line of the feed");
+  // A file's blocks are read by either thread, and checked against what the budget had left
+  // when the last batch was applied: the budget's count is this thread's, and a block read
+  // here between two batches met the same.
+  settings.readOnEitherThread = rest.expected() != ByteSource::kUnknown;
+  std::atomic<uint64_t> left{budget.left()};
+  const auto check = [&budget, &left](uint64_t bytes, const char* what) {
+    MemoryBudget asLeft(budget.limit());
+    asLeft.take(budget.limit() - left.load(std::memory_order_relaxed), what);
+    asLeft.check(bytes, what);
   };
-  settings.afterReading = [&budget](const BlockPipeline::Block& block) {
+  settings.beforeTaking = [&check](std::size_t capacity) { check(capacity, "a line of the feed"); };
+  settings.afterReading = [&check](const BlockPipeline::Block& block) {
     const std::size_t lines = block.size - linesStart(block);
-    if (lines != 0) budget.check(lines * kScratchPerByte, "the events of a part of the feed");
+    if (lines != 0) check(lines * kScratchPerByte, "the events of a part of the feed");
   };
   BlockPipeline pipeline(rest, head, settings, [&](BlockPipeline::Block& block, int worker) {
     FeedBatch& batch = batches[block.slot];
@@ -61,6 +70,7 @@ FeedReadSummary readFeed(std::string_view head, ByteSource& rest, const MemoryBu
     summary.brokenLines += batch.brokenLines;
     summary.lines += batch.lines;
     apply(batch);
+    left.store(budget.left(), std::memory_order_relaxed);
   }
   summary.readFailed = pipeline.readError() != 0;
   return summary;

@@ -54,15 +54,17 @@ class BlockPipeline {
     // Lets a line longer than a block grow the block to hold it.
     bool growForLongLines = false;
     // Called with a block's new capacity before its memory is taken or grown, on the thread
-    // that asks for blocks; may throw to refuse it.
+    // that reads it; may throw to refuse it (the exception comes out of next() in the
+    // block's turn, and nothing is read after it).
     std::function<void(std::size_t capacity)> beforeTaking;
-    // Called with each block once it is read, before it is worked on, on the same thread.
+    // Called with each block once it is read, before it is worked on, on the same thread;
+    // may throw as beforeTaking.
     std::function<void(const Block& block)> afterReading;
     // Whether a second thread works on blocks; it starts once a second block is read.
     bool secondThread = true;
-    // Whether the second thread reads blocks too, when it has none to work on (never with
-    // the callbacks above, which are the asking thread's). Only for a source whose reads
-    // end: stopping waits for a read under way.
+    // Whether the second thread reads blocks too, when it has none to work on (and calls
+    // the callbacks above there). Only for a source whose reads end: stopping waits for a
+    // read under way.
     bool readOnEitherThread = false;
   };
 
