@@ -621,20 +621,28 @@ void Loader::takeRunsReadAhead(size_t bytesBefore) {
   const char* const base = stream_.windowBegin();
   const size_t bytesAt = stream_.bytesLeftEstimate();
   budget_.take(count * kRunBytes, "runs");
-  for (size_t i = first; i < ahead.runs.size(); ++i) {
-    if (contest_.runs.size() == kSampleRuns) {
-      reserveRuns(bytesBefore, bytesAt - (ahead.starts[i] - at));
+  for (size_t from = first; from < ahead.runs.size();) {
+    // The runs are copied in whole stretches: up to the run at which the reading in order
+    // sizes the list ahead, and the rest.
+    size_t to = ahead.runs.size();
+    const size_t had = contest_.runs.size();
+    if (had < kSampleRuns) to = std::min(to, from + (kSampleRuns - had));
+    if (had == kSampleRuns) reserveRuns(bytesBefore, bytesAt - (ahead.starts[from] - at));
+    contest_.runs.insert(contest_.runs.end(), ahead.runs.begin() + static_cast<ptrdiff_t>(from),
+                         ahead.runs.begin() + static_cast<ptrdiff_t>(to));
+    Run* const runs = contest_.runs.data() + had;
+    for (size_t i = 0; i < to - from; ++i) {
+      Run& run = runs[i];
+      uint32_t& verdict = verdictIndexes_[run.verdict];
+      if (verdict == kNoIndex) verdict = verdictTable_.indexOf(ahead.verdicts[run.verdict]);
+      run.verdict = verdict;
+      noteUncounted(run, [&] {
+        const char* token = base + ahead.starts[from + i];
+        while (isWhiteSpace(*token)) ++token;
+        return stream_.lineNumberAt(token);
+      });
     }
-    Run run = ahead.runs[i];
-    uint32_t& verdict = verdictIndexes_[run.verdict];
-    if (verdict == kNoIndex) verdict = verdictTable_.indexOf(ahead.verdicts[run.verdict]);
-    run.verdict = verdict;
-    contest_.runs.push_back(run);
-    noteUncounted(run, [&] {
-      const char* token = base + ahead.starts[i];
-      while (isWhiteSpace(*token)) ++token;
-      return stream_.lineNumberAt(token);
-    });
+    from = to;
   }
   stream_.consume(ahead.end - at);
 }
