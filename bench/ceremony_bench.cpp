@@ -6,6 +6,7 @@
 //   ceremony_bench CONTEST_DIR FREEZE_SECONDS [REPETITIONS]
 //
 // Every figure is the best of its timings (steps: five times as many), the median after it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -125,5 +126,19 @@ int main(int argc, char** argv) {
   std::printf("End with its screen: %s = %.0f%% of the load; Home back: %s\n",
               shown(summarise(ends)).c_str(), 100 * summarise(ends).best / load.best,
               shown(summarise(homes)).c_str());
+
+  // Who can still finish where, at the frozen board: every team with a result to come.
+  reveal->toStart();
+  std::vector<double> ranges;
+  size_t open = 0;
+  for (int i = 0; i < repetitions; ++i) {
+    ranges.push_back(msOf([&] {
+      const std::vector<RankRange> possible = reveal->possibleRanks();
+      open = static_cast<size_t>(std::count_if(possible.begin(), possible.end(),
+                                               [](const RankRange& r) { return r.best != r.worst; }));
+    }));
+  }
+  std::printf("possible ranks at the frozen board (%zu teams, %zu of them not settled): %s\n",
+              contest.teams.size(), open, shown(summarise(ranges)).c_str());
   return 0;
 }

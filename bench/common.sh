@@ -22,6 +22,22 @@ contest() {
   echo "$dir"
 }
 
+# The large contest as an event feed (event-feed.ndjson), made again as contest() makes a
+# run log.
+feed_contest() {
+  local teams="$1" problems="$2" runs="$3"
+  local dir="$cache/feed-$teams-$problems-$runs"
+  if [ ! -f "$dir/event-feed.ndjson" ] ||
+    [ "$root/examples/generate_runlog.py" -nt "$dir/event-feed.ndjson" ]; then
+    mkdir -p "$dir"
+    echo "generating the feed ($runs submissions) in $dir" >&2
+    python3 "$root/examples/generate_runlog.py" --seed 1 --teams "$teams" --problems "$problems" \
+      --runs "$runs" --format feed --output "$dir/event-feed.tmp"
+    mv "$dir/event-feed.tmp" "$dir/event-feed.ndjson"
+  fi
+  echo "$dir"
+}
+
 # Builds the given targets in Release, the timing programs included.
 build_release() {
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTANDINGS_BUILD_BENCH=ON \

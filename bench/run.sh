@@ -12,22 +12,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 repetitions="${1:-7}"
 
-# The large contest as an event feed (event-feed.ndjson), made again as contest() makes a
-# run log (common.sh).
-feed_contest() {
-  local teams="$1" problems="$2" runs="$3"
-  local dir="$cache/feed-$teams-$problems-$runs"
-  if [ ! -f "$dir/event-feed.ndjson" ] ||
-    [ "$root/examples/generate_runlog.py" -nt "$dir/event-feed.ndjson" ]; then
-    mkdir -p "$dir"
-    echo "generating the feed ($runs submissions) in $dir" >&2
-    python3 "$root/examples/generate_runlog.py" --seed 1 --teams "$teams" --problems "$problems" \
-      --runs "$runs" --format feed --output "$dir/event-feed.tmp"
-    mv "$dir/event-feed.tmp" "$dir/event-feed.ndjson"
-  fi
-  echo "$dir"
-}
-
 # The large contest with shorter run lines (about 100 bytes a run instead of 113): the field
 # names cut, the memory figure dropped. As many runs in fewer bytes: a ratio to wc -l that
 # the long lines could flatter.
@@ -52,10 +36,12 @@ small="$(contest small 300 12 10000)"
 short="$(short_lines "$large")"
 feed="$(feed_contest 30000 26 1000000)"
 
-build_release standings standings_bench feed_bench
+build_release standings standings_bench feed_bench id_flood_bench
 
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 "$build/bench/standings_bench" "$build/standings" "$large" "$small" "$repetitions" "$short"
 python3 "$root/bench/pty_bench.py" "$build/standings" "$large"
 echo "event feed, large:"
 "$build/bench/feed_bench" "$feed/event-feed.ndjson" "$repetitions" "$build/standings"
+echo "event feed, ids made to collide against random ids:"
+"$build/bench/id_flood_bench" 17 "$repetitions" "$cache"

@@ -478,6 +478,15 @@ FEED_TYPES = [
 FEED_TYPE_OF = {"OK": "AC", "WA": "WA", "TL": "TLE", "RE": "RTE", "ML": "MLE", "PE": "PE",
                 "CE": "CE", "IG": "IG"}
 FEED_LANGUAGES = {1: "cpp17", 2: "cpp20", 3: "java", 4: "python3", 5: "pypy3", 6: "kotlin"}
+# The regions teams are grouped by, with the countries of their organisations; and a group of
+# the jury's own, hidden from the boards.
+FEED_REGIONS = [
+    ("europe", "Europe", ["NLD", "POL", "SWE", "CZE", "FRA"]),
+    ("north-america", "North America", ["USA", "CAN", "MEX"]),
+    ("asia-pacific", "Asia Pacific", ["JPN", "KOR", "AUS", "SGP"]),
+    ("latin-america", "Latin America", ["BRA", "ARG", "CHL"]),
+]
+FEED_STAFF_GROUP = ("staff", "Staff")
 
 
 def relative_time(ms):
@@ -505,7 +514,11 @@ def generate_feed(args):
     Every submission has a judgement with its verdict's judgement type, except the last
     --pending submissions (half with a judgement still running, half with none yet). After
     the contest --rejudged submissions are judged again: their first judgement, of another
-    type, is no longer current, and a new one with the run log's verdict is.
+    type, is no longer current, and a new one with the run log's verdict is. Teams come from
+    organisations and are grouped by region. The contest ends finalized, with its awards.
+
+    With --frozen, the public feed of a contest whose board froze: no submission from the
+    freeze on has a judgement, and the contest ends frozen, not finalized.
     """
     c = build_contest(args)
     # A stream of its own: the run log's stays as it was.
@@ -530,9 +543,19 @@ def generate_feed(args):
         out.append(dump({"type": "problems", "id": pid, "data": {
             "id": pid, "label": problem_letter(p), "name": c.titles[p], "ordinal": p,
             "test_data_count": c.n_tests[p]}}))
+    groups = [{"id": gid, "name": gname} for gid, gname, _ in FEED_REGIONS]
+    groups.append({"id": FEED_STAFF_GROUP[0], "name": FEED_STAFF_GROUP[1], "hidden": True})
+    out.append(dump({"type": "groups", "id": None, "data": groups}))
+    organizations = []
+    for t, (name, inst) in enumerate(c.teams):
+        gid, gname, countries = FEED_REGIONS[t % len(FEED_REGIONS)]
+        organizations.append({"id": "org%d" % (t + 1), "name": inst.split(" ")[0] + " " + str(t + 1),
+                              "formal_name": inst, "country": countries[t % len(countries)]})
+    out.append(dump({"type": "organizations", "id": None, "data": organizations}))
     for t, (name, inst) in enumerate(c.teams):
         tid = str(t + 1)
-        data = {"id": tid, "organization_id": None, "hidden": False}
+        data = {"id": tid, "organization_id": "org%d" % (t + 1), "hidden": False,
+                "group_ids": [FEED_REGIONS[t % len(FEED_REGIONS)][0]]}
         # Every third team is shown by its display name; the others by their name.
         if t % 3 == 2:
             data["name"] = "team%d" % (t + 1)
@@ -542,7 +565,7 @@ def generate_feed(args):
         out.append(dump({"type": "teams", "id": tid, "data": data}))
     # The jury's team: hidden, and it never submits.
     out.append(dump({"type": "teams", "id": "jury", "data": {
-        "id": "jury", "name": "Jury", "hidden": True}}))
+        "id": "jury", "name": "Jury", "hidden": True, "group_ids": [FEED_STAFF_GROUP[0]]}}))
     out.append(dump({"type": "state", "id": None, "data": {
         "started": absolute_time(0), "frozen": None, "ended": None, "finalized": None}}))
     yield "\n".join(out) + "\n"
@@ -561,6 +584,11 @@ def generate_feed(args):
     rand = rng.random
     judgement_id = 0
     redo = []
+    frozen_ms = (duration - freeze) * 1000
+    # What the final scoreboard holds: by team and problem, the judged submissions up to the
+    # first correct one and its time; a type without penalty counts nothing.
+    penalty_of = {tid: penalty for tid, _, penalty, _ in FEED_TYPES}
+    cells = {}
     for start in range(0, total, CHUNK_LINES):
         chunk = []
         for position in range(start, min(total, start + CHUNK_LINES)):
@@ -572,6 +600,16 @@ def generate_feed(args):
                 sid, sid, FEED_LANGUAGES[c.favourite_lang[team]], letters[prob], team + 1,
                 absolute_time(ms), relative_time(ms)))
             judged = ms + 500 + int(rand() * 20000)
+            cell = cells.setdefault((team, prob), [0, None])
+            if cell[1] is None:
+                final_type = FEED_TYPE_OF[c.verdict_of[i]]
+                if final_type == "AC":
+                    cell[0] += 1
+                    cell[1] = ms // 60000
+                elif penalty_of[final_type]:
+                    cell[0] += 1
+            if args.frozen and ms >= frozen_ms:
+                continue  # after the freeze: the public feed shows no judgement
             if position >= total - pending:
                 if position % 2:
                     continue  # not judged yet
@@ -603,10 +641,89 @@ def generate_feed(args):
         judgement_id += 1
         chunk.append(judge_fmt % (judgement_id, judgement_id, sid, '"%s"' % final,
                                   relative_time(end_ms), '"%s"' % relative_time(end_ms + 2000)))
-    chunk.append(dump({"type": "state", "id": None, "data": {
-        "started": absolute_time(0), "ended": absolute_time(duration * 1000),
-        "frozen": absolute_time((duration - freeze) * 1000), "finalized": None}}) + "\n")
+    if args.frozen:
+        chunk.append(dump({"type": "state", "id": None, "data": {
+            "started": absolute_time(0), "frozen": absolute_time(frozen_ms),
+            "ended": absolute_time(duration * 1000), "thawed": None, "finalized": None,
+            "end_of_updates": None}}) + "\n")
+    else:
+        for award in final_awards(c, cells, letters):
+            chunk.append(dump({"type": "awards", "id": award["id"], "data": award}) + "\n")
+        chunk.append(dump({"type": "state", "id": None, "data": {
+            "started": absolute_time(0), "frozen": absolute_time(frozen_ms),
+            "ended": absolute_time(duration * 1000),
+            "thawed": absolute_time(duration * 1000 + 600000),
+            "finalized": absolute_time(duration * 1000 + 600000),
+            "end_of_updates": absolute_time(duration * 1000 + 600000)}}) + "\n")
     yield "".join(chunk)
+    if args.scoreboard:
+        write_scoreboard(args.scoreboard, c, cells, letters)
+
+
+def final_rows(c, cells):
+    """The final board: (rank, team, solved, time, last acceptance), rank by rank."""
+    rows = []
+    for team in range(len(c.teams)):
+        solved = time = 0
+        last = -1
+        for prob in range(c.n_problems):
+            judged, minute = cells.get((team, prob), (0, None))
+            if minute is not None:
+                solved += 1
+                time += minute + 20 * (judged - 1)
+                last = max(last, minute)
+        rows.append((team, solved, time, last))
+    rows.sort(key=lambda r: (-r[1], r[2], r[3], c.teams[r[0]][0]))
+    ranked = []
+    for place, row in enumerate(rows):
+        rank = place + 1
+        if place and rows[place - 1][1:] == row[1:]:
+            rank = ranked[-1][0]
+        ranked.append((rank,) + row)
+    return ranked
+
+
+def final_awards(c, cells, letters):
+    """The awards a finalized contest gives: the winner, 4 gold, 4 silver and 4 bronze medals,
+    and the first team to solve each problem."""
+    rows = final_rows(c, cells)
+    awards = []
+    for award_id, citation, low, high in (("winner", "Contest winner", 1, 1),
+                                         ("gold-medal", "Gold medal winner", 1, 4),
+                                         ("silver-medal", "Silver medal winner", 5, 8),
+                                         ("bronze-medal", "Bronze medal winner", 9, 12)):
+        teams = [str(r[1] + 1) for r in rows if low <= r[0] <= high and r[2] > 0]
+        awards.append({"id": award_id, "citation": citation, "team_ids": teams})
+    for prob in range(c.n_problems):
+        firsts = [(minute, team) for (team, p), (_, minute) in cells.items()
+                  if p == prob and minute is not None]
+        if not firsts:
+            continue
+        earliest = min(firsts)[0]
+        teams = sorted(str(team + 1) for minute, team in firsts if minute == earliest)
+        awards.append({"id": "first-to-solve-" + letters[prob],
+                       "citation": "First to solve problem " + problem_letter(prob),
+                       "team_ids": teams})
+    return awards
+
+
+def write_scoreboard(path, c, cells, letters):
+    """The final scoreboard in the contest API's scoreboard format."""
+    rows = []
+    for rank, team, solved, time, _ in final_rows(c, cells):
+        problems = []
+        for prob in range(c.n_problems):
+            judged, minute = cells.get((team, prob), (0, None))
+            entry = {"problem_id": letters[prob], "num_judged": judged, "num_pending": 0,
+                     "solved": minute is not None}
+            if minute is not None:
+                entry["time"] = minute
+            problems.append(entry)
+        rows.append({"rank": rank, "team_id": str(team + 1),
+                     "score": {"num_solved": solved, "total_time": time}, "problems": problems})
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        json.dump({"event_id": "final", "rows": rows}, out, indent=1)
+        out.write("\n")
 
 
 def check_text(value, what):
@@ -643,6 +760,11 @@ def parse_args(argv):
     parser.add_argument("--pending", type=int, default=None,
                         help="feed: the last submissions, left without a verdict "
                              "(default: one in 10000)")
+    parser.add_argument("--frozen", action="store_true",
+                        help="feed: the public feed of a frozen board, no judgement from the "
+                             "freeze on")
+    parser.add_argument("--scoreboard", default=None,
+                        help="feed: also write the final scoreboard (JSON) to this file")
     args = parser.parse_args(argv)
     if args.rejudged is None:
         args.rejudged = max(1, args.runs // 500) if args.runs else 0

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/keys.h"
 #include "contest_builder.h"
 #include "recording_sink.h"
 #include "view/board_marks.h"
@@ -518,7 +519,7 @@ TEST(BoardFrame, TheKeyHelpStandsOverTheBoard) {
   const Board board = solvedBoard(30, 10);
   const auto withHelp = [&board](Window window, const Charset& charset) {
     std::vector<ScreenLine> frame = frameOf(board, window, {}, charset);
-    overlayKeyHelp(frame, window, charset);
+    overlayKeyHelp(frame, window, charset, keyHelpLines(KeyHelp::kReplay));
     return frame;
   };
   const std::vector<ScreenLine> frame = withHelp(Window{24, 80}, kUtf8);
@@ -546,9 +547,9 @@ TEST(BoardFrame, TheKeyHelpStandsOverTheBoard) {
   // A frame shorter than the box (a window of few teams) grows to hold it.
   const Board few = solvedBoard(1, 2);
   std::vector<ScreenLine> short_frame = frameOf(few, Window{40, 80});
-  const size_t boxBottom = 1 + keyHelpLines().size() + 2;
+  const size_t boxBottom = 1 + keyHelpLines(KeyHelp::kReplay).size() + 2;
   ASSERT_LT(short_frame.size(), boxBottom);
-  overlayKeyHelp(short_frame, Window{40, 80}, kUtf8);
+  overlayKeyHelp(short_frame, Window{40, 80}, kUtf8, keyHelpLines(KeyHelp::kReplay));
   EXPECT_EQ(short_frame.size(), boxBottom);
 }
 

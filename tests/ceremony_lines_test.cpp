@@ -26,7 +26,7 @@ std::vector<std::string> linesThroughout(const Contest& contest, Medals medals) 
     const Standings& standings = reveal.standings();
     const std::array<SummaryLine, 2> lines = ceremonyLines(contest, reveal, standings);
     shown.push_back(textOf(lines[0]) + " | " + textOf(lines[1]) +
-                    (stepNamedMedals(contest, reveal, standings) ? " (held)" : ""));
+                    (stepNamedAwards(reveal) ? " (held)" : ""));
   } while (reveal.forward());
   return shown;
 }
@@ -40,7 +40,9 @@ TEST(CeremonyLines, FromTheFreezeToTheWinner) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"a medal for each row as it becomes final, the winner with the last",
+      {"a medal for each row as it becomes final, the winner with the last; Gamma's solve of "
+       "B is not named first while Alpha's earlier runs of B are hidden, and Alpha's, revealed "
+       "last, is",
        {{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}},
        {{600, "OK", 1, 0},
         {1200, "OK", 2, 0},
@@ -54,7 +56,7 @@ TEST(CeremonyLines, FromTheFreezeToTheWinner) {
         "Revealed: Gamma, B solved at minute 252 (+): rank 3 to 1 | 2 results left to reveal",
         "Revealed: Beta, B not solved (-1): stays at rank 3 | Bronze medal: Beta (held)",
         "Revealed: Alpha, B solved at minute 250 (+1): rank 2 to 1 | Silver medal: Gamma; "
-        "Gold medal: Alpha; Winner: Alpha (held)"}},
+        "Gold medal: Alpha; Winner: Alpha; First to solve B: Alpha (held)"}},
       {"tied winners, both gold; no medal for the rows below them, and none named while a "
        "row above that shares their rank has a result to come",
        {{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}, {4, "Delta"}},
@@ -103,6 +105,15 @@ TEST(CeremonyLines, CountsReadAloud) {
   EXPECT_EQ(textOf(none[1]), "Gold medal: Alpha; Winner: Alpha") << "the frozen board is the end";
 }
 
+// A feed may freeze the board before the start (a freeze longer than the contest).
+TEST(CeremonyLines, AFreezeBeforeTheStart) {
+  const Contest contest = buildContest({{1, "Alpha"}}, 1, {{60, "WA", 1, 0}});
+  Reveal reveal(contest, rulesFor(contest), -1800, Medals{});
+  const std::array<SummaryLine, 2> lines = ceremonyLines(contest, reveal, reveal.standings());
+  EXPECT_EQ(textOf(lines[0]), "Board frozen at -00:30:00: 1 submission hidden");
+  EXPECT_EQ(ceremonyClock(reveal)[0], "frozen at -00:30:00");
+}
+
 // Team and problem names come from the contest: they are shown by the output's printable
 // rule, the fixed words as they are.
 TEST(CeremonyLines, NamesAreTextsOfTheContest) {
@@ -116,7 +127,8 @@ TEST(CeremonyLines, NamesAreTextsOfTheContest) {
       EXPECT_EQ(piece.fromContest, named) << piece.text;
     }
   }
-  EXPECT_EQ(textOf(lines[1]), "Gold medal: Al\x1bpha; Winner: Al\x1bpha");
+  // A revealed solve that is its problem's first is named too.
+  EXPECT_EQ(textOf(lines[1]), "Gold medal: Al\x1bpha; Winner: Al\x1bpha; First to solve A: Al\x1bpha");
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
-#include "app/ceremony_options.h"
+#include "app/options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "app/options.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
-#include "app/ceremony.h"
+#include "app/reveal_cursor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/ceremony_controller.h"
+#include "app/key_loop.h"
 #include "contest_builder.h"
 #include "fake_console.h"
 #include "frame_text.h"
@@ -35,7 +36,7 @@ Contest ladder(int32_t teams, int32_t pending) {
   return buildContest(specs, 2, runs);
 }
 
-TEST(RevealMoves, TheReplaysKeysOverTheRevealSteps) {
+TEST(RevealCursor, TheReplaysKeysOverTheRevealSteps) {
   struct Case {
     std::vector<Command> before;  // applied first
     Command command;
@@ -58,12 +59,12 @@ TEST(RevealMoves, TheReplaysKeysOverTheRevealSteps) {
   const Contest contest = ladder(5, 3);
   for (const Case& c : cases) {
     Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
-    RevealMoves moves(reveal);
+    RevealCursor cursor(contest, reveal);
     ViewState view;
     ViewLimits limits;
     limits.scrolls = limits.plays = true;
-    for (Command command : c.before) applyCommand(command, moves, view, limits);
-    const Reaction reaction = applyCommand(c.command, moves, view, limits);
+    for (Command command : c.before) applyCommand(command, cursor, view, limits);
+    const Reaction reaction = applyCommand(c.command, cursor, view, limits);
     const std::string what =
         std::to_string(static_cast<int>(c.command)) + " after " + std::to_string(c.before.size());
     EXPECT_EQ(reveal.step(), c.step) << what;
@@ -76,11 +77,12 @@ TEST(RevealMoves, TheReplaysKeysOverTheRevealSteps) {
 TEST(RevealPlay, AStepABeatUntilTheLast) {
   const Contest contest = ladder(5, 3);
   Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  RevealCursor cursor(contest, reveal);
   ViewState view;
-  EXPECT_FALSE(revealBeat(reveal, view).recompute) << "not playing";
+  EXPECT_FALSE(cursor.beat(view).recompute) << "not playing";
   view.playing = true;
   for (size_t step = 1; step <= 3; ++step) {
-    const Reaction reaction = revealBeat(reveal, view);
+    const Reaction reaction = cursor.beat(view);
     EXPECT_TRUE(reaction.recompute);
     EXPECT_EQ(reveal.step(), step);
     EXPECT_EQ(view.playing, step < 3);
@@ -88,6 +90,8 @@ TEST(RevealPlay, AStepABeatUntilTheLast) {
   }
 }
 
+// A beat after one that decided medals holds the board longer; a beat at the start of play or
+// at a new pace does not, whatever the last step decided.
 TEST(RevealPlay, BeatsAndHolds) {
   struct Case {
     int speed;
@@ -98,11 +102,21 @@ TEST(RevealPlay, BeatsAndHolds) {
       {0, false, 1000}, {0, true, 3000},   {1, false, 500},   {4, false, 62},
       {4, true, 186},   {-1, false, 2000}, {-2, false, 4000}, {-2, true, 12000},
   };
+  const Contest contest = ladder(5, 3);
+  // Every result out: the last one named every medal.
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+  reveal.toEnd();
+  RevealCursor cursor(contest, reveal);
   for (const Case& c : cases) {
     ViewState view;
     view.speed = c.speed;
-    EXPECT_EQ(revealBeatMs(view, c.hold), c.ms) << c.speed << " " << c.hold;
+    EXPECT_EQ(cursor.beatMs(view, c.hold), c.ms) << c.speed << " " << c.hold;
   }
+  // The first result, which settles no rank: no hold after it.
+  Reveal first(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+  first.forward();
+  ViewState view;
+  EXPECT_EQ(RevealCursor(contest, first).beatMs(view, true), 1000);
 }
 
 TEST(RevealView, FollowsUntilAScrollAndAgainFromTheNextStep) {
@@ -138,29 +152,34 @@ TEST(RevealView, TheOffsetKeepsTheRevealInSight) {
   // 60 teams, the last 20 with a result to come; the very last solves and climbs to the top.
   const Contest contest = ladder(60, 20);
   Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  RevealCursor cursor(contest, reveal);
+  const auto offset = [&cursor](const ViewLimits& limits) {
+    return cursor.followedOffset(limits).value_or(SIZE_MAX);
+  };
   ViewLimits limits;
   limits.pageRows = 15;
   limits.teams = 60;
-  EXPECT_EQ(revealOffset(reveal, limits), 45u) << "frozen: the last row, on the last page";
+  EXPECT_EQ(offset(limits), 45u) << "frozen: the last row, on the last page";
   reveal.forward();
   ASSERT_EQ(reveal.lastStep()->rowTo, 0u);
-  EXPECT_EQ(revealOffset(reveal, limits), 45u) << "the climb is too far: the next row alone";
+  EXPECT_EQ(offset(limits), 45u) << "the climb is too far: the next row alone";
   for (int step = 2; step <= 10; ++step) reveal.forward();
   // Team 150 revealed on row 51, Team 149 next on row 50: the middle of the two on row 50,
   // seven rows down the page.
   EXPECT_EQ(reveal.focusRow(), 50u);
-  EXPECT_EQ(revealOffset(reveal, limits), 43u);
+  EXPECT_EQ(offset(limits), 43u);
   limits.pageRows = 100;
-  EXPECT_EQ(revealOffset(reveal, limits), 0u);
+  EXPECT_EQ(offset(limits), 0u);
   limits.pageRows = 15;
   reveal.toEnd();
   EXPECT_EQ(reveal.focusRow(), 41u) << "the last step's row";
-  EXPECT_EQ(revealOffset(reveal, limits), 34u);
+  EXPECT_EQ(offset(limits), 34u);
 }
 
 // As the program starts it: from the frozen board.
 void holdCeremony(Reveal& reveal, const Contest& contest, FakeConsole& console) {
-  runCeremony(contest, reveal, console);
+  RevealCursor cursor(contest, reveal);
+  runKeyLoop(contest, cursor, console);
 }
 
 TEST(Ceremony, OnAPipeEveryStepWritesAScreen) {
@@ -188,7 +207,7 @@ TEST(Ceremony, OnAPipeEveryStepWritesAScreen) {
         " Revealed: Team 103, B not solved (-1): stays at rank 5\n",
         " Revealed: Team 102, B not solved (-1): stays at rank 4\n", " 2 results left to reveal\n",
         " Bronze medal: Team 101; Silver medal: Team 100; Gold medal: Team 104; "
-        "Winner: Team 104\n"}) {
+        "Winner: Team 104; First to solve B: Team 104\n"}) {
     EXPECT_NE(written.find(line), std::string::npos) << line;
   }
   EXPECT_NE(written.find("{B}  ?1{-}"), std::string::npos) << "pending cells in blue";

@@ -38,7 +38,7 @@ without_trailing_blank_lines() {
 board_only() {
   perl -CSD -pe 's/^( *\d+ .*\d) [\x{25B2}\x{25BC}^v]\d+$/$1/;
     s/^ +solved( .*)?$//;
-    s/^( *)((?:(?:frozen at [\d:]+ [\x{B7}-] )?(?:run|revealed) [\d,]+ of [\d,]+ [\x{B7}-] )?minute )(-?\d+ of -?\d+)$/$1 . (" " x length($2)) . $3/e'
+    s/^( *)((?:(?:frozen at -?[\d:]+ [\x{B7}-] )?(?:run|revealed) [\d,]+ of [\d,]+ [\x{B7}-] )?minute )(-?\d+ of -?\d+)$/$1 . (" " x length($2)) . $3/e'
 }
 
 # Microseconds by the wall clock: good enough for limits of a second.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A standard output that cannot be written must end the program: a full device, a closed
-# descriptor, or a pipe whose reader has gone away. Each case must end with status 1 (the
-# screen was not shown), without a crash and without waiting for more keys.
+# descriptor, or a pipe whose reader has gone away, without a crash and without waiting for
+# more keys. The first two end with status 1 and a message (the screen was not shown); a
+# reader that goes away is no fault: status 0 and nothing said, for every format alike.
 #
 #   tests/closed_output_test.sh PATH_TO_STANDINGS
 #
@@ -63,14 +64,21 @@ expect_said "Bad file descriptor" "closed descriptor, endless keys"
 # A reader that goes away is no fault to report.
 : > stderr.txt
 yes M | timeout "$limit" "$program" 2>> stderr.txt | head -c 2000000 > /dev/null
-expect_status 1 "reader leaves after a few screens, endless keys" "${PIPESTATUS[1]}"
+expect_status 0 "reader leaves after a few screens, endless keys" "${PIPESTATUS[1]}"
 
 yes M | timeout "$limit" "$program" 2>> stderr.txt | head -n 1 > first_line.txt
-expect_status 1 "reader leaves after one line, endless keys" "${PIPESTATUS[1]}"
+expect_status 0 "reader leaves after one line, endless keys" "${PIPESTATUS[1]}"
 if [ "$(cat first_line.txt)" != "" ]; then
   echo "FAILED: the first line of the screen should be empty"
   failures=$((failures + 1))
 fi
+
+# Every format the same when the reader takes ten bytes and goes: each writes far more than
+# a pipe holds, so the reader is gone before the writing ends.
+for format in screen table csv json html; do
+  timeout "$limit" "$program" --format "$format" runlog.txt 2>> stderr.txt < /dev/null | head -c 10 > /dev/null
+  expect_status 0 "--format $format, reader leaves after ten bytes" "${PIPESTATUS[0]}"
+done
 
 # Nothing is reported when the reader leaves, and a crash would have said something here.
 if [ -s stderr.txt ]; then

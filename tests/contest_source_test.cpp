@@ -54,7 +54,7 @@ TEST(InputFormat, RecognisesTheFormatFromTheFirstByteThatIsNotBlank) {
 
 // Every format's rules are the ones its loader gives its contests.
 TEST(InputFormat, EachRowsRulesAreItsContests) {
-  const std::string feed = R"({"type":"contest","id":"c","data":{"name":"C","penalty_time":20}})"
+  const std::string feed = R"({"type":"contest","id":"c","data":{"name":"C","duration":"5:00:00.000","penalty_time":20}})"
                            "\n"
                            R"({"type":"problems","id":"a","data":{"id":"a","label":"A"}})"
                            "\n";
@@ -105,7 +105,7 @@ std::string loadedAs(ByteSource& source) {
 // The format is told from the bytes read, however few come at a time, and those bytes are
 // loaded with the rest: a whole contest of either format loads as from a file.
 TEST(InputFormat, APipeIsRecognisedFromTheBytesItGave) {
-  const std::string feed = R"({"type":"contest","id":"c","data":{"name":"Piped"}})"
+  const std::string feed = R"({"type":"contest","id":"c","data":{"name":"Piped","duration":"5:00:00.000"}})"
                            "\n"
                            R"({"type":"problems","id":"a","data":{"id":"a","label":"A"}})"
                            "\n";

@@ -226,6 +226,14 @@ def write_hostile_runlog(example, path):
         b"Uppsala Runes": b"Uppsala \xff\xfe Runes",
         b"ITMO Lambda": "ITMO \u202eadbmaL".encode("utf-8"),
         b"Northern Regional Contest 2026": b"Cup & \x07 \xff",
+        # What a spreadsheet takes for a formula, and C1 controls (U+009B is ESC [ to a
+        # terminal; U+0085 a line end to some).
+        b"Karelia Lakes": b"=1+2 Karelia",
+        b"Copenhagen Comets": b"-Copenhagen",
+        b"Warsaw Eagles": b"@Warsaw",
+        b"Helsinki Northern Lights": b"+Helsinki",
+        b"HSE Code Masters": b"\tHSE",
+        b"Oxford Quills": "Oxford\u009b2J \u0085Quills".encode("utf-8"),
     }
     for old, new in replacements.items():
         text = text.replace(old, new)
@@ -233,17 +241,68 @@ def write_hostile_runlog(example, path):
         target.write(text)
 
 
+FORMULAS = ["=1+2 Karelia", "-Copenhagen", "@Warsaw", "+Helsinki", "\tHSE"]
+
+
+def read_from_terminal(program, args):
+    """Standard output when it is a terminal (a pseudo-terminal of the test's own)."""
+    import pty
+    leader, follower = pty.openpty()
+    done = subprocess.Popen(program.command + list(args), stdin=subprocess.DEVNULL,
+                            stdout=follower, stderr=subprocess.PIPE)
+    os.close(follower)
+    chunks = []
+    while True:
+        try:
+            chunk = os.read(leader, 65536)
+        except OSError:  # the terminal is gone with its last writer
+            break
+        if not chunk:
+            break
+        chunks.append(chunk)
+    os.close(leader)
+    err = done.stderr.read()
+    done.stderr.close()
+    status = done.wait(timeout=120)
+    check(status == 0 and not err, "%s to a terminal: status %d, %r" % (" ".join(args), status, err))
+    return b"".join(chunks)
+
+
 def check_hostile(program, example, work, xmllint):
     runlog = os.path.join(work, "hostile.txt")
     write_hostile_runlog(example, runlog)
     names = {"<script>alert('x')</script> & co", "Brno, Dragons", "Lund\x01\x1b[2J Lynx",
-             "Uppsala \ufffd\ufffd Runes", "ITMO \u202eadbmaL"}
-    data = json.loads(program.output("--format", "json", runlog).decode("utf-8"))
+             "Uppsala \ufffd\ufffd Runes", "ITMO \u202eadbmaL", "Oxford\u009b2J \u0085Quills"}
+    raw_json = program.output("--format", "json", runlog)
+    data = json.loads(raw_json.decode("utf-8"))
     check(data["title"] == "Cup & \x07 \ufffd", "hostile: JSON title %r" % data["title"])
-    check(names <= {row["team"] for row in data["rows"]}, "hostile: JSON names")
+    check(names | set(FORMULAS) <= {row["team"] for row in data["rows"]}, "hostile: JSON names")
+    # Every control (C0, DEL, C1) and bidirectional control escaped, wherever it goes.
+    text = raw_json.decode("utf-8")
+    check(not re.search("[\x00-\x09\x0b-\x1f\x7f-\x9f\u202a-\u202e\u2066-\u2069]", text),
+          "hostile: a control character as it is in the JSON")
+    check("\\u009b" in text and "\\u202e" in text, "hostile: JSON escapes \\u009b, \\u202e")
     raw = program.output("--format", "csv", runlog)
     records = list(csv.reader(io.StringIO(raw.decode("utf-8"), newline="")))
-    check(names <= {record[1] for record in records[1:]}, "hostile: CSV names")
+    csv_names = {record[1] for record in records[1:]}
+    check(names <= csv_names, "hostile: CSV names")
+    # A name a spreadsheet would run as a formula comes with a "'" in front; --csv-raw gives
+    # the data as it is.
+    check({"'" + name for name in FORMULAS} <= csv_names,
+          "hostile: CSV formulas not guarded: %s" % sorted(n for n in csv_names if n[:1] in "=-@+\t'"))
+    check(all(cell[:1] != "'" for record in records[1:] for cell in record[4:]),
+          "hostile: a CSV cell guarded")
+    raw_csv = program.output("--format", "csv", "--csv-raw", runlog)
+    records = list(csv.reader(io.StringIO(raw_csv.decode("utf-8"), newline="")))
+    check(names | set(FORMULAS) <= {record[1] for record in records[1:]}, "hostile: --csv-raw names")
+    if not program.emulated:
+        # To a terminal, CSV and HTML mask as the table does: nothing that a terminal acts on.
+        for fmt in ("csv", "html"):
+            shown = read_from_terminal(program, ["--format", fmt, runlog]).decode("utf-8")
+            check(not re.search("[\x00-\x08\x0b\x0c\x0e-\x1f\x7f-\x9f\u202a-\u202e]", shown),
+                  "hostile: a control character in the %s to a terminal" % fmt)
+            check("Lund??[2J Lynx" in shown and "ITMO ???adbmaL" in shown,
+                  "hostile: the %s to a terminal does not mask as the table" % fmt)
     table = program.output("--format", "table", runlog).decode("utf-8")
     check("\x1b" not in table and "\x01" not in table and "\x07" not in table and "\u202e" not in table,
           "hostile: control characters in the table")

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +81,84 @@ TEST(FeedIdTable, ChargesTheBudgetBeforeTakingAnId) {
       },
       MemoryBudgetExceeded);
   EXPECT_LE(budget.taken(), budget.limit());
+}
+
+// 32-bit FNV-1a, which placed text ids before: a feed could be made of ids that all share
+// one hash.
+uint32_t fnv1a(std::string_view text) {
+  uint32_t hash = 2166136261u;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// 2^stages distinct ids with one FNV-1a hash, made as such a feed would be (Joux's
+// multicollisions): a pair of six-letter blocks that lead from one hash state to the same
+// next one, found by the birthday bound (some 80,000 blocks), for each stage; every choice
+// of one block of each pair then ends in the same state.
+std::vector<std::string> fnvCollisions(int stages) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  uint32_t state = 2166136261u;
+  uint32_t counter = 0;
+  for (int stage = 0; stage < stages; ++stage) {
+    std::unordered_map<uint32_t, std::string> seen;
+    for (;;) {
+      std::string block(6, 'a');
+      for (uint32_t n = counter++ * 2654435761u, i = 0; i < 6; ++i, n /= 36) {
+        block[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[n % 36];
+      }
+      uint32_t next = state;
+      for (const char c : block) next = (next ^ static_cast<unsigned char>(c)) * 16777619u;
+      const auto [found, inserted] = seen.emplace(next, block);
+      if (!inserted && found->second != block) {
+        pairs.emplace_back(found->second, block);
+        state = next;
+        break;
+      }
+    }
+  }
+  std::vector<std::string> ids;
+  for (uint32_t choice = 0; choice < (1u << stages); ++choice) {
+    std::string id;
+    for (int stage = 0; stage < stages; ++stage) {
+      id += (choice >> stage & 1) ? pairs[static_cast<size_t>(stage)].second
+                                  : pairs[static_cast<size_t>(stage)].first;
+    }
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// The finaliser of MurmurHash3, which placed numeric ids before, unkeyed.
+uint32_t murmurMix(uint32_t hash) {
+  hash ^= hash >> 16;
+  hash *= 0x85ebca6bu;
+  hash ^= hash >> 13;
+  hash *= 0xc2b2ae35u;
+  hash ^= hash >> 16;
+  return hash;
+}
+
+// Ids that shared their places before, under either hash, spread like any others: the table
+// looks at a few slots per look-up, not at every id before it (a flood of 131,072 such ids
+// took minutes to load).
+TEST(FeedIdTable, IdsCraftedToCollideDoNotPileUp) {
+  std::vector<std::string> texts = fnvCollisions(11);
+  for (const std::string& id : texts) ASSERT_EQ(fnv1a(id), fnv1a(texts[0])) << id;
+  // Numbers beyond the array of small ones whose places agreed in their low 14 bits.
+  std::vector<std::string> numbers;
+  for (uint32_t value = 1u << 31; numbers.size() < 2048; ++value) {
+    if ((murmurMix(value) & 0x3FFF) == 0) numbers.push_back(std::to_string(value));
+  }
+  for (const std::vector<std::string>* ids : {&texts, &numbers}) {
+    FeedIdTable table;
+    MemoryBudget budget = unlimited();
+    for (std::size_t i = 0; i < ids->size(); ++i) {
+      ASSERT_EQ(table.intern(feedId((*ids)[i]), budget), i);
+    }
+    for (std::size_t i = 0; i < ids->size(); ++i) ASSERT_EQ(table.find(feedId((*ids)[i])), i);
+    // Two look-ups per id; piled up, they would look at a thousand slots each on average.
+    EXPECT_LT(table.probes(), 4 * 2 * ids->size()) << (*ids)[0];
+  }
 }
 
 }  // namespace

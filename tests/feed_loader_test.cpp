@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "input/feed_line_parser.h"
+#include "standings/standings.h"
+
 namespace {
 
 constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
@@ -35,6 +38,10 @@ std::string submission(const std::string& id, const std::string& team, const std
                        const std::string& time) {
   return R"({"type":"submissions","id":")" + id + R"(","data":{"id":")" + id + R"(","team_id":")" +
          team + R"(","problem_id":")" + problem + R"(","contest_time":")" + time + "\"}}\n";
+}
+
+std::string submissionLine(int i) {
+  return submission("s" + std::to_string(i), "t1", "pa", "0:01:00");
 }
 
 std::string judgement(const std::string& id, const std::string& submissionId,
@@ -191,12 +198,68 @@ const std::vector<FeedCase>& feedCases() {
        R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
        "\n",
        {"penalty 10"}},
-      {"penalty_time absent or not readable: 20",
+      {"penalty_time absent: 20",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":null}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
+       {"penalty 20", "warnings"}},
+      {"penalty_time not readable: 20, and a warning that quotes it",
        R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":"soon"}})"
        "\n"
        R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
        "\n",
-       {"penalty 20"}},
+       {"penalty 20", "warnings [penalty_time \"soon\" is not usable; 20 is used]"}},
+      {"penalty_time negative: 20, and a warning",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":-5}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
+       {"penalty 20", "warnings [penalty_time -5 is not usable; 20 is used]"}},
+      {"penalty_time beyond 32 bits: 20, and a warning",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":4294967316}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
+       {"penalty 20", "warnings [penalty_time 4294967316 is not usable; 20 is used]"}},
+      {"penalty_time as a negative time: 20, and a warning",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"2:00:00","penalty_time":"-0:20:00"}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
+       {"penalty 20", "warnings [penalty_time \"-0:20:00\" is not usable; 20 is used]"}},
+      {"a freeze longer than the contest: the board freezes before the start",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"1:00:00","scoreboard_freeze_duration":"1:30:00"}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
+       {"duration 3600", "freeze -1800", "warnings"}},
+      {"scoreboard_freeze_duration not usable: no freeze, and a warning",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"1:00:00","scoreboard_freeze_duration":"-0:10:00"}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P"}})"
+       "\n",
+       {"freeze none",
+        "warnings [scoreboard_freeze_duration \"-0:10:00\" is not usable; the board has no "
+        "freeze]"}},
+      {"a number beyond a double's range in a member no one reads",
+       R"({"type":"contest","id":"c","x":1e400,"data":{"name":"Big","duration":"1:00:00","y":[1E+999,-1e400,2],"z":1)" +
+           std::string(400, '0') +
+           R"(}})"
+           "\n"
+           R"({"type":"problems","id":"p","data":{"id":"p","label":"P","score":1e309}})"
+           "\n"
+           R"({"type":"teams","id":null,"data":[{"id":"t1","name":"A","rating":9e999},{"id":2e400,"name":"B\"1e999"}]})"
+           "\n",
+       {"title Big", "duration 3600", "problems P", "teams A B\"1e999", "warnings"}},
+      {"a number beyond a double's range where one is read: not usable, and said so",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"1:00:00","penalty_time":1e400}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p","label":"P","ordinal":1e999}})"
+       "\n"
+       R"({"type":"problems","id":"q","data":{"id":"q","label":"Q","ordinal":1}})"
+       "\n",
+       {"penalty 20", "problems Q P", "warnings [penalty_time 1e400 is not usable; 20 is used]"}},
       {"each form of relative time, rounded down",
        kPrelude + submission("s1", "t1", "pa", "01:00:00") +
            submission("s2", "t1", "pa", "1:23:45.678") +
@@ -330,6 +393,33 @@ TEST(FeedLoader, RefusesAFeedWithoutContestOrProblems) {
        kPrelude + R"({"type":"problems","id":null,"data":[]})"
                   "\n",
        "feed: not a contest feed: no problems"},
+      {"no duration",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":null}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p"}})"
+       "\n",
+       "feed: not a contest feed: the contest has no duration"},
+      {"a negative duration",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"-5:00:00"}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p"}})"
+       "\n",
+       "feed: duration \"-5:00:00\" is not usable: the contest's length must be a time from "
+       "0:00:00 on"},
+      {"a duration beyond 32 bits of seconds",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":"596524:00:00"}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p"}})"
+       "\n",
+       "feed: duration \"596524:00:00\" is not usable: the contest's length must be a time "
+       "from 0:00:00 on"},
+      {"a duration as a number",
+       R"({"type":"contest","id":"c","data":{"name":"N","duration":18000}})"
+       "\n"
+       R"({"type":"problems","id":"p","data":{"id":"p"}})"
+       "\n",
+       "feed: duration 18000 is not usable: the contest's length must be a time from 0:00:00 "
+       "on"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -356,7 +446,7 @@ TEST(FeedLoader, AMissingFileCannotBeRead) {
 
 // A few kilobytes that ask for millions of cells.
 TEST(FeedLoader, RefusesAContestBeyondTheBudget) {
-  std::string feed = R"({"type":"contest","id":"c","data":{"name":"Bomb"}})"
+  std::string feed = R"({"type":"contest","id":"c","data":{"name":"Bomb","duration":"5:00:00"}})"
                      "\n";
   std::string problems = R"({"type":"problems","id":null,"data":[)";
   std::string teams = R"({"type":"teams","id":null,"data":[)";
@@ -367,6 +457,69 @@ TEST(FeedLoader, RefusesAContestBeyondTheBudget) {
   feed += problems + "]}\n" + teams + "]}\n";
   EXPECT_THROW(loadFeedText(feed, MemoryBudget(16 << 20)), MemoryBudgetExceeded);
   EXPECT_NO_THROW(loadFeedText(feed, MemoryBudget(uint64_t{1} << 30)));
+}
+
+// Each team and problem is counted at what the standings take for it: a feed of 1.5 MB
+// asking for 50,000 teams and 1,000 problems (763 MiB of cells) is refused under 512 MiB,
+// where it was counted at 9 bytes a cell and taken, to peak at 781 MiB.
+TEST(FeedLoader, CountsEachCellAsTheStandingsTakeIt) {
+  static_assert(sizeof(Cell) <= kStandingsCellBytes, "the budget must count a whole cell");
+  std::string feed = R"({"type":"contest","id":"c","data":{"name":"Wide","duration":"5:00:00"}})"
+                     "\n";
+  std::string problems = R"({"type":"problems","id":null,"data":[)";
+  for (int i = 0; i < 1000; ++i)
+    problems += (i ? ",{\"id\":\"p" : "{\"id\":\"p") + std::to_string(i) + "\"}";
+  std::string teams = R"({"type":"teams","id":null,"data":[)";
+  for (int i = 0; i < 50000; ++i) teams += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + "}";
+  feed += problems + "]}\n" + teams + "]}\n";
+  try {
+    loadFeedText(feed, MemoryBudget(uint64_t{512} << 20));
+    ADD_FAILURE() << "a contest of 763 MiB of cells was taken under 512 MiB";
+  } catch (const MemoryBudgetExceeded& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "the contest would need more memory than the 512 MiB allowed (cells)");
+  }
+  const LoadedContest loaded = loadFeedText(feed, MemoryBudget(uint64_t{1} << 30));
+  EXPECT_EQ(loaded.contest.teams.size(), 50000u);
+  EXPECT_GE(loaded.memoryTaken, uint64_t{50000} * 1000 * sizeof(Cell));
+}
+
+// What parsing a block holds is bounded by what it holds: the events of a line of tiny
+// objects are counted in the budget before they are made, and given back after.
+TEST(FeedLoader, CountsTheEventsOfALineOfTinyObjects) {
+  std::string line = R"({"type":"teams","id":null,"data":[)";
+  for (int i = 0; i < 200000; ++i) line += i ? R"(,{"id":1})" : R"({"id":1})";
+  line += "]}\n";
+  const std::string feed = kPrelude + line;
+  const FeedParseScratch scratch = feedParseScratch(line.data(), line.data() + line.size());
+  // About 22 bytes a byte, where an ordinary line holds 3.
+  EXPECT_GT(scratch.bytes(), 20 * line.size());
+  EXPECT_THROW(loadFeedText(feed, MemoryBudget(scratch.bytes())), MemoryBudgetExceeded);
+  const MemoryBudget room(scratch.bytes() + (16 << 20));
+  const LoadedContest loaded = loadFeedText(feed, room);
+  EXPECT_EQ(loaded.contest.teams.size(), 1u);
+  // Given back: the contest holds none of it.
+  EXPECT_LT(loaded.memoryTaken, scratch.bytes() / 4);
+}
+
+// A block's events never outgrow the room counted for them, and the room goes back.
+TEST(FeedLineParser, HoldsNoMoreThanItsScratch) {
+  std::string block = kPrelude + R"({"type":"teams","id":null,"data":[)";
+  for (int i = 0; i < 5000; ++i)
+    block += i ? R"(,{"id":)" + std::to_string(i) + "}" : R"({"id":0})";
+  block += "]}\n";
+  for (int i = 0; i < 100; ++i) block += submissionLine(i);
+  block.append(16, '\0');
+  char* begin = block.data();
+  char* end = begin + block.size() - 16;
+  const FeedParseScratch scratch = feedParseScratch(begin, end);
+  FeedLineParser parser;
+  FeedBatch batch;
+  parser.parse(begin, end, scratch, batch);
+  EXPECT_EQ(batch.events.size(), 9 + 5001 + 100u);
+  EXPECT_LE(batch.events.capacity(), scratch.objects);
+  batch.release();
+  EXPECT_EQ(batch.events.capacity(), 0u);
 }
 
 TEST(FeedLoader, RefusesALineLongerThanTheBudget) {

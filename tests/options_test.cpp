@@ -207,7 +207,26 @@ TEST(Options, ExportsUnderstood) {
     EXPECT_EQ(parsed.options.snapshot.kind, c.kind) << args;
     EXPECT_EQ(parsed.options.historyPath, c.history) << args;
     EXPECT_EQ(parsed.options.historyTop, c.top) << args;
+    EXPECT_FALSE(parsed.options.csvRaw) << args;
   }
+}
+
+// The CSV's names unguarded: with --format csv only.
+TEST(Options, CsvRaw) {
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"--format", "csv", "--csv-raw"},
+        std::vector<std::string_view>{"--csv-raw", "--at", "60", "--format=csv", "log.txt"}}) {
+    const ParsedOptions parsed = parseOptions(args);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.csvRaw);
+    EXPECT_EQ(parsed.options.format, OutputFormat::kCsv);
+  }
+  EXPECT_EQ(parseOptions({"--csv-raw"}).error, "'--csv-raw' needs '--format csv'");
+  EXPECT_EQ(parseOptions({"--format", "json", "--csv-raw"}).error,
+            "'--csv-raw' needs '--format csv'");
+  EXPECT_EQ(parseOptions({"--csv-raw=yes", "--format", "csv"}).error,
+            "option '--csv-raw' takes no value");
+  EXPECT_NE(usageText("").find("--csv-raw"), std::string::npos);
 }
 
 TEST(Options, ExportErrors) {
@@ -234,6 +253,46 @@ TEST(Options, ExportErrors) {
     const ParsedOptions parsed = parseOptions(c.args);
     EXPECT_EQ(parsed.error.substr(0, c.error.size()), c.error) << c.args.back();
     EXPECT_FALSE(parsed.error.empty()) << c.args.back();
+  }
+}
+
+// What the program does, from the command line: help and version before all, the ceremony
+// before an export, an export before a screen, a moment before the replay, and the chart
+// alone only where nothing opens the replay.
+TEST(Options, TheModeTheyChoose) {
+  struct Case {
+    std::vector<std::string_view> args;
+    Mode mode;
+  };
+  const Case cases[] = {
+      {{}, Mode::kReplay},
+      {{"log.txt"}, Mode::kReplay},
+      {{"--help"}, Mode::kHelp},
+      {{"--at", "1", "-h"}, Mode::kHelp},
+      {{"-V"}, Mode::kVersion},
+      {{"--start", "1:00"}, Mode::kReplay},
+      {{"--start-runs", "3"}, Mode::kReplay},
+      {{"--follow", "x"}, Mode::kReplay},
+      {{"--at", "1:00"}, Mode::kOneScreen},
+      {{"--runs", "3"}, Mode::kOneScreen},
+      {{"--format", "screen"}, Mode::kOneScreen},
+      {{"--format", "screen", "--history", "c.svg"}, Mode::kOneScreen},
+      {{"--format", "csv"}, Mode::kExport},
+      {{"--runs", "3", "--format", "json", "--history", "c.svg"}, Mode::kExport},
+      {{"--history", "c.svg"}, Mode::kChart},
+      {{"--history", "c.svg", "--top", "3"}, Mode::kChart},
+      {{"--history", "c.svg", "--start", "1"}, Mode::kReplay},
+      {{"--history", "c.svg", "--follow", "x"}, Mode::kReplay},
+      {{"--history", "c.svg", "--at", "1"}, Mode::kOneScreen},
+      {{"--reveal"}, Mode::kCeremony},
+      {{"--reveal", "--freeze", "4:00", "--follow", "x"}, Mode::kCeremony},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = parseOptions(c.args);
+    std::string args;
+    for (std::string_view arg : c.args) args.append(" ").append(arg);
+    ASSERT_EQ(parsed.error, "") << args;
+    EXPECT_EQ(modeFor(parsed.options), c.mode) << args;
   }
 }
 

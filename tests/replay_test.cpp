@@ -1,10 +1,11 @@
-#include "app/replay.h"
+#include "app/key_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "app/run_cursor.h"
 #include "contest_builder.h"
 #include "fake_console.h"
 #include "frame_text.h"
@@ -16,7 +17,8 @@ using K = FakeConsole;
 // As the program starts it: from the board as loaded. Gives the standings it ended on.
 const Standings& replay(ReplayedContest& replayed, FakeConsole& console) {
   replayed.engine.loaded();
-  runReplay(replayed.contest, replayed.engine, console);
+  RunCursor cursor(replayed.contest, replayed.engine);
+  runKeyLoop(replayed.contest, cursor, console);
   return replayed.engine.standings();
 }
 
@@ -185,7 +187,8 @@ TEST(Replay, FullScreenFollowsFromTheFirstFrame) {
   console.size = Window{19, 80};
   console.later = {K::key('M')};
   replayed->engine.loaded();
-  runReplay(replayed->contest, replayed->engine, console, "", "TEAM 138");
+  RunCursor cursor(replayed->contest, replayed->engine);
+  runKeyLoop(replayed->contest, cursor, console, "", "TEAM 138");
   ASSERT_EQ(console.shown.size(), 2u);
   EXPECT_EQ(reversedLine(console.shown[0]).substr(0, 12), "  1 Team 138");
   EXPECT_EQ(teamLine(console.shown[0], 7).substr(0, 12), "  1 Team 138") << "the last page";

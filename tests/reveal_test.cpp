@@ -258,7 +258,10 @@ Contest mixedContest(bool shuffled, bool feed = false) {
     runs.push_back({time, verdicts[next(8)], 1 + next(26), next(5)});
   }
   Contest contest = buildContest(teams, 5, runs, 18000);
-  if (feed) contest.scoring = kFeedScoring;
+  if (feed) {
+    contest.format = ContestFormat::kFeed;
+    contest.scoring = kFeedScoring;
+  }
   for (Verdict& verdict : contest.verdicts) {
     verdict.solved = verdict.text == "OK";
     verdict.penalty = verdict.text == "WA" || verdict.text == "TL";
@@ -331,6 +334,157 @@ TEST(Reveal, TheEndIsTheReplaysEnd) {
       EXPECT_EQ(firstSolvesOf(reveal.standings()), frozenFirsts);
     }
   }
+}
+
+// Two teams of one id: the ceremony starts from the board as loaded, as the replay's view
+// does, so the runs go to the first of them by name there (Amy, though Zed comes first in the
+// file), and its end is the replay's end from that board.
+TEST(Reveal, ASharedIdsRunsGoAsInTheReplayFromTheBoardAsLoaded) {
+  const Contest contest = buildContest({{5, "Zed"}, {5, "Amy"}, {6, "Bob"}}, 2,
+                                       {{600, "WA", 5, 0},
+                                        {900, "OK", 6, 0},
+                                        {15000, "OK", 5, 0},
+                                        {16000, "WA", 6, 1}});
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  EXPECT_EQ(boardOf(contest, reveal.standings()),
+            (std::vector<std::string>{"1 Bob + ?1 1 15", "2 Amy ?2 . 0 0", "2 Zed . . 0 0"}));
+  reveal.toEnd();
+  ReplayedContest replayed(buildContest({{5, "Zed"}, {5, "Amy"}, {6, "Bob"}}, 2,
+                                        {{600, "WA", 5, 0},
+                                         {900, "OK", 6, 0},
+                                         {15000, "OK", 5, 0},
+                                         {16000, "WA", 6, 1}}));
+  replayed.engine.loaded();
+  EXPECT_EQ(boardOf(contest, reveal.standings()),
+            boardOf(replayed.contest, replayed.engine.at(4)));
+}
+
+// ---- Revealed to final results known from elsewhere ------------------------------------------
+
+// A frozen feed: Alpha and Beta submitted after the freeze (at 4:00), and Beta once before it
+// without a judgement yet.
+Contest frozenFeed() {
+  Contest contest = buildContest({{1, "Alpha"}, {2, "Beta"}, {3, "Gamma"}}, 2,
+                                 {{600, "AC", 1, 0},
+                                  {900, "WA", 2, 0},
+                                  {1200, "AC", 3, 0},
+                                  {14000, "?", 2, 0},
+                                  {14500, "?", 1, 1},
+                                  {15000, "?", 2, 1},
+                                  {16000, "?", 2, 1}});
+  contest.format = ContestFormat::kFeed;
+  contest.scoring = kFeedScoring;
+  contest.reportsTests = false;
+  for (Verdict& verdict : contest.verdicts) {
+    verdict.solved = verdict.text == "AC";
+    verdict.penalty = verdict.text == "WA";
+    verdict.pending = verdict.text == "?";
+  }
+  return contest;
+}
+
+// The results as a final scoreboard gives them: cells as "judged", "judged@minute" when
+// solved, by team and problem.
+FinalCells resultsOf(const std::vector<std::vector<std::string>>& cells) {
+  FinalCells results(cells.size(), cells.empty() ? 0 : cells[0].size());
+  for (size_t t = 0; t < cells.size(); ++t) {
+    for (size_t p = 0; p < cells[t].size(); ++p) {
+      FinalCell& cell = results.at(t, p);
+      cell.given = true;
+      const std::string& text = cells[t][p];
+      const size_t at = text.find('@');
+      cell.judged = std::stoi(text.substr(0, at));
+      if (text.find('?') != std::string::npos) cell.pending = 1;
+      if (at != std::string::npos) {
+        cell.solved = true;
+        cell.acceptMinute = std::stoi(text.substr(at + 1));
+      }
+    }
+  }
+  return results;
+}
+
+TEST(Reveal, UnjudgedRunsInPendingCellsAreCounted) {
+  const Contest contest = frozenFeed();
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  EXPECT_EQ(reveal.unjudgedRuns(), 4u);
+  EXPECT_FALSE(reveal.resultsMismatch());
+  // A run without a judgement before the freeze hides its cell too.
+  EXPECT_EQ(boardOf(contest, reveal.standings()),
+            (std::vector<std::string>{"1 Alpha + ?1 1 10", "2 Gamma + . 1 20", "3 Beta ?2 ?2 0 0"}));
+}
+
+TEST(Reveal, PendingCellsAreRevealedToTheFinalResults) {
+  const Contest contest = frozenFeed();
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{},
+                resultsOf({{"1@10", "2@245"}, {"2@235", "3"}, {"1@20", "0"}}));
+  ASSERT_FALSE(reveal.resultsMismatch());
+  std::vector<std::string> steps;
+  while (reveal.forward()) steps.push_back(stepText(contest, *reveal.lastStep()));
+  EXPECT_EQ(steps, (std::vector<std::string>{"Beta A +1 3>3", "Beta B -3 3>3", "Alpha B +1 1>1"}));
+  // The board the final scoreboard gives, row for row.
+  EXPECT_EQ(boardOf(contest, reveal.standings()),
+            (std::vector<std::string>{"1 Alpha + +1 2 275", "2 Gamma + . 1 20", "3 Beta +1 -3 1 255"}));
+  // Taken back exactly.
+  reveal.toStart();
+  EXPECT_EQ(boardOf(contest, reveal.standings()),
+            (std::vector<std::string>{"1 Alpha + ?1 1 10", "2 Gamma + . 1 20", "3 Beta ?2 ?2 0 0"}));
+}
+
+TEST(Reveal, ResultsThatDoNotFitTheFrozenBoard) {
+  const Contest contest = frozenFeed();
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> results;
+    uint32_t team;
+    int32_t problem;
+    const char* mismatch;
+  };
+  const Case cases[] = {
+      {"a result still pending", {{"1@10", "2@245"}, {"2@235", "3?"}, {"1@20", "0"}}, 1, 1,
+       "1 submission still pending"},
+      {"a solve before the freeze gone", {{"1", "2@245"}, {"2@235", "3"}, {"1@20", "0"}}, 0, 0,
+       "solved at minute 10 after 0 rejections on the frozen board, otherwise in the results"},
+      {"a solve before the freeze at another minute",
+       {{"1@11", "2@245"}, {"2@235", "3"}, {"1@20", "0"}}, 0, 0,
+       "solved at minute 10 after 0 rejections on the frozen board, otherwise in the results"},
+      {"fewer judged than the feed judged", {{"1@10", "2@245"}, {"0", "3"}, {"1@20", "0"}}, 1, 0,
+       "1 judged submission on the frozen board, 0 in the results"},
+      {"a solve where nothing is hidden", {{"1@10", "2@245"}, {"2@235", "3"}, {"1@20", "1@250"}},
+       2, 1, "nothing hidden on the frozen board, but solved in the results"},
+      {"judged submissions where nothing is hidden",
+       {{"1@10", "2@245"}, {"2@235", "3"}, {"1@20", "2"}}, 2, 1,
+       "nothing hidden on the frozen board, but 2 judged submissions in the results"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{}, resultsOf(c.results));
+    const std::optional<Reveal::Mismatch>& mismatch = reveal.resultsMismatch();
+    ASSERT_TRUE(mismatch);
+    EXPECT_EQ(mismatch->team, c.team);
+    EXPECT_EQ(mismatch->problem, c.problem);
+    EXPECT_EQ(mismatch->what, c.mismatch);
+  }
+}
+
+// Who can still finish where, at the frozen board and in the replay of the same feed: Alpha
+// and Beta have results to come, Gamma none.
+TEST(Reveal, PossibleRanksAsTheFrozenBoardStands) {
+  const Contest contest = frozenFeed();
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  auto text = [](const std::vector<RankRange>& ranges) {
+    std::string out;
+    for (const RankRange& range : ranges) {
+      out += std::to_string(range.best) + "-" + std::to_string(range.worst) + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(text(reveal.possibleRanks()), "1-2 2-3 1-3 ");
+  StandingsEngine engine(contest, rulesFor(contest));
+  engine.at(static_cast<int32_t>(contest.runs.size()));
+  EXPECT_EQ(text(engine.possibleRanks()), "1-2 2-3 1-3 ");
+  reveal.toEnd();
+  EXPECT_EQ(text(reveal.possibleRanks()), "1-1 2-2 3-3 ");
 }
 
 }  // namespace

@@ -421,6 +421,7 @@ std::vector<ExpectedRow> rowsOf(const Contest& contest, const Standings& standin
 // A feed's verdicts by their judgement types: AC solves, WA and TLE are penalised, CE is
 // neither (compile errors), and "BOTH" is a type with both flags, which solves.
 Contest asFeed(Contest contest, int32_t penaltyMinutes = 20) {
+  contest.format = ContestFormat::kFeed;
   contest.scoring = kFeedScoring;
   contest.scoring.penaltyPerRejection = penaltyMinutes;
   contest.reportsTests = false;
@@ -665,3 +666,89 @@ TEST(StandingsEngine, FirstSolvesPerProblem) {
 }
 
 }  // namespace
+
+// ---- A contest that grows -------------------------------------------------------------------
+
+// Everything a board shows, as one comparable text.
+std::string everything(const Contest& contest, const Standings& standings) {
+  std::ostringstream out;
+  out << "cursor " << standings.cursor << " minute " << standings.shownMinute << "\n";
+  for (const StandingsRow& row : standings.rows) {
+    out << row.rank << " " << contest.teams[row.team].name << " " << row.solvedCount << " "
+        << row.penalty << " " << row.lastAccept << " |";
+    for (int32_t p = 0; p < standings.problemCount; ++p) {
+      const Cell& cell = standings.cell(row.team, p);
+      out << " " << cell.acceptMinute << "/" << cell.rejectCount << "/" << int{cell.solved} << "/"
+          << cell.pending;
+    }
+    out << "\n";
+  }
+  const auto [submitted, submitRun, submitTeam] = counted(standings.lastSubmit);
+  const auto [succeeded, successRun, successTeam] = counted(standings.lastSuccess);
+  out << "submit " << submitted << " " << submitRun << " " << submitTeam << "\n";
+  out << "success " << succeeded << " " << successRun << " " << successTeam << "\n";
+  for (const FirstSolve& first : standings.firstSolves) {
+    out << "first " << first.present << " " << first.team << " " << first.time << " "
+        << first.run << "\n";
+  }
+  return out.str();
+}
+
+// A feed whose submissions arrive, some before their judgement, and are judged, some of them
+// again: at every change the board, at the end (where a live view stays) and at another
+// cursor, is the board of the contest as it now stands loaded whole.
+TEST(StandingsEngine, AGrowingContestScoresAsTheWholeOfItWould) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<TeamSpec> teams;
+    const int teamCount = 1 + static_cast<int>(random() % 12);
+    for (int t = 0; t < teamCount; ++t) teams.push_back({100 + t, "team" + std::to_string(t)});
+    Contest growing = buildContest(teams, 4, {});
+    growing.format = ContestFormat::kFeed;
+    growing.scoring = kFeedScoring;
+    growing.reportsTests = false;
+    growing.verdicts = {{"AC", true, false, false},
+                        {"WA", false, true, false},
+                        {"CE", false, false, false},
+                        {"", false, false, true}};
+    constexpr uint32_t kJudged = 3;  // the first three; the last is "no judgement yet"
+    StandingsEngine engine(growing, rulesFor(growing));
+    int32_t time = 0;
+    std::vector<uint32_t> unjudged;
+    engine.loaded();
+    for (int change = 0; change < 60; ++change) {
+      const unsigned what = random() % 4;
+      if (what <= 1 || growing.runs.empty()) {
+        for (unsigned n = 1 + random() % 6; n > 0; --n) {
+          ::Run run;
+          time += static_cast<int32_t>(random() % 200);
+          run.time = time;
+          run.userId = random() % 10 == 0 ? 7 : 100 + static_cast<int32_t>(random() % teamCount);
+          run.problem = static_cast<int32_t>(random() % 5) - (random() % 20 == 0 ? 1 : 0);
+          run.verdict = random() % 3 == 0 ? kJudged : static_cast<uint32_t>(random() % kJudged);
+          if (run.verdict == kJudged) unjudged.push_back(static_cast<uint32_t>(growing.runs.size()));
+          growing.runs.push_back(run);
+        }
+        engine.runsAdded();
+      } else if (what == 2 && !unjudged.empty()) {
+        const size_t pick = random() % unjudged.size();
+        const uint32_t position = unjudged[pick];
+        unjudged.erase(unjudged.begin() + static_cast<std::ptrdiff_t>(pick));
+        growing.runs[position].verdict = static_cast<uint32_t>(random() % kJudged);
+        engine.runChanged(position);
+      } else {
+        // A rejudgement, or a judgement taken back.
+        const auto position = static_cast<uint32_t>(random() % growing.runs.size());
+        growing.runs[position].verdict = static_cast<uint32_t>(random() % (kJudged + 1));
+        engine.runChanged(position);
+      }
+      const auto end = static_cast<int32_t>(growing.runs.size());
+      for (const int32_t cursor : {end, static_cast<int32_t>(random() % (end + 1)), end}) {
+        SCOPED_TRACE("change " + std::to_string(change) + ", cursor " + std::to_string(cursor));
+        const Contest whole = growing;
+        ASSERT_EQ(everything(growing, engine.at(cursor)), everything(whole, standingsAt(whole, cursor)));
+      }
+    }
+  }
+}

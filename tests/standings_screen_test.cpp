@@ -153,6 +153,19 @@ TEST(DrawStandings, OnlyExactlyOkHidesTheTestNumber) {
   EXPECT_EQ(linesOf(draw(ok, standingsAt(ok, 1)))[3], " Last submit  : 00:00:00 T, A OK");
 }
 
+// A run before the start: the run log's screen keeps its form byte for byte, a feed's shows
+// the time as people write it.
+TEST(DrawStandings, TimesBeforeTheStart) {
+  Contest runlog = buildContest({{1, "T"}}, 1, {{-1830, "WA", 1, 0}});
+  EXPECT_EQ(linesOf(draw(runlog, standingsAt(runlog, 1)))[3],
+            " Last submit  : 00:-30:-30 T, A WA On Test 0");
+  Contest feed = buildContest({{1, "T"}}, 1, {{-1830, "WA", 1, 0}});
+  feed.format = ContestFormat::kFeed;
+  feed.reportsTests = false;
+  feed.verdicts[0].penalty = true;
+  EXPECT_EQ(linesOf(draw(feed, standingsAt(feed, 1)))[3], " Last submit  : -00:30:30 T, A WA");
+}
+
 TEST(DrawStandings, CellTextsAndWideCounts) {
   const Contest contest = buildContest({{1, "T"}}, 8, {});
   Standings standings = standingsByHand(contest);

@@ -46,4 +46,22 @@ TEST(ClockText, Table) {
   for (const Case& c : cases) EXPECT_EQ(clockText(c.value), c.text) << c.value;
 }
 
+// Feeds and the ceremony: a time before the start as "-" and the clock of its magnitude.
+TEST(SignedClockText, Table) {
+  const Case cases[] = {
+      {0, "00:00:00"},
+      {61, "00:01:01"},
+      {90000, "25:00:00"},
+      {-1, "-00:00:01"},
+      {-61, "-00:01:01"},
+      {-1830, "-00:30:30"},
+      {-1800, "-00:30:00"},
+      {-3600, "-01:00:00"},
+      {-3661, "-01:01:01"},
+      {INT32_MAX, "596523:14:07"},
+      {INT32_MIN, "-596523:14:08"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(signedClockText(c.value), c.text) << c.value;
+}
+
 }  // namespace

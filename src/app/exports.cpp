@@ -1,6 +1,7 @@
 #include "app/exports.h"
 
 #include <exception>
+#include <vector>
 
 #include "app/message_text.h"
 #include "app/output_file.h"
@@ -12,25 +13,97 @@
 #include "standings/rank_history.h"
 #include "standings/rules.h"
 #include "support/native_text.h"
+#include "support/output_target.h"
 
-bool writeStandingsExport(OutputFormat format, const Contest& contest, const Standings& standings) {
+namespace {
+
+// How the contest's texts go out: to a terminal, masked as the table masks them; the CSV's
+// formulas guarded unless --csv-raw.
+struct ExportTexts {
+  bool terminal = false;
+  bool csvRaw = false;
+};
+
+using Writer = void (*)(const Contest&, const Standings&, std::ostream&, const ExportTexts&);
+
+// The formats of --format, in the order --help tells them.
+struct FormatRow {
+  std::string_view name;
+  OutputFormat format;
+  std::string_view words;  // for --help; empty for none
+  Writer write;            // null for the screen, which the console writes
+};
+
+constexpr FormatRow kFormats[] = {
+    {"screen", OutputFormat::kScreen, "the default", nullptr},
+    {"table", OutputFormat::kTable, "plain text, lined up",
+     [](const Contest& contest, const Standings& standings, std::ostream& out, const ExportTexts&) {
+       writeTable(contest, standings, out);
+     }},
+    {"csv", OutputFormat::kCsv, "",
+     [](const Contest& contest, const Standings& standings, std::ostream& out,
+        const ExportTexts& texts) {
+       CsvTexts csv;
+       csv.guardFormulas = !texts.csvRaw;
+       csv.masked = texts.terminal;
+       writeCsv(contest, standings, out, csv);
+     }},
+    {"json", OutputFormat::kJson, "",
+     [](const Contest& contest, const Standings& standings, std::ostream& out, const ExportTexts&) {
+       writeJson(contest, standings, out);
+     }},
+    {"html", OutputFormat::kHtml, "a page of its own",
+     [](const Contest& contest, const Standings& standings, std::ostream& out,
+        const ExportTexts& texts) { writeHtml(contest, standings, out, texts.terminal); }},
+};
+
+// The items as a list: "a, b, c or d".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " or " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<OutputFormat> formatNamed(std::string_view name) {
+  for (const FormatRow& row : kFormats) {
+    if (row.name == name) return row.format;
+  }
+  return std::nullopt;
+}
+
+std::string formatNames() {
+  std::vector<std::string> names;
+  for (const FormatRow& row : kFormats) names.emplace_back(row.name);
+  return listed(names);
+}
+
+std::string formatsDescribed() {
+  std::vector<std::string> described;
+  for (const FormatRow& row : kFormats) {
+    std::string text(row.name);
+    if (!row.words.empty()) text.append(" (").append(row.words).append(")");
+    described.push_back(std::move(text));
+  }
+  return listed(described);
+}
+
+bool writeStandingsExport(const Options& options, const Contest& contest,
+                          const Standings& standings) {
+  Writer writer = nullptr;
+  for (const FormatRow& row : kFormats) {
+    if (row.format == options.format) writer = row.write;
+  }
+  // A terminal acts on what it is sent: a name holding ESC ] 2 ; could retitle the window.
+  ExportTexts texts;
+  texts.terminal = standardOutputIsTerminal();
+  texts.csvRaw = options.csvRaw;
   auto write = [&](std::ostream& out) {
-    switch (format) {
-      case OutputFormat::kTable:
-        writeTable(contest, standings, out);
-        break;
-      case OutputFormat::kCsv:
-        writeCsv(contest, standings, out);
-        break;
-      case OutputFormat::kJson:
-        writeJson(contest, standings, out);
-        break;
-      case OutputFormat::kHtml:
-        writeHtml(contest, standings, out);
-        break;
-      case OutputFormat::kScreen:
-        break;
-    }
+    if (writer != nullptr) writer(contest, standings, out, texts);
   };
   std::string reason;
   try {
@@ -40,17 +113,27 @@ bool writeStandingsExport(OutputFormat format, const Contest& contest, const Sta
     // as large as a name.
     reason = error.what();
   }
-  if (!reason.empty()) writeErrorLine("standings: cannot write the standings: " + reason);
+  writeErrorLine("standings: cannot write the standings: " + reason);
   return false;
 }
 
-bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top) {
+bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
+                      MemoryBudget& budget, HistoryMoment moment) {
   std::string reason;
   try {
-    // The replay keeps a count for every team and problem, a third of what the standings
-    // keep: it may not fit where they just did.
-    const RankHistory history =
-        computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top));
+    // The replay keeps a count for every team and problem beside what the standings keep:
+    // it may not fit where they just did. Its memory goes back once the chart is made.
+    const uint64_t replayBytes = rankHistoryBytes(contest);
+    budget.take(replayBytes, "the chart's replay");
+    RankHistory history;
+    try {
+      history = computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top), 1000,
+                                   moment);
+    } catch (...) {
+      budget.give(replayBytes);
+      throw;
+    }
+    budget.give(replayBytes);
     auto write = [&](std::ostream& out) { writeHistoryChart(contest, history, out); };
     if (writeFileWhole(path, write, reason)) return true;
   } catch (const std::exception& error) {

@@ -5,16 +5,38 @@
 #define STANDINGS_APP_EXPORTS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 #include "contest/contest.h"
+#include "input/memory_budget.h"
+#include "standings/rank_history.h"
 #include "standings/standings.h"
 
-// `format` is not the screen, which the console writes. False when it could not be written.
-bool writeStandingsExport(OutputFormat format, const Contest& contest, const Standings& standings);
+// The format that `name` names on the command line (--format); none for a name no format has.
+std::optional<OutputFormat> formatNamed(std::string_view name);
 
-// False when `path` could not be written; it is then as it was.
-bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top);
+// The formats' names, for a message: "screen, table, csv, json or html".
+std::string formatNames();
+
+// The formats with a few words on some, for --help: "screen (the default), table (plain
+// text, lined up), csv, ...".
+std::string formatsDescribed();
+
+// The standings in `options.format`, which is not the screen (the console writes that). To
+// a terminal the contest's texts are masked as the table masks them; to a file or pipe the
+// CSV and the page hold them as they are, the CSV's formulas guarded unless
+// `options.csvRaw`. False when they could not be written; a reader that went away is no
+// failure.
+bool writeStandingsExport(const Options& options, const Contest& contest,
+                          const Standings& standings);
+
+// False when `path` could not be written; a regular file is then as it was. The chart's
+// replay is counted in `budget`, with what the contest and its standings hold. It goes up to
+// `moment` (the end by default).
+bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
+                      MemoryBudget& budget, HistoryMoment moment = {});
 
 #endif  // STANDINGS_APP_EXPORTS_H_

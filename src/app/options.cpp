@@ -1,9 +1,12 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstddef>
 #include <limits>
 
+#include "app/exports.h"
+#include "app/keys.h"
 #include "app/message_text.h"
 
 #ifndef STANDINGS_VERSION
@@ -49,100 +52,362 @@ bool parseRunCount(std::string_view text, Snapshot& snapshot) {
   return true;
 }
 
+// "G,S,B": three counts of plain digits, each held at the largest int.
+bool parseMedals(std::string_view text, Medals& medals) {
+  int32_t* const counts[] = {&medals.gold, &medals.silver, &medals.bronze};
+  for (size_t i = 0; i < 3; ++i) {
+    const size_t comma = i < 2 ? text.find(',') : std::string_view::npos;
+    if (i < 2 && comma == std::string_view::npos) return false;
+    const std::string_view count = text.substr(0, comma);
+    if (!isDigits(count)) return false;
+    *counts[i] = static_cast<int32_t>(digitsValue(count, std::numeric_limits<int32_t>::max()));
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+  }
+  return true;
+}
+
 // An argument as it goes into an error: escaped, so that the message stays one harmless line.
 std::string quoted(std::string_view text) { return "'" + messageText(text) + "'"; }
 
-// What the options of the exports have said so far, for the checks of their combinations.
-struct ExportOptionsSeen {
-  bool format = false;
-  bool top = false;
+// An option as the command line gave it: its name and its values.
+struct Given {
+  std::string_view name;
+  std::array<std::string_view, 2> values;
+  bool separate = true;  // the values are arguments of their own, not "--name=value"
+  std::string_view value() const { return values[0]; }
 };
 
-bool parseFormat(std::string_view text, OutputFormat& format) {
-  static constexpr struct {
-    std::string_view name;
-    OutputFormat format;
-  } kFormats[] = {{"screen", OutputFormat::kScreen},
-                  {"table", OutputFormat::kTable},
-                  {"csv", OutputFormat::kCsv},
-                  {"json", OutputFormat::kJson},
-                  {"html", OutputFormat::kHtml}};
-  for (const auto& known : kFormats) {
-    if (text == known.name) {
-      format = known.format;
-      return true;
-    }
+// Sets what the option says in `options`: empty when understood, otherwise the problem in a
+// few words.
+using Take = std::string (*)(const Given& given, Options& options);
+
+std::string takeTime(const Given& given, Snapshot& snapshot) {
+  if (parseContestTime(given.value(), snapshot)) return {};
+  return "bad time " + quoted(given.value()) + " for '" + std::string(given.name) +
+         "': give minutes (240), H:MM (4:00), H:MM:SS or end";
+}
+
+std::string takeCount(const Given& given, Snapshot& snapshot) {
+  if (parseRunCount(given.value(), snapshot)) return {};
+  return "bad count " + quoted(given.value()) + " for '" + std::string(given.name) +
+         "': give a whole number";
+}
+
+struct OptionRow {
+  std::string_view name;   // "--at"
+  std::string_view alias;  // a short name ("-h"); empty for none
+  // The form of its values in --help, a word for each ("TIME"); empty: it takes none. Values
+  // follow as arguments of their own, or the first as "--name=value".
+  std::string_view form;
+  // Its text in --help: a paragraph, wrapped there at kHelpWidth columns, or lines broken by
+  // hand with '\n'. "{formats}" stands for the formats of --format.
+  std::string_view help;
+  Take take;
+};
+
+// Every option, in the order --help tells them.
+constexpr OptionRow kOptions[] = {
+    {"--at", "", "TIME",
+     "write the standings at contest time TIME and exit: the leading\n"
+     "submissions up to TIME; minutes (240), H:MM (4:00), H:MM:SS, or end",
+     [](const Given& given, Options& options) { return takeTime(given, options.snapshot); }},
+    {"--runs", "", "N", "write the standings after the first N submissions and exit",
+     [](const Given& given, Options& options) { return takeCount(given, options.snapshot); }},
+    {"--start", "", "TIME",
+     "open the replay at contest time TIME, as --at shows it; keys from a pipe then go on from "
+     "there",
+     [](const Given& given, Options& options) { return takeTime(given, options.start); }},
+    {"--start-runs", "", "N", "open the replay with the first N submissions applied",
+     [](const Given& given, Options& options) { return takeCount(given, options.start); }},
+    {"--follow", "", "TEXT",
+     "the view follows the first team whose name contains TEXT, as if found with /",
+     [](const Given& given, Options& options) -> std::string {
+       if (given.value().empty()) return "empty text for '--follow': give part of a team's name";
+       options.follow = std::string(given.value());
+       return {};
+     }},
+    {"--format", "", "FORMAT",
+     "write the standings at that moment (without --at or --runs: at the end) as FORMAT: "
+     "{formats}, and exit",
+     [](const Given& given, Options& options) -> std::string {
+       const std::optional<OutputFormat> format = formatNamed(given.value());
+       if (!format) {
+         return "unknown format " + quoted(given.value()) + " for '--format': give " +
+                formatNames();
+       }
+       options.format = *format;
+       return {};
+     }},
+    {"--csv-raw", "", "",
+     "with --format csv: names and labels exactly as the contest has them; without it, one "
+     "that starts with = + - or @ (a formula to a spreadsheet) gets a ' in front",
+     [](const Given&, Options& options) -> std::string {
+       options.csvRaw = true;
+       return {};
+     }},
+    {"--history", "", "FILE",
+     "write the course of the contest to FILE as an SVG chart: the rank of each of the top "
+     "teams at the end, minute by minute",
+     [](const Given& given, Options& options) -> std::string {
+       const std::string_view path = given.value();
+       // A separate value that looks like an option is taken for a forgotten file name, not
+       // for a file to write over.
+       if (path.empty() || (given.separate && path.size() > 1 && path[0] == '-')) {
+         return "option '--history' needs a file name";
+       }
+       options.historyPath = std::string(path);
+       return {};
+     }},
+    {"--top", "", "N",
+     "the teams --history follows: the first N at the end (10;\n"
+     "at most 100)",
+     [](const Given& given, Options& options) -> std::string {
+       const std::string_view value = given.value();
+       const int64_t top = isDigits(value) ? digitsValue(value, kMaxHistoryTop + 1) : 0;
+       if (top < 1 || top > kMaxHistoryTop) {
+         return "bad count " + quoted(value) + " for '--top': give a whole number from 1 to " +
+                std::to_string(kMaxHistoryTop);
+       }
+       options.historyTop = static_cast<int32_t>(top);
+       return {};
+     }},
+    {"--reveal", "", "", "the awards ceremony instead of the replay",
+     [](const Given&, Options& options) -> std::string {
+       options.ceremony.reveal = true;
+       return {};
+     }},
+    {"--freeze", "", "TIME",
+     "the ceremony's freeze: submissions from TIME on are hidden; minutes (240), H:MM (4:00) "
+     "or H:MM:SS. Needed unless the contest gives its own",
+     [](const Given& given, Options& options) -> std::string {
+       Snapshot time;
+       // "end" is a replay's screen, not a moment the board could freeze at.
+       if (!parseContestTime(given.value(), time) || time.kind != Snapshot::Kind::kTime) {
+         return "bad time " + quoted(given.value()) +
+                " for '--freeze': give minutes (240), H:MM (4:00) or H:MM:SS";
+       }
+       options.ceremony.freezeTime = static_cast<int32_t>(time.value);
+       return {};
+     }},
+    {"--medals", "", "G,S,B",
+     "the ceremony's medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze "
+     "(default 4,4,4); rank 1 is the winner",
+     [](const Given& given, Options& options) -> std::string {
+       Medals medals;
+       if (!parseMedals(given.value(), medals)) {
+         return "bad medals " + quoted(given.value()) +
+                " for '--medals': give the gold, silver and bronze counts, as 4,4,4";
+       }
+       options.ceremony.medals = medals;
+       options.ceremony.medalsGiven = true;
+       return {};
+     }},
+    {"--results", "", "FILE",
+     "the ceremony's final results: the contest's final scoreboard (JSON) or its full event "
+     "feed; each pending result is revealed to them",
+     [](const Given& given, Options& options) -> std::string {
+       if (given.value().empty()) return "option '--results' needs a file name";
+       options.ceremony.resultsPath = std::string(given.value());
+       return {};
+     }},
+    {"--help", "-h", "", "show this help and exit",
+     [](const Given&, Options& options) -> std::string {
+       options.action = Options::Action::kHelp;
+       return {};
+     }},
+    {"--version", "-V", "", "show the version and exit",
+     [](const Given&, Options& options) -> std::string {
+       options.action = Options::Action::kVersion;
+       return {};
+     }},
+};
+
+// How many values an option takes: the words of its form.
+constexpr size_t valueCount(const OptionRow& row) {
+  if (row.form.empty()) return 0;
+  size_t words = 1;
+  for (char c : row.form) words += c == ' ' ? 1 : 0;
+  return words;
+}
+
+constexpr bool namesAnOption(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name) return true;
   }
   return false;
 }
 
-// --format, --history and --top; an error message, or empty.
-std::string parseExportOption(std::string_view name, std::string_view value, bool separateValue,
-                              Options& options, ExportOptionsSeen& seen) {
-  if (name == "--format") {
-    if (!parseFormat(value, options.format)) {
-      return "unknown format " + quoted(value) +
-             " for '--format': give screen, table, csv, json or html";
+constexpr bool valuesFit() {
+  for (const OptionRow& row : kOptions) {
+    if (valueCount(row) > std::tuple_size<decltype(Given::values)>::value) return false;
+  }
+  return true;
+}
+static_assert(valuesFit(), "an option takes more values than Given holds");
+
+// Which options go together. Each rule names two options of the table.
+struct Rule {
+  enum class Kind {
+    kExcludedAsGiven,  // not together: told as the second is given
+    kExcluded,         // not together: told once all are read
+    kNeeds,            // `option` needs `other`: told once all are read
+  };
+  Kind kind;
+  std::string_view option;
+  std::string_view other;
+  // kNeeds: the message, where it says more than "'option' needs 'other'".
+  std::string_view message = {};
+};
+
+using K = Rule::Kind;
+
+// The rules told once all are read are checked in this order, and the first broken is told.
+// An exclusion's message names `option` first: "'--at' and '--runs' cannot be used together".
+constexpr Rule kRules[] = {
+    // A moment is a time or a count; a screen written at once has no replay to open at a
+    // moment or to follow a team in.
+    {K::kExcludedAsGiven, "--at", "--runs"},
+    {K::kExcludedAsGiven, "--at", "--start"},
+    {K::kExcludedAsGiven, "--at", "--start-runs"},
+    {K::kExcludedAsGiven, "--at", "--follow"},
+    {K::kExcludedAsGiven, "--runs", "--start"},
+    {K::kExcludedAsGiven, "--runs", "--start-runs"},
+    {K::kExcludedAsGiven, "--runs", "--follow"},
+    {K::kExcludedAsGiven, "--start", "--start-runs"},
+    // A ceremony shows its own board from the freeze on, and nothing else.
+    {K::kExcluded, "--reveal", "--at"},
+    {K::kExcluded, "--reveal", "--runs"},
+    {K::kExcluded, "--reveal", "--start"},
+    {K::kExcluded, "--reveal", "--start-runs"},
+    {K::kExcluded, "--reveal", "--format"},
+    {K::kExcluded, "--reveal", "--history"},
+    {K::kNeeds, "--freeze", "--reveal", "'--freeze' is for the ceremony: give '--reveal' too"},
+    {K::kNeeds, "--medals", "--reveal", "'--medals' is for the ceremony: give '--reveal' too"},
+    {K::kNeeds, "--results", "--reveal", "'--results' is for the ceremony: give '--reveal' too"},
+    {K::kNeeds, "--top", "--history"},
+    // An export is written at once: there is no replay to open at a moment or to follow a
+    // team in.
+    {K::kExcluded, "--start", "--format"},
+    {K::kExcluded, "--start-runs", "--format"},
+    {K::kExcluded, "--follow", "--format"},
+};
+
+constexpr bool rulesNameOptions() {
+  for (const Rule& rule : kRules) {
+    if (!namesAnOption(rule.option) || !namesAnOption(rule.other)) return false;
+  }
+  return true;
+}
+static_assert(rulesNameOptions(), "a rule names an option the table does not have");
+
+const OptionRow* optionNamed(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name || (!row.alias.empty() && row.alias == name)) return &row;
+  }
+  return nullptr;
+}
+
+std::string excluded(const Rule& rule) {
+  return "'" + std::string(rule.option) + "' and '" + std::string(rule.other) +
+         "' cannot be used together";
+}
+
+// The rule that `row`, given after the options of `given`, breaks at once; empty for none.
+std::string brokenAsGiven(const std::vector<const OptionRow*>& given, const OptionRow& row) {
+  // The first option given that excludes it is told.
+  for (const OptionRow* earlier : given) {
+    for (const Rule& rule : kRules) {
+      if (rule.kind != K::kExcludedAsGiven || earlier == &row) continue;
+      if ((rule.option == earlier->name && rule.other == row.name) ||
+          (rule.option == row.name && rule.other == earlier->name)) {
+        return excluded(rule);
+      }
     }
-    seen.format = true;
-    return {};
   }
-  if (name == "--history") {
-    // A separate value that looks like an option is taken for a forgotten file name, not
-    // for a file to write over.
-    if (value.empty() || (separateValue && value.size() > 1 && value[0] == '-')) {
-      return "option '--history' needs a file name";
-    }
-    options.historyPath = std::string(value);
-    return {};
-  }
-  const int64_t top = isDigits(value) ? digitsValue(value, kMaxHistoryTop + 1) : 0;
-  if (top < 1 || top > kMaxHistoryTop) {
-    return "bad count " + quoted(value) + " for '--top': give a whole number from 1 to " +
-           std::to_string(kMaxHistoryTop);
-  }
-  options.historyTop = static_cast<int32_t>(top);
-  seen.top = true;
   return {};
 }
 
-// An option given that shows the contest another way than a ceremony does (a moment, the
-// replay opened at one, an export, the chart), for a message; empty for none.
-std::string_view showingOption(const Options& options, const ExportOptionsSeen& seen) {
-  switch (options.snapshot.kind) {
-    case Snapshot::Kind::kNone:
-      break;
-    case Snapshot::Kind::kRuns:
-      return "--runs";
-    case Snapshot::Kind::kTime:
-    case Snapshot::Kind::kEnd:
-      return "--at";
-  }
-  // A ceremony starts from its frozen board.
-  if (options.start.kind != Snapshot::Kind::kNone) {
-    return options.start.kind == Snapshot::Kind::kRuns ? "--start-runs" : "--start";
-  }
-  if (seen.format) return "--format";
-  if (!options.historyPath.empty()) return "--history";
-  return "";
-}
-
-// The combinations that only the whole command line tells.
-std::string checkExportOptions(Options& options, const ExportOptionsSeen& seen) {
-  if (seen.top && options.historyPath.empty()) return "'--top' needs '--history'";
-  // An export is written at once: there is no replay to open at a moment or to follow a
-  // team in.
-  if (seen.format && options.start.kind != Snapshot::Kind::kNone) {
-    return options.start.kind == Snapshot::Kind::kRuns
-               ? "'--start-runs' and '--format' cannot be used together"
-               : "'--start' and '--format' cannot be used together";
-  }
-  if (seen.format && options.follow) return "'--follow' and '--format' cannot be used together";
-  // '--reveal' with '--format' was refused before this.
-  if (seen.format && options.snapshot.kind == Snapshot::Kind::kNone) {
-    options.snapshot.kind = Snapshot::Kind::kEnd;
+// The first rule told once all are read that `given` breaks; empty for none.
+std::string brokenAtTheEnd(const std::vector<const OptionRow*>& given) {
+  auto isGiven = [&given](std::string_view name) {
+    return std::any_of(given.begin(), given.end(),
+                       [name](const OptionRow* row) { return row->name == name; });
+  };
+  for (const Rule& rule : kRules) {
+    switch (rule.kind) {
+      case K::kExcludedAsGiven:
+        break;
+      case K::kExcluded:
+        if (isGiven(rule.option) && isGiven(rule.other)) return excluded(rule);
+        break;
+      case K::kNeeds:
+        if (isGiven(rule.option) && !isGiven(rule.other)) {
+          if (!rule.message.empty()) return std::string(rule.message);
+          return "'" + std::string(rule.option) + "' needs '" + std::string(rule.other) + "'";
+        }
+        break;
+    }
   }
   return {};
+}
+
+// The columns of an option's help text: its name and values before them, the text from here.
+constexpr size_t kHelpColumn = 21;
+constexpr size_t kHelpWidth = 62;
+
+// `text`'s words in lines of at most `width` columns (a longer word has a line of its own).
+std::vector<std::string> wrapped(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (!text.empty()) {
+    const size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line.append(word);
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+// The lines of an option's help text, as OptionRow::help says.
+std::vector<std::string> helpLines(std::string_view help) {
+  std::string text(help);
+  const std::string_view formats = "{formats}";
+  if (const size_t at = text.find(formats); at != std::string::npos) {
+    text.replace(at, formats.size(), formatsDescribed());
+  }
+  if (text.find('\n') == std::string::npos) return wrapped(text, kHelpWidth);
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t end = text.find('\n');; end = text.find('\n', from)) {
+    lines.push_back(text.substr(from, end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  return lines;
+}
+
+// The options' part of --help: each option's names and values, then its help text.
+std::string optionsUsageText() {
+  std::string text;
+  for (const OptionRow& row : kOptions) {
+    std::string line = "  ";
+    if (!row.alias.empty()) line.append(row.alias).append(", ");
+    line.append(row.name);
+    if (!row.form.empty()) line.append(" ").append(row.form);
+    line.resize(std::max(kHelpColumn, line.size() + 2), ' ');
+    const std::vector<std::string> lines = helpLines(row.help);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) line.assign(kHelpColumn, ' ');
+      text.append(line).append(lines[i]).append("\n");
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -173,58 +438,14 @@ bool parseContestTime(std::string_view text, Snapshot& snapshot) {
   return true;
 }
 
-namespace {
-
-// The options with a value. Some of them exclude others: the names of both go into the
-// message, in this order.
-constexpr std::string_view kValueOptions[] = {"--at", "--runs", "--start", "--start-runs",
-                                              "--follow"};
-
-// True when the two options cannot be given together: a screen written at once has no
-// replay to open at a moment or to follow a team in, and a moment is a time or a count.
-bool exclusive(std::string_view a, std::string_view b) {
-  auto oneScreen = [](std::string_view name) { return name == "--at" || name == "--runs"; };
-  auto opening = [](std::string_view name) {
-    return name == "--start" || name == "--start-runs";
-  };
-  if (a == b) return false;  // the last value counts
-  if (oneScreen(a) || oneScreen(b)) return true;
-  return opening(a) && opening(b);
-}
-
-std::string valueError(std::string_view name, std::string_view value) {
-  if (name == "--at" || name == "--start") {
-    return "bad time " + quoted(value) + " for '" + std::string(name) +
-           "': give minutes (240), H:MM (4:00), H:MM:SS or end";
-  }
-  if (name == "--follow") {
-    return "empty text for '--follow': give part of a team's name";
-  }
-  return "bad count " + quoted(value) + " for '" + std::string(name) + "': give a whole number";
-}
-
-// Takes the value of option `name`; false when it is not understood.
-bool takeValue(std::string_view name, std::string_view value, Options& options) {
-  if (name == "--at") return parseContestTime(value, options.snapshot);
-  if (name == "--runs") return parseRunCount(value, options.snapshot);
-  if (name == "--start") return parseContestTime(value, options.start);
-  if (name == "--start-runs") return parseRunCount(value, options.start);
-  if (value.empty()) return false;
-  options.follow = std::string(value);
-  return true;
-}
-
-}  // namespace
-
 ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   ParsedOptions parsed;
   Options& options = parsed.options;
   bool haveFile = false;
   bool optionsEnded = false;
-  std::vector<std::string_view> given;  // the options with a value given so far
-  ExportOptionsSeen exportOptions;
+  std::vector<const OptionRow*> given;  // the options given so far, in their order
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
+    const std::string_view arg = args[i];
     const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
     if (!isOption) {
       if (haveFile) {
@@ -239,75 +460,78 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
       optionsEnded = true;
       continue;
     }
-    if (arg == "-h" || arg == "--help") {
-      options.action = Options::Action::kHelp;
-      return parsed;
-    }
-    if (arg == "-V" || arg == "--version") {
-      options.action = Options::Action::kVersion;
-      return parsed;
-    }
-    if (arg == "--reveal") {
-      options.ceremony.reveal = true;
-      continue;
-    }
 
-    // The options with a value take it as "--at 240" or "--at=240".
-    std::string_view name = arg;
-    std::string_view value;
-    bool hasValue = false;
+    // A value comes as "--at 240" or "--at=240".
+    Given option;
+    option.name = arg;
+    size_t values = 0;
     if (size_t equals = arg.find('=');
         arg.rfind("--", 0) == 0 && equals != std::string_view::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-      hasValue = true;
+      option.name = arg.substr(0, equals);
+      option.values[values++] = arg.substr(equals + 1);
+      option.separate = false;
     }
-    if (name == "--help" || name == "--version" || name == "--reveal") {
-      parsed.error = "option " + quoted(name) + " takes no value";
+    const OptionRow* row = optionNamed(option.name);
+    if (row == nullptr) {
+      parsed.error = "unknown option " + quoted(option.name);
       return parsed;
     }
-    const bool exportOption = name == "--format" || name == "--history" || name == "--top";
-    const bool ceremonyValue = isCeremonyValueOption(name);
-    const auto known = std::find(std::begin(kValueOptions), std::end(kValueOptions), name);
-    if (known == std::end(kValueOptions) && !exportOption && !ceremonyValue) {
-      parsed.error = "unknown option " + quoted(name);
+    const size_t wanted = valueCount(*row);
+    if (values > wanted) {
+      parsed.error = "option " + quoted(option.name) + " takes no value";
       return parsed;
     }
-    if (!hasValue) {
+    for (; values < wanted; ++values) {
       if (i + 1 == args.size()) {
-        parsed.error = "option " + quoted(name) + " needs a value";
+        parsed.error =
+            "option " + quoted(option.name) + " needs " + (wanted == 1 ? "a value" : "two values");
         return parsed;
       }
-      value = args[++i];
+      option.values[values] = args[++i];
     }
-    if (exportOption) {
-      parsed.error = parseExportOption(name, value, !hasValue, options, exportOptions);
-      if (!parsed.error.empty()) return parsed;
-      continue;
-    }
-    if (ceremonyValue) {
-      parsed.error = parseCeremonyValue(name, value, options.ceremony);
-      if (!parsed.error.empty()) return parsed;
-      continue;
-    }
-    if (!takeValue(name, value, options)) {
-      parsed.error = valueError(name, value);
-      return parsed;
-    }
-    for (std::string_view earlier : given) {
-      if (!exclusive(earlier, name)) continue;
-      const bool nameFirst =
-          std::find(known, std::end(kValueOptions), earlier) != std::end(kValueOptions);
-      parsed.error = quoted(nameFirst ? name : earlier) + " and " +
-                     quoted(nameFirst ? earlier : name) + " cannot be used together";
-      return parsed;
-    }
-    given.push_back(name);
+    parsed.error = row->take(option, options);
+    if (!parsed.error.empty()) return parsed;
+    // Help and version end the parsing: what follows is not looked at.
+    if (options.action != Options::Action::kReplay) return parsed;
+    parsed.error = brokenAsGiven(given, *row);
+    if (!parsed.error.empty()) return parsed;
+    given.push_back(row);
   }
-  // Before the exports' check, which gives --format a moment of its own.
-  parsed.error = ceremonyConflict(options.ceremony, showingOption(options, exportOptions));
-  if (parsed.error.empty()) parsed.error = checkExportOptions(options, exportOptions);
+  parsed.error = brokenAtTheEnd(given);
+  // A rule of a value, which the rules of options cannot say.
+  if (parsed.error.empty() && options.csvRaw && options.format != OutputFormat::kCsv) {
+    parsed.error = "'--csv-raw' needs '--format csv'";
+  }
+  // An export without a moment is written at the end.
+  const bool formatGiven = std::any_of(
+      given.begin(), given.end(), [](const OptionRow* row) { return row->name == "--format"; });
+  if (parsed.error.empty() && formatGiven && options.snapshot.kind == Snapshot::Kind::kNone) {
+    options.snapshot.kind = Snapshot::Kind::kEnd;
+  }
   return parsed;
+}
+
+Mode modeFor(const Options& options) {
+  switch (options.action) {
+    case Options::Action::kHelp:
+      return Mode::kHelp;
+    case Options::Action::kVersion:
+      return Mode::kVersion;
+    case Options::Action::kReplay:
+      break;
+  }
+  if (options.ceremony.reveal) return Mode::kCeremony;
+  if (options.format != OutputFormat::kScreen) return Mode::kExport;
+  if (options.snapshot.kind != Snapshot::Kind::kNone) return Mode::kOneScreen;
+  // With the chart alone asked for, the chart is all there is to do.
+  const bool opensReplay = options.start.kind != Snapshot::Kind::kNone || options.follow;
+  if (!options.historyPath.empty() && !opensReplay) return Mode::kChart;
+  return Mode::kReplay;
+}
+
+std::optional<int32_t> ceremonyFreezeTime(const CeremonyOptions& options,
+                                          std::optional<int32_t> contestFreezeTime) {
+  return options.freezeTime ? options.freezeTime : contestFreezeTime;
 }
 
 std::string usageText(std::string_view platformNote) {
@@ -317,27 +541,9 @@ std::string usageText(std::string_view platformNote) {
       "directory when not given) and shows the standings as they stood after any number of\n"
       "submissions.\n"
       "\n"
-      "Keys:\n"
-      "  Right arrow, M     apply the next submission\n"
-      "  Left arrow, K      take the last applied submission back\n"
-      "  Ctrl+Right         on to the minute of the next submission: apply it and the ones\n"
-      "                     after it in that minute (Shift+Right too)\n"
-      "  Ctrl+Left          back to the start of the minute of the last applied submission:\n"
-      "                     take it back and the ones before it in that minute (Shift+Left too)\n"
-      "  Home, End          the start (nothing applied), the end (everything applied)\n"
-      "  Up, Down           scroll the table by a row\n"
-      "  Page Up, Page Down scroll the table by a page\n"
-      "  Ctrl+Home, Ctrl+End  the first, the last page of the table\n"
-      "  <, >               scroll the problem columns by one, when they do not all fit\n"
-      "  Shift+Page Up, Shift+Page Down  scroll the problem columns by a page\n"
-      "  Space              play: a contest minute every 250 ms; any key stops it\n"
-      "  +, -               while playing: twice as fast, half as fast\n"
-      "  /                  find a team by part of its name (A to Z in either case); the\n"
-      "                     view then follows it. Enter keeps it, Esc goes back, Enter on\n"
-      "                     no text lets it go; scrolling stops the following\n"
-      "  n, N               the next, the previous team whose name holds the text found\n"
-      "  ?, F1              show the keys over the board until the next key\n"
-      "  Esc, q             end; the last view stays on the screen\n"
+      "Keys:\n";
+  text.append(keysUsageText());
+  text.append(
       "Scrolling, play, finding, the key help and q are for a terminal. There the view also\n"
       "marks the first solve of each problem, the team of the last applied submission (bold)\n"
       "and how far each team moved at the last step (green up, red down), counts under the\n"
@@ -355,36 +561,15 @@ std::string usageText(std::string_view platformNote) {
       "follows the reveal up the board; a team found with / (or --follow) takes it over.\n"
       "  printf 'MMMMM\\033' | standings --reveal --freeze 4:00 > ceremony.txt\n"
       "\n"
-      "Options:\n"
-      "  --at TIME          write the standings at contest time TIME and exit: the leading\n"
-      "                     submissions up to TIME; minutes (240), H:MM (4:00), H:MM:SS, or end\n"
-      "  --runs N           write the standings after the first N submissions and exit\n"
-      "  --start TIME       open the replay at contest time TIME, as --at shows it; keys\n"
-      "                     from a pipe then go on from there\n"
-      "  --start-runs N     open the replay with the first N submissions applied\n"
-      "  --follow TEXT      the view follows the first team whose name contains TEXT, as\n"
-      "                     if found with /\n"
-      "  --format FORMAT    write the standings at that moment (without --at or --runs: at\n"
-      "                     the end) as FORMAT: screen (the default), table (plain text,\n"
-      "                     lined up), csv, json or html (a page of its own), and exit\n"
-      "  --history FILE     write the course of the contest to FILE as an SVG chart: the\n"
-      "                     rank of each of the top teams at the end, minute by minute\n"
-      "  --top N            the teams --history follows: the first N at the end (10;\n"
-      "                     at most 100)\n"
-      "  --reveal           the awards ceremony instead of the replay\n"
-      "  --freeze TIME      the ceremony's freeze: submissions from TIME on are hidden;\n"
-      "                     minutes (240), H:MM (4:00) or H:MM:SS. Needed unless the\n"
-      "                     contest gives its own\n"
-      "  --medals G,S,B     the ceremony's medals: ranks 1 to G gold, up to G+S silver, up\n"
-      "                     to G+S+B bronze (default 4,4,4); rank 1 is the winner\n"
-      "  -h, --help         show this help and exit\n"
-      "  -V, --version      show the version and exit\n"
+      "Options:\n");
+  text.append(optionsUsageText());
+  text.append(
       "\n"
       "Exit status: 0 when all went well; 1 when the run log needs more memory than the\n"
       "program allows itself, or the screen or a file cannot be written; 2 for a bad argument\n"
       "or a run log that cannot be read.\n"
       "Environment: NO_COLOR set and not empty: no colours. TERM=dumb: whole screens one after\n"
-      "another, without colours or cursor movement.\n";
+      "another, without colours or cursor movement.\n");
   if (!platformNote.empty()) text.append("\n").append(platformNote);
   return text;
 }

@@ -1,18 +1,8 @@
-// The command line: standings [OPTIONS] [RUNLOG]. Parsing is pure, so that every argument
-// list can be tested without starting the program.
-//
-//   -h, --help         usage, keys and options
-//   -V, --version      the program's name and version
-//   --at TIME          one screen: the leading runs up to TIME (240, 4:00, 4:00:00 or end)
-//   --runs N           one screen: the first N runs
-//   --start TIME       the replay opens with the leading runs up to TIME applied
-//   --start-runs N     the replay opens with the first N runs applied
-//   --follow TEXT      the view follows the first team whose name contains TEXT
-//   --format FORMAT    the standings at that moment (the end without --at or --runs) as
-//                      screen, table, csv, json or html
-//   --history FILE     the course of the contest as an SVG chart, of the --top N teams
-//   --reveal           the awards ceremony (--freeze TIME, --medals G,S,B: ceremony_options.h)
-//   --                 everything after it is a file name
+// The command line: standings [OPTIONS] [RUNLOG]. One table in options.cpp holds every option
+// (its name, the form of its value, its line of --help and what it sets), and one the rules
+// of which options go together; the parser, --help and the usage errors all come from them.
+// Parsing is pure, so that every argument list can be tested without starting the program;
+// so is the mode the options choose.
 #ifndef STANDINGS_APP_OPTIONS_H_
 #define STANDINGS_APP_OPTIONS_H_
 
@@ -22,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ceremony_options.h"
+#include "standings/reveal.h"
 
 // A moment of the contest: how far a one-screen run (--at, --runs) goes, or where the
 // replay opens (--start, --start-runs).
@@ -32,8 +22,17 @@ struct Snapshot {
   int64_t value = 0;  // seconds for kTime, runs for kRuns
 };
 
-// What the standings of a one-screen run are written as (export/).
+// What the standings of a one-screen run are written as (the formats: exports.h).
 enum class OutputFormat { kScreen, kTable, kCsv, kJson, kHtml };
+
+// The ceremony's options: --reveal, --freeze TIME, --medals G,S,B and --results FILE.
+struct CeremonyOptions {
+  bool reveal = false;                // the ceremony instead of the replay
+  std::optional<int32_t> freezeTime;  // seconds; without it the contest's own
+  Medals medals;
+  bool medalsGiven = false;
+  std::optional<std::string> resultsPath;  // the final results to reveal to
+};
 
 struct Options {
   enum class Action { kReplay, kHelp, kVersion };
@@ -43,6 +42,9 @@ struct Options {
   Snapshot start;     // kind kNone: the replay opens as the contest is loaded
   std::optional<std::string> follow;  // part of the name of the team the view follows
   OutputFormat format = OutputFormat::kScreen;
+  // CSV: text fields that a spreadsheet would take for formulas are written as they are,
+  // not guarded by a "'" in front.
+  bool csvRaw = false;
   // Where the chart of the contest's course goes; empty for none. With it and no moment or
   // format, the chart is all there is to do.
   std::string historyPath;
@@ -63,10 +65,29 @@ struct ParsedOptions {
 // `args` are the arguments after the program's name.
 ParsedOptions parseOptions(const std::vector<std::string_view>& args);
 
+// What the program does, as the options choose it (program.cpp does each).
+enum class Mode {
+  kHelp,       // the usage, keys and options on standard output
+  kVersion,    // the name and version
+  kReplay,     // the key loop over the runs: the full-screen view on a terminal, whole
+               // screens to a file or pipe (the console tells which); the chart first
+  kOneScreen,  // the screen at a moment (--at, --runs, --format screen); the chart first
+  kExport,     // the standings at a moment in another format; the chart first
+  kChart,      // the chart of the contest's course, and nothing else
+  kCeremony,   // the key loop over the reveal of a frozen board
+};
+
+// The mode of options that parseOptions understood.
+Mode modeFor(const Options& options);
+
 // A contest time as --at takes it: minutes ("240"), H:MM ("4:00") or H:MM:SS, in seconds;
 // "end" gives kEnd. False for any other text. Times too large for the contest clock are
 // held at the largest one.
 bool parseContestTime(std::string_view text, Snapshot& snapshot);
+
+// The freeze a ceremony starts from: --freeze, else the contest's own; none without either.
+std::optional<int32_t> ceremonyFreezeTime(const CeremonyOptions& options,
+                                          std::optional<int32_t> contestFreezeTime);
 
 // The usage text of --help, ending in a line end; `platformNote` (if any) follows the rest.
 std::string usageText(std::string_view platformNote);

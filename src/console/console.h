@@ -10,6 +10,7 @@
 #define STANDINGS_CONSOLE_CONSOLE_H_
 
 #include <functional>
+#include <string>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ struct ConsoleEvent {
     kResume,   // the program was stopped and goes on: draw everything again
     kTimeout,  // nothing came within the time given
     kEnd,      // the input has ended or failed, or the output can no longer be written
+    kWake,     // the waker was called: something else the view shows has changed
   };
   Kind kind = Kind::kTimeout;
   Key key{};
@@ -63,19 +65,38 @@ class ConsoleIo {
 
   // True once the output could not be written.
   virtual bool failed() const = 0;
+  // True when it failed because its reader went away (a pipe closed early, as `head` closes
+  // it): the end of the output, and no fault.
+  virtual bool readerWentAway() const { return false; }
   // Why the output failed, for a message ("No space left on device"); empty where there is
   // nothing to say: it did not fail, or its reader went away, which is no fault.
   virtual std::string failure() const { return std::string(); }
+
+  // A call that wakes the wait of nextEvent from any thread: the wait under way, or else the
+  // next, returns kWake (once for any number of calls before it). For a contest that grows
+  // while it is shown. It must not be called once the console is gone. Empty where the
+  // console cannot be woken; the caller then looks again now and then.
+  virtual std::function<void()> waker() { return {}; }
 
   // Gives back the console as it was found, with the last view of the full-screen view left
   // on the normal screen. Harmless to call again; the console's destructor calls it.
   virtual void finish() = 0;
 };
 
+// Where the keys come from.
+enum class KeyInput {
+  kStandardInput,  // standard input: a terminal's keys, or the bytes of a file or pipe
+  // The terminal itself (POSIX: /dev/tty; Windows: the console's input, CONIN$), for when
+  // standard input carries the contest. Without a terminal there are no keys: the console's
+  // input has ended, as a pipe's does.
+  kTerminal,
+};
+
 // The console of this process, set up for `use`. `texts` tells what the run log's texts are
 // written in, for a console that must be told which character set to show (the Windows
 // console); asked only there, as it reads every text. A terminal shows its locale's.
-std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>& texts);
+std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>& texts,
+                                       KeyInput keys = KeyInput::kStandardInput);
 
 // Makes sure standard input, output and error are open (on the null device where one was
 // closed), so that no file the program opens takes their place. Call it first of all.

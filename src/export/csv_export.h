@@ -2,6 +2,11 @@
 // comma, a quote or a line break. A header row "rank,team,solved,penalty," and the problems'
 // labels, then a row per team in board order; a problem's field is empty when untouched,
 // else the screen's text ("+", "+2", "-1").
+//
+// A spreadsheet takes a field that starts with = + - or @ (or a tab or carriage return,
+// which some of them pass over first) for a formula, which a team's name must never become.
+// Such a text field (a name, a problem's label) is guarded, as the usual advice has it, by a
+// "'" in front, which spreadsheets show as text and hide; the counts ("-1") never are.
 #ifndef STANDINGS_EXPORT_CSV_EXPORT_H_
 #define STANDINGS_EXPORT_CSV_EXPORT_H_
 
@@ -12,9 +17,24 @@
 #include "contest/contest.h"
 #include "standings/standings.h"
 
-void writeCsv(const Contest& contest, const Standings& standings, std::ostream& out);
+// How the contest's texts go into the fields.
+struct CsvTexts {
+  // Texts that would be formulas get their "'"; false writes the data as it is, for
+  // programs that read the file as data.
+  bool guardFormulas = true;
+  // For a terminal: every character the printable rule does not show as it is (a control,
+  // a bidirectional control) becomes "?", as the table shows it (text/charset.h).
+  bool masked = false;
+};
 
-// One field: `text` as UTF-8 (bytes that are not replaced by U+FFFD), quoted where needed.
-void appendCsvField(std::string& out, std::string_view text);
+void writeCsv(const Contest& contest, const Standings& standings, std::ostream& out,
+              const CsvTexts& texts = CsvTexts());
+
+// One text field: `text` as UTF-8 (bytes that are not replaced by U+FFFD), guarded and
+// masked as `texts` says, quoted where needed.
+void appendCsvField(std::string& out, std::string_view text, const CsvTexts& texts = CsvTexts());
+
+// True when a spreadsheet would take `text` for a formula.
+bool looksLikeFormula(std::string_view text);
 
 #endif  // STANDINGS_EXPORT_CSV_EXPORT_H_

@@ -128,12 +128,26 @@ class Chart {
         "<title>");
     appendShownText(out, contest_.contestName, kTitleColumns);
     out.append("</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+    // The plot, and its parts before and after the freeze: a frozen feed's lines are drawn
+    // on after it faintly and dashed, since the ranks there are only those of runs judged.
     out.append("<defs><clipPath id=\"plot\"><rect");
     appendAttributes(out,
                      {{"x", kLeft}, {"y", kTop}, {"width", kPlotWidth}, {"height", plotHeight_}});
-    out.append("/></clipPath></defs>\n");
+    out.append("/></clipPath>");
+    if (frozenPart()) {
+      const double freeze = x(history_.freezeMinute);
+      out.append("<clipPath id=\"judged\"><rect");
+      appendAttributes(out, {{"x", kLeft}, {"y", kTop}, {"width", freeze - kLeft},
+                             {"height", plotHeight_}});
+      out.append("/></clipPath><clipPath id=\"frozen\"><rect");
+      appendAttributes(out, {{"x", freeze}, {"y", kTop}, {"width", kLeft + kPlotWidth - freeze},
+                             {"height", plotHeight_}});
+      out.append("/></clipPath>");
+    }
+    out.append("</defs>\n");
     writeTitle(out);
     writeAxes(out);
+    writeFreeze(out);
     writeLines(out);
     out.append("</svg>\n");
     return out;
@@ -194,7 +208,13 @@ class Chart {
       out.append("Rank of the top ");
       appendNumber(out, static_cast<int64_t>(history_.teams.size()));
       out.append(history_.teams.size() == 1 ? " team" : " teams");
-      out.append(" at the end, ");
+      if (history_.toMoment) {
+        out.append(" at minute ");
+        appendNumber(out, history_.endMinute);
+        out.append(", ");
+      } else {
+        out.append(" at the end, ");
+      }
       if (history_.minutesPerStep == 1) {
         out.append("minute by minute");
       } else {
@@ -257,17 +277,48 @@ class Chart {
     out.append(")\">rank</text>\n");
   }
 
+  bool frozenPart() const { return history_.freezeMinute >= 0 && history_.frozenAfter; }
+
+  // A line down the plot where the public board froze.
+  void writeFreeze(std::string& out) const {
+    if (history_.freezeMinute < 0) return;
+    const double at = x(history_.freezeMinute);
+    out.append("<line");
+    appendAttributes(out, {{"x1", at}, {"y1", kTop - 6}, {"x2", at}, {"y2", kTop + plotHeight_}});
+    out.append(" stroke=\"#3465a4\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\"/>\n<text");
+    appendAttributes(out, {{"x", at + 4}, {"y", kTop - 8}});
+    out.append(" font-size=\"11\" fill=\"#3465a4\">");
+    out.append(frozenPart() ? "frozen: results not known" : "freeze");
+    out.append("</text>\n");
+  }
+
   void writeLines(std::string& out) const {
+    if (!frozenPart()) {
+      writePaths(out, "plot", "", "");
+    } else {
+      writePaths(out, "judged", "", "");
+      writePaths(out, "frozen", "2 4", " stroke-opacity=\"0.45\"");
+    }
+    writeLabels(out);
+  }
+
+  // Every team's line, clipped to `clip`; with `frozenDashes`, dashed so whatever the team's
+  // own dashes.
+  void writePaths(std::string& out, const char* clip, const char* frozenDashes,
+                  const char* extra) const {
     const double right = kLeft + kPlotWidth;
-    out.append(
-        "<g fill=\"none\" stroke-width=\"2.5\" stroke-linejoin=\"round\" "
-        "clip-path=\"url(#plot)\">\n");
+    out.append("<g fill=\"none\" stroke-width=\"2.5\" stroke-linejoin=\"round\" clip-path=\"url(#")
+        .append(clip)
+        .append(")\"")
+        .append(extra)
+        .append(">\n");
     // The last in board order first, so that the leaders' lines lie on top.
     for (size_t i = history_.teams.size(); i-- > 0;) {
       const std::vector<RankStep>& steps = history_.teams[i].steps;
       const double shift = offset(i);
+      const char* dash = *frozenDashes != '\0' ? frozenDashes : dashes(i);
       out.append("<path stroke=\"").append(colour(i)).push_back('"');
-      if (*dashes(i) != '\0') out.append(" stroke-dasharray=\"").append(dashes(i)).push_back('"');
+      if (*dash != '\0') out.append(" stroke-dasharray=\"").append(dash).push_back('"');
       out.append(" d=\"M");
       appendCoordinate(out, x(0));
       out.push_back(' ');
@@ -282,7 +333,12 @@ class Chart {
       appendCoordinate(out, right);
       out.append("\"/>\n");
     }
-    out.append("</g>\n<g font-size=\"12\">\n");
+    out.append("</g>\n");
+  }
+
+  void writeLabels(std::string& out) const {
+    const double right = kLeft + kPlotWidth;
+    out.append("<g font-size=\"12\">\n");
     for (size_t i = 0; i < history_.teams.size(); ++i) {
       const double end = y(history_.teams[i].steps.back().rank) + offset(i);
       const double baseline = labelBaselines_[i];

@@ -8,6 +8,7 @@
 #include "export/export_texts.h"
 #include "export/markup_text.h"
 #include "export/output_chunks.h"
+#include "text/charset.h"
 
 namespace {
 
@@ -68,9 +69,29 @@ class HtmlCell {
   size_t length_ = 0;
 };
 
+// A text of the contest, masked first where the page goes to a terminal.
+class ContestText {
+ public:
+  explicit ContestText(bool masked) : masked_(masked) {}
+  void append(std::string& out, std::string_view text) {
+    if (!masked_) {
+      appendMarkupText(out, text);
+      return;
+    }
+    shown_.clear();
+    appendShown(Utf8Charset(), text, shown_);
+    appendMarkupText(out, shown_);
+  }
+
+ private:
+  bool masked_;
+  std::string shown_;
+};
+
 }  // namespace
 
-void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out) {
+void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out, bool masked) {
+  ContestText contestText(masked);
   const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
   OutputChunks chunks(out);
   std::string& text = chunks.text();
@@ -80,10 +101,10 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   if (contest.contestName.empty()) {
     text.append("Standings");
   } else {
-    appendMarkupText(text, contest.contestName);
+    contestText.append(text, contest.contestName);
   }
   text.append("</title>\n<style>\n").append(kStyle).append("</style>\n</head>\n<body>\n<h1>");
-  appendMarkupText(text, contest.contestName.empty() ? "Standings" : contest.contestName);
+  contestText.append(text, contest.contestName.empty() ? "Standings" : contest.contestName);
   text.append("</h1>\n<p class=\"moment\">Standings at ");
   appendMarkupText(text, momentText(contest, standings));
   text.append(
@@ -91,7 +112,7 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
       "<th class=\"team\">Team</th>");
   for (size_t p = 0; p < problems; ++p) {
     text.append("<th>");
-    appendMarkupText(text, problemLabel(contest, static_cast<int32_t>(p)));
+    contestText.append(text, problemLabel(contest, static_cast<int32_t>(p)));
     text.append("</th>");
   }
   text.append("<th>Solved</th><th>Penalty</th></tr></thead>\n<tbody>\n");
@@ -102,7 +123,7 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
     text.append("<tr><td class=\"rank\">");
     appendNumber(text, row.rank);
     text.append("</td><td class=\"team\">");
-    appendMarkupText(text, contest.teams[row.team].name);
+    contestText.append(text, contest.teams[row.team].name);
     text.append("</td>");
     const Cell* cells = standings.cellsOf(row.team);
     for (size_t p = 0; p < problems; ++p) {

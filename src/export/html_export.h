@@ -11,6 +11,9 @@
 #include "contest/contest.h"
 #include "standings/standings.h"
 
-void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out);
+// `masked` (for a terminal): the contest's texts first go through the printable rule, as
+// the table shows them (a control or bidirectional control becomes "?"; text/charset.h).
+void writeHtml(const Contest& contest, const Standings& standings, std::ostream& out,
+               bool masked = false);
 
 #endif  // STANDINGS_EXPORT_HTML_EXPORT_H_

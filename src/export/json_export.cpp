@@ -6,14 +6,42 @@
 
 #include "export/export_texts.h"
 #include "export/output_chunks.h"
+#include "text/charset.h"
+#include "text/utf8_columns.h"
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
+void appendUnicodeEscape(std::string& out, char32_t code) {
+  out.append("\\u");
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHexDigits[(code >> shift) & 0xF]);
+}
+
+// Characters that are valid in a JSON string as they are but do harm where the text is
+// shown or pasted: C1 controls (a terminal takes U+009B for ESC [), the bidirectional
+// controls, and the line and paragraph separators, which end a line in JavaScript.
+bool escapedAbove127(char32_t code) {
+  return code <= 0x9F || code == 0x2028 || code == 0x2029 || isBidiControl(code);
+}
+
 void appendEscaped(std::string& out, std::string_view valid) {
-  for (char c : valid) {
+  while (!valid.empty()) {
+    const char c = valid[0];
     const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      char32_t code = 0;
+      // `valid` decodes whole; a byte that did not would go as it is, one at a time.
+      const size_t length = std::max<size_t>(decodeUtf8(valid, code), 1);
+      if (length > 1 && escapedAbove127(code)) {
+        appendUnicodeEscape(out, code);
+      } else {
+        out.append(valid.data(), length);
+      }
+      valid.remove_prefix(length);
+      continue;
+    }
+    valid.remove_prefix(1);
     switch (c) {
       case '"':
         out.append("\\\"");
@@ -37,10 +65,8 @@ void appendEscaped(std::string& out, std::string_view valid) {
         out.append("\\f");
         break;
       default:
-        if (byte < 0x20) {
-          out.append("\\u00");
-          out.push_back(kHexDigits[byte >> 4]);
-          out.push_back(kHexDigits[byte & 0xF]);
+        if (byte < 0x20 || byte == 0x7F) {
+          appendUnicodeEscape(out, byte);
         } else {
           out.push_back(c);
         }
@@ -91,7 +117,7 @@ void appendJsonString(std::string& out, std::string_view text) {
   bool plain = true;
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
       plain = false;
       break;
     }

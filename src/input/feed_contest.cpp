@@ -10,12 +10,21 @@ namespace {
 // What the budget counts for each thing the contest holds, the engine's tables derived from
 // it included, as the run log's loader counts them: a team, its record while the list grows
 // and is sorted, its places in the index and the replay; the three blocks of a team's
-// cells; a cell; a run, its copy while the list grows, its entry in the runs by user and the
-// scratch of grouping them; and here also the key that orders it.
+// cells; a cell of the standings; a problem's first solve and its place among the
+// acceptances; a run, its copy while the list grows, its entry in the runs by user and the
+// scratch of grouping them; and here also the key that orders it. The screen holds its
+// longest line in a few copies on its way out.
 constexpr uint64_t kTeamBytes = 3 * sizeof(Team) + 64;
 constexpr uint64_t kCellBlocksBytes = 3 * 32;
-constexpr uint64_t kCellBytes = sizeof(int32_t) + sizeof(int32_t) + sizeof(uint8_t);
+constexpr uint64_t kCellBytes = kStandingsCellBytes;
+constexpr uint64_t kProblemBytes = 32;
 constexpr uint64_t kRunBytes = 2 * sizeof(Run) + 32 + sizeof(uint64_t) + sizeof(uint32_t);
+constexpr uint64_t kLineCopies = 6;
+constexpr uint64_t kCellColumns = 4;
+constexpr uint64_t kLineExtra = 256;
+
+// The contest API's penalty when the feed names none.
+constexpr int32_t kDefaultPenaltyMinutes = 20;
 
 std::string plural(uint64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -37,6 +46,7 @@ void takeProblems(Contest& contest, FeedTables& tables, std::vector<int32_t>& co
   for (std::size_t i = 0; i < shown.size(); ++i) {
     column[shown[i]] = static_cast<int32_t>(i);
     contest.problemLabels.push_back(std::move(tables.problems.records[shown[i]].label));
+    contest.problemIds.push_back(tables.problems.ids.id(shown[i]));
   }
   contest.problemCount = static_cast<int32_t>(shown.size());
 }
@@ -50,11 +60,21 @@ void takeTeams(Contest& contest, FeedTables& tables, MemoryBudget& budget) {
       kTeamBytes + kCellBlocksBytes + kCellBytes * static_cast<uint64_t>(contest.problemCount);
   if (count != 0 && perTeam > budget.left() / count) budget.take(budget.left() + 1, "cells");
   budget.take(count * perTeam, "teams and their cells");
+  const auto problems = static_cast<uint64_t>(contest.problemCount);
+  budget.take(problems * kProblemBytes, "problems");
+  size_t longestText = contest.contestName.size();
+  for (uint32_t n = 0; n < tables.teams.records.size(); ++n) {
+    if (tables.teams.present(n)) {
+      longestText = std::max(longestText, tables.teams.records[n].name.size());
+    }
+  }
+  budget.take(kLineCopies * (problems * kCellColumns + longestText + kLineExtra), "the screen");
   contest.teams.reserve(count);
   for (uint32_t n = 0; n < tables.teams.records.size(); ++n) {
     FeedTeam& team = tables.teams.records[n];
     if (!tables.teams.present(n) || team.hidden) continue;
-    contest.teams.push_back(Team{std::move(team.name), static_cast<int32_t>(n)});
+    contest.teams.push_back(
+        Team{std::move(team.name), static_cast<int32_t>(n), tables.teams.ids.id(n)});
   }
 }
 
@@ -85,19 +105,38 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
   if (!tables.contest.present) throw LoadError(LoadError::Kind::kNotAContest, name, "not a contest feed: no contest object");
   LoadedContest loaded;
   Contest& contest = loaded.contest;
+  contest.format = ContestFormat::kFeed;
   contest.scoring = kFeedScoring;
-  if (tables.contest.penaltyMinutes) contest.scoring.penaltyPerRejection = *tables.contest.penaltyMinutes;
   contest.reportsTests = false;
+  const FeedContestInfo& info = tables.contest;
+  LoadReport& report = loaded.report;
   contest.contestName = std::move(tables.contest.title);
-  contest.contestDuration = tables.contest.duration.value_or(0);
-  if (tables.contest.freezeDuration) {
-    const int64_t freeze = int64_t{contest.contestDuration} - *tables.contest.freezeDuration;
+  contest.contestDuration = info.duration.value_or(0);
+  contest.scoring.penaltyPerRejection = info.penaltyMinutes.value_or(kDefaultPenaltyMinutes);
+  if (!info.unusablePenaltyTime.empty()) {
+    report.warnings.push_back("penalty_time " + info.unusablePenaltyTime + " is not usable; " +
+                              std::to_string(kDefaultPenaltyMinutes) + " is used");
+  }
+  if (info.freezeDuration) {
+    const int64_t freeze = int64_t{contest.contestDuration} - *info.freezeDuration;
     contest.freezeTime = static_cast<int32_t>(std::clamp<int64_t>(freeze, INT32_MIN, INT32_MAX));
+  } else if (!info.unusableFreezeDuration.empty()) {
+    report.warnings.push_back("scoreboard_freeze_duration " + info.unusableFreezeDuration +
+                              " is not usable; the board has no freeze");
   }
 
   std::vector<int32_t> column;
   takeProblems(contest, tables, column);
   if (contest.problemCount == 0) throw LoadError(LoadError::Kind::kNotAContest, name, "not a contest feed: no problems");
+  // Every minute shown and the chart's time axis are measured against the contest's length.
+  if (!info.duration) {
+    throw LoadError(
+        LoadError::Kind::kNotAContest, name,
+        info.unusableDuration.empty()
+            ? std::string("not a contest feed: the contest has no duration")
+            : "duration " + info.unusableDuration +
+                  " is not usable: the contest's length must be a time from 0:00:00 on");
+  }
   takeTeams(contest, tables, budget);
 
   const auto& types = tables.judgementTypes;
@@ -154,10 +193,9 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
     if (run.verdict == pending) ++unjudged;
     contest.runs.push_back(run);
   }
-  // A pending submission counts nothing: a verdict without a text and without flags.
-  if (unjudged != 0) contest.verdicts.push_back(Verdict{});
+  // A submission without a judgement: its outcome is not known yet.
+  if (unjudged != 0) contest.verdicts.push_back(Verdict{"", false, false, true});
 
-  LoadReport& report = loaded.report;
   if (summary.readFailed) {
     report.complete = false;
     report.stopLine = summary.lines + 1;

@@ -1,6 +1,11 @@
 #include "input/feed_id_table.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -13,14 +18,91 @@ constexpr uint64_t kIdBytes = 2 * 16 + 2 * 4;
 // ids beyond go to the hash table, so that a few large numbers cannot make it huge.
 constexpr uint64_t kDenseSlack = 1 << 16;
 
-// A bijection of 32-bit values that spreads neighbours far apart (MurmurHash3's finaliser).
-uint32_t mix(uint32_t hash) {
-  hash ^= hash >> 16;
-  hash *= 0x85ebca6bu;
-  hash ^= hash >> 13;
-  hash *= 0xc2b2ae35u;
-  hash ^= hash >> 16;
-  return hash;
+// The hash table's key, drawn for each process: ids that collide in one run (crafted to
+// fill one run of slots, which would make every look-up walk it) scatter in another, and no
+// feed can know beforehand which ids collide.
+struct HashKey {
+  uint64_t k0;
+  uint64_t k1;
+};
+
+const HashKey& hashKey() {
+  static const HashKey key = [] {
+    std::vector<unsigned> entropy;
+    try {
+      std::random_device device;
+      for (int i = 0; i < 4; ++i) entropy.push_back(device());
+    } catch (const std::exception&) {
+      // No source of randomness: the clock and where the program lies in memory still
+      // differ from run to run.
+    }
+    entropy.push_back(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    entropy.push_back(static_cast<unsigned>(reinterpret_cast<uintptr_t>(&entropy)));
+    std::seed_seq seed(entropy.begin(), entropy.end());
+    std::mt19937_64 generator(seed);
+    const uint64_t k0 = generator();
+    return HashKey{k0, generator()};
+  }();
+  return key;
+}
+
+uint64_t rotate(uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
+
+struct SipState {
+  uint64_t v0, v1, v2, v3;
+  void round() {
+    v0 += v1;
+    v1 = rotate(v1, 13);
+    v1 ^= v0;
+    v0 = rotate(v0, 32);
+    v2 += v3;
+    v3 = rotate(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = rotate(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = rotate(v1, 17);
+    v1 ^= v2;
+    v2 = rotate(v2, 32);
+  }
+};
+
+// SipHash-1-3 (Aumasson and Bernstein's keyed hash, with the rounds that hash tables use) of
+// `bytes` under the process's key: without the key no one can tell which texts collide.
+uint64_t keyedHash(const unsigned char* bytes, std::size_t size) {
+  const HashKey& key = hashKey();
+  SipState s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL,
+             key.k0 ^ 0x6c7967656e657261ULL, key.k1 ^ 0x7465646279746573ULL};
+  const std::size_t whole = size - size % 8;
+  for (std::size_t at = 0; at < whole; at += 8) {
+    uint64_t word = 0;
+    for (int i = 7; i >= 0; --i) word = word << 8 | bytes[at + static_cast<std::size_t>(i)];
+    s.v3 ^= word;
+    s.round();
+    s.v0 ^= word;
+  }
+  uint64_t last = static_cast<uint64_t>(size) << 56;
+  for (std::size_t i = whole; i < size; ++i) last |= uint64_t{bytes[i]} << (8 * (i - whole));
+  s.v3 ^= last;
+  s.round();
+  s.v0 ^= last;
+  s.v2 ^= 0xff;
+  s.round();
+  s.round();
+  s.round();
+  return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+}
+
+// The slot of an id in the hash table: the keyed hash of a text id, which is its hash; for
+// a number, which is its own hash, the keyed hash of its value.
+uint32_t slotHash(uint32_t hash, bool numeric) {
+  if (!numeric) return hash;
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(hash), static_cast<unsigned char>(hash >> 8),
+      static_cast<unsigned char>(hash >> 16), static_cast<unsigned char>(hash >> 24)};
+  return static_cast<uint32_t>(keyedHash(bytes, sizeof bytes));
 }
 
 }  // namespace
@@ -48,17 +130,16 @@ FeedId feedId(std::string_view text) {
       return id;
     }
   }
-  // FNV-1a for the rest.
-  uint32_t hash = 2166136261u;
-  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  id.hash = hash;
+  id.hash = static_cast<uint32_t>(
+      keyedHash(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
   return id;
 }
 
 FeedIdTable::Probe FeedIdTable::probe(const FeedId& id) const {
   const std::size_t mask = slots_.size() - 1;
   const std::size_t size = id.text.size();
-  for (std::size_t slot = mix(id.hash) & mask;; slot = (slot + 1) & mask) {
+  for (std::size_t slot = slotHash(id.hash, id.numeric) & mask;; slot = (slot + 1) & mask) {
+    ++probes_;
     const uint32_t held = slots_[slot];
     if (held == 0) return Probe{kNone, slot};
     const Entry& entry = entries_[held - 1];
@@ -151,7 +232,7 @@ void FeedIdTable::growSlots(MemoryBudget& budget) {
   for (uint32_t number = 0; number < entries_.size(); ++number) {
     const Entry& entry = entries_[number];
     if (entry.numeric && entry.hash < dense_.size()) continue;
-    std::size_t slot = mix(entry.hash) & mask;
+    std::size_t slot = slotHash(entry.hash, entry.numeric) & mask;
     while (slots_[slot] != 0) slot = (slot + 1) & mask;
     slots_[slot] = number + 1;
   }

@@ -9,6 +9,10 @@
 // for an id that is a small decimal number (most feeds count their ids up from 1), in an
 // array indexed by that number. The array takes one look where the hash table takes two at
 // random places; a submission's team is looked up for every submission.
+//
+// The hash table places ids by a hash keyed anew in each process (SipHash), so that no feed
+// can be made of ids that share their places and turn every look-up into a walk: a feed of
+// such ids for one process is a feed of ids at random places for another.
 #ifndef STANDINGS_INPUT_FEED_ID_TABLE_H_
 #define STANDINGS_INPUT_FEED_ID_TABLE_H_
 
@@ -33,6 +37,9 @@ class FeedIdTable {
   // The id numbered `number`. (Ids of a word or less keep no text: their word says it.)
   std::string id(uint32_t number) const;
   uint32_t size() const { return static_cast<uint32_t>(entries_.size()); }
+  // The slots looked at so far by the look-ups in the hash table: what a flood of
+  // colliding ids would drive up, for tests and the benchmark.
+  uint64_t probes() const { return probes_; }
   void reserve(std::size_t ids) { entries_.reserve(ids); }
 
   static constexpr uint32_t kNone = UINT32_MAX;
@@ -65,6 +72,7 @@ class FeedIdTable {
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t blockUsed_ = 0;
   std::size_t blockSize_ = 0;
+  mutable uint64_t probes_ = 0;
 };
 
 #endif  // STANDINGS_INPUT_FEED_ID_TABLE_H_

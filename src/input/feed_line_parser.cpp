@@ -2,12 +2,14 @@
 
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "input/feed_time.h"
+#include "support/line_feeds.h"
 
 namespace {
 
@@ -128,6 +130,10 @@ struct KeptMember {
   Member member;
 };
 
+// A member kept takes six bytes of its line at least: the shortest key read, "id", its ':'
+// and a value.
+uint64_t mostKeptMembers(uint64_t lineBytes) { return lineBytes / 6 + 1; }
+
 enum class DataKind : uint8_t { kAbsent, kObject, kArray, kNull, kOther };
 
 // RapidJSON parses a nested value by a call of its own, so a line of a million brackets
@@ -136,9 +142,80 @@ enum class DataKind : uint8_t { kAbsent, kObject, kArray, kNull, kOther };
 // stops the parse before it goes deeper), as a line that cannot be read.
 constexpr int kDeepest = 64;
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the JSON number that `text` starts with (RFC 8259's grammar), or 0 when it
+// starts with none. `text` ends before `end` or at a byte that no number holds.
+std::size_t numberLength(const char* text, const char* end) {
+  const char* at = text;
+  if (at < end && *at == '-') ++at;
+  if (at < end && *at == '0') {
+    ++at;
+  } else if (at < end && *at >= '1' && *at <= '9') {
+    while (at < end && isDigit(*at)) ++at;
+  } else {
+    return 0;
+  }
+  if (at < end && *at == '.') {
+    if (at + 1 == end || !isDigit(at[1])) return 0;
+    at += 2;
+    while (at < end && isDigit(*at)) ++at;
+  }
+  if (at < end && (*at == 'e' || *at == 'E')) {
+    const char* digits = at + 1;
+    if (digits < end && (*digits == '+' || *digits == '-')) ++digits;
+    if (digits == end || !isDigit(*digits)) return 0;
+    at = digits + 1;
+    while (at < end && isDigit(*at)) ++at;
+  }
+  return static_cast<std::size_t>(at - text);
+}
+
+// Calls `each(offset, length)` for every number of the line [begin, end) outside its
+// strings, as a JSON parser would meet them. On a line that is no valid JSON the numbers
+// found may be no numbers to a parser, which then fails on the line all the same.
+template <class Each>
+void forEachNumber(const char* begin, const char* end, Each each) {
+  for (const char* at = begin; at < end;) {
+    if (*at == '"') {
+      for (++at; at < end && *at != '"'; ++at) {
+        if (*at == '\\' && at + 1 < end) ++at;
+      }
+      ++at;
+    } else if (*at == '-' || isDigit(*at)) {
+      const std::size_t length = numberLength(at, end);
+      if (length == 0) {
+        ++at;
+        continue;
+      }
+      each(static_cast<std::size_t>(at - begin), length);
+      at += length;
+    } else {
+      ++at;
+    }
+  }
+}
+
 // Collects what one line holds, as RapidJSON reports it (its SAX interface).
 class LineHandler {
  public:
+  // The line about to be parsed, for an array in it to reserve its room once; and, when it
+  // is parsed again with its numbers stood in for, its copy as it was, where the numbers'
+  // own texts are.
+  void startLine(const char* begin, const char* end, const char* original) {
+    lineStart_ = begin;
+    lineEnd_ = end;
+    original_ = original;
+    arrayRoom_ = false;
+  }
+
+  // Gives back the room of the arrays of a block once it is more than a line usually needs.
+  void trimScratch() {
+    constexpr std::size_t kKept = 4096;
+    if (kept_.capacity() > kKept) std::vector<KeptMember>().swap(kept_);
+    if (elementEnds_.capacity() > kKept) std::vector<uint32_t>().swap(elementEnds_);
+  }
+
   void reset() {
     depth_ = 0;
     rootKey_ = kRootOther;
@@ -162,6 +239,12 @@ class LineHandler {
   bool Uint64(uint64_t) { return scalar(Value()); }
   bool Double(double) { return scalar(Value()); }
   bool RawNumber(const char* text, rapidjson::SizeType size, bool) {
+    // A stand-in 0: the number's own text is at the same place in the copy, and is put back
+    // there before the events are made.
+    if (original_ != nullptr) {
+      const char* own = original_ + (text - lineStart_);
+      size = static_cast<rapidjson::SizeType>(numberLength(own, own + (lineEnd_ - text)));
+    }
     return scalar(Value{text, size, Kind::kText});
   }
   bool String(const char* text, rapidjson::SizeType size, bool) {
@@ -256,6 +339,21 @@ class LineHandler {
     elementEnds_.clear();
     object_.clear();
     elementDepth_ = 0;
+    if (kind == DataKind::kArray && !arrayRoom_) reserveArrayRoom();
+  }
+
+  // An array's objects are no more than the line's '{', its members kept no more than its
+  // ':' or a sixth of its bytes, and keeping them never grows the vectors past that (where
+  // growing would hold the old and the new side by side): room counted by the block's
+  // scratch.
+  void reserveArrayRoom() {
+    arrayRoom_ = true;
+    const auto length = static_cast<std::size_t>(lineEnd_ - lineStart_);
+    const std::size_t objects = countByte(lineStart_, length, '{');
+    const std::size_t members =
+        std::min<std::size_t>(countByte(lineStart_, length, ':'), mostKeptMembers(length));
+    if (kept_.capacity() < members) kept_.reserve(members);
+    if (elementEnds_.capacity() < objects) elementEnds_.reserve(objects);
   }
 
   void startElement(int depth) {
@@ -287,6 +385,10 @@ class LineHandler {
   Element object_;
   std::vector<KeptMember> kept_;
   std::vector<uint32_t> elementEnds_;
+  const char* lineStart_ = nullptr;
+  const char* lineEnd_ = nullptr;
+  const char* original_ = nullptr;  // the line's copy while it is parsed again
+  bool arrayRoom_ = false;          // reserved for this line
 };
 
 bool collectionOf(std::string_view type, FeedCollection* collection) {
@@ -425,12 +527,61 @@ constexpr unsigned kParseFlags =
 struct FeedLineParser::Impl {
   rapidjson::Reader reader;
   LineHandler handler;
+  std::vector<char> copy;  // the line being parsed, as it was
+
+  // Parses the line [start, end), which ends in a NUL, into the handler; true when it is
+  // one whole JSON document.
+  bool parseLine(char* start, char* end) {
+    handler.reset();
+    rapidjson::InsituStringStream stream(start);
+    const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, handler);
+    lastError = result.Code();
+    // The parse stops at a NUL byte as at the line's end; a line holding one is broken.
+    return !result.IsError() && stream.Tell() == static_cast<std::size_t>(end - start);
+  }
+
+  // Parses the line again from its copy with a 0 in place of each number, padded with
+  // blanks to the number's length, and then puts the numbers back: the events' texts of
+  // numbers point at them.
+  bool parseWithoutNumbers(char* start, char* end) {
+    const auto length = static_cast<std::size_t>(end - start);
+    std::memcpy(start, copy.data(), length);
+    forEachNumber(start, end, [start](std::size_t offset, std::size_t size) {
+      start[offset] = '0';
+      std::memset(start + offset + 1, ' ', size - 1);
+    });
+    handler.startLine(start, end, copy.data());
+    const bool read = parseLine(start, end);
+    forEachNumber(copy.data(), copy.data() + length, [&](std::size_t offset, std::size_t size) {
+      std::memcpy(start + offset, copy.data() + offset, size);
+    });
+    handler.startLine(start, end, nullptr);
+    return read;
+  }
+
+  rapidjson::ParseErrorCode lastError = rapidjson::kParseErrorNone;
 };
+
+uint64_t FeedParseScratch::bytes() const {
+  return objects * (sizeof(FeedEvent) + sizeof(uint32_t)) +
+         mostKeptMembers(lineBytes) * sizeof(KeptMember) + lineBytes;
+}
+
+FeedParseScratch feedParseScratch(const char* begin, const char* end) {
+  const auto length = static_cast<std::size_t>(end - begin);
+  FeedParseScratch scratch;
+  scratch.objects = countByte(begin, length, '{');
+  scratch.lineBytes = length;
+  return scratch;
+}
 
 FeedLineParser::FeedLineParser() : impl_(new Impl) {}
 FeedLineParser::~FeedLineParser() = default;
 
-void FeedLineParser::parse(char* begin, char* end, FeedBatch& batch) {
+void FeedLineParser::parse(char* begin, char* end, const FeedParseScratch& scratch,
+                           FeedBatch& batch) {
+  // Every event opens with a '{' of its own: the events never outgrow this.
+  batch.events.reserve(batch.events.size() + scratch.objects);
   char* line = begin;
   while (line < end) {
     char* lineEnd =
@@ -445,12 +596,14 @@ void FeedLineParser::parse(char* begin, char* end, FeedBatch& batch) {
 
     bool read = false;
     if (*start == '{') {
-      impl_->handler.reset();
-      rapidjson::InsituStringStream stream(start);
-      const rapidjson::ParseResult result =
-          impl_->reader.Parse<kParseFlags>(stream, impl_->handler);
-      // The parse stops at a NUL byte as at the line's end; a line holding one is broken.
-      read = !result.IsError() && stream.Tell() == static_cast<std::size_t>(lineEnd - start);
+      // Parsing in place changes the line; a copy keeps it for a second parse.
+      impl_->copy.assign(start, lineEnd);
+      impl_->copy.push_back('\0');
+      impl_->handler.startLine(start, lineEnd, nullptr);
+      read = impl_->parseLine(start, lineEnd);
+      if (!read && impl_->lastError == rapidjson::kParseErrorNumberTooBig) {
+        read = impl_->parseWithoutNumbers(start, lineEnd);
+      }
     }
     if (read) {
       impl_->handler.emit(batch.events);
@@ -458,4 +611,8 @@ void FeedLineParser::parse(char* begin, char* end, FeedBatch& batch) {
       if (batch.brokenLines++ == 0) batch.firstBroken = batch.lines;
     }
   }
+  // A block's long line leaves no room behind it for the blocks after it.
+  constexpr std::size_t kKeptCopy = 64 << 10;
+  if (impl_->copy.capacity() > kKeptCopy) std::vector<char>().swap(impl_->copy);
+  impl_->handler.trimScratch();
 }

@@ -8,6 +8,7 @@
 #ifndef STANDINGS_INPUT_FEED_LINE_PARSER_H_
 #define STANDINGS_INPUT_FEED_LINE_PARSER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,7 +26,30 @@ struct FeedBatch {
     events.clear();
     lines = brokenLines = firstBroken = 0;
   }
+  // Once the events have been applied: keeps room for `kept` of them, which the next block
+  // reuses without faulting in fresh memory (room made once, so that blocks that need a
+  // little more each time do not each take it afresh), and gives back any more than that.
+  void release(std::size_t kept = 0) {
+    clear();
+    if (events.capacity() > kept) std::vector<FeedEvent>().swap(events);
+    if (events.capacity() < kept) events.reserve(kept);
+  }
 };
+
+// The most that parsing a block of lines holds at once, worked out from its bytes before it
+// is parsed, so that the memory budget counts it before it is taken. Every event, and every
+// object of a collection given whole, opens with a '{', which are counted; every member kept
+// of such an object takes six bytes at least (`"id":1`); and each line is copied aside while
+// it is parsed (see parse). A line of tiny objects (`{"id":1},` over and over) so costs what
+// it holds, about 24 bytes a byte, where a block of ordinary lines costs 6.
+struct FeedParseScratch {
+  uint64_t objects = 0;    // '{' in the block
+  uint64_t lineBytes = 0;  // the block's bytes: its longest line is no longer
+
+  uint64_t bytes() const;
+};
+
+FeedParseScratch feedParseScratch(const char* begin, const char* end);
 
 class FeedLineParser {
  public:
@@ -34,12 +58,21 @@ class FeedLineParser {
   FeedLineParser(const FeedLineParser&) = delete;
   FeedLineParser& operator=(const FeedLineParser&) = delete;
 
-  // Appends to `batch` what the lines of [begin, end) give. Each line ends in a line feed
-  // but the last, which may end at `end`. The lines are parsed in place: their bytes are
-  // changed, the line feeds and the byte at `end` included, and the events' texts point into
-  // them. The 16 bytes from `end` on must be writable memory of the same block: the parser
-  // reads aligned 16-byte words, which may reach past a line's end.
-  void parse(char* begin, char* end, FeedBatch& batch);
+  // Appends to `batch` what the lines of [begin, end) give, holding no more than `scratch`
+  // (of these lines) says, and keeping no more than a little of it afterwards. Each line ends
+  // in a line feed but the last, which may end at `end`. The lines are parsed in place:
+  // their bytes are changed, the line feeds and the byte at `end` included, and the events'
+  // texts point into them. The 16 bytes from `end` on must be writable memory of the same
+  // block: the parser reads aligned 16-byte words, which may reach past a line's end.
+  //
+  // A member the events do not use never makes a line unreadable: RapidJSON refuses a
+  // number beyond the range of a double (1e400) wherever it stands, so such a line is
+  // parsed again, from its copy, with every number in it stood in for by a plain 0 and its
+  // own text given to the events.
+  void parse(char* begin, char* end, const FeedParseScratch& scratch, FeedBatch& batch);
+  void parse(char* begin, char* end, FeedBatch& batch) {
+    parse(begin, end, feedParseScratch(begin, end), batch);
+  }
 
  private:
   struct Impl;

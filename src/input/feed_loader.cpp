@@ -23,7 +23,10 @@ LoadedContest load(std::string_view head, ByteSource& rest, MemoryBudget& budget
         for (const FeedEvent& event : batch.events) tables.apply(event);
       },
       blockBytes);
-  return makeFeedContest(tables, summary, name, budget);
+  LoadedContest loaded = makeFeedContest(tables, summary, name, budget);
+  // The tables go back with this function; what they took stays counted, on the safe side.
+  loaded.memoryTaken = budget.taken();
+  return loaded;
 }
 
 }  // namespace

@@ -30,10 +30,11 @@ constexpr std::size_t kFeedBlockBytes = std::size_t{1} << 20;
 // Reads the feed, `head` (bytes already read from its start) and then `rest` to its end,
 // handing each batch of events to `apply` in the order of the lines, on this thread. A UTF-8
 // byte order mark at the start is passed over. The second thread starts only for a feed of
-// more than one block. The budget is asked before a block grows for a long line and before
-// the events of a block are made (they are given back); throws MemoryBudgetExceeded when it
-// has not enough left.
-FeedReadSummary readFeed(std::string_view head, ByteSource& rest, const MemoryBudget& budget,
+// more than one block. The budget is asked before a block grows for a long line; what
+// parsing a block may hold (feed_line_parser.h) is taken from it before the block is parsed
+// and given back once its events are applied. Throws MemoryBudgetExceeded when it has not
+// enough left.
+FeedReadSummary readFeed(std::string_view head, ByteSource& rest, MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
                          std::size_t blockBytes = kFeedBlockBytes);
 

@@ -47,8 +47,33 @@ std::optional<int32_t> penaltyMinutes(std::string_view text) {
   return static_cast<int32_t>(*minutes);
 }
 
-std::optional<int32_t> relativeTime(std::string_view text) {
-  return given(text) ? parseRelativeTime(text) : std::nullopt;
+// A length of time from 0 on, as a relative time.
+std::optional<int32_t> duration(std::string_view text) {
+  const std::optional<int32_t> seconds = parseRelativeTime(text);
+  if (!seconds || *seconds < 0) return std::nullopt;
+  return seconds;
+}
+
+// A value of the feed as a message shows it: a number as it is spelt, anything else in
+// quotes, and no more of it than a message has room for.
+std::string shownValue(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  const bool number =
+      !text.empty() && text.find_first_not_of("-+.0123456789eE") == std::string_view::npos;
+  std::string shown(text.substr(0, kLongest));
+  if (text.size() > kLongest) shown += "...";
+  return number ? shown : "\"" + shown + "\"";
+}
+
+// Reads the contest's `text` with `read`: the value, or none with `unusable` set to the
+// value as shown when one was given.
+template <class Read>
+std::optional<int32_t> contestValue(std::string_view text, Read read, std::string& unusable) {
+  unusable.clear();
+  if (!given(text)) return std::nullopt;
+  const std::optional<int32_t> value = read(text);
+  if (!value) unusable = shownValue(text);
+  return value;
 }
 
 }  // namespace
@@ -91,10 +116,12 @@ void FeedTables::setText(std::string& kept, std::string_view text, const char* w
 void FeedTables::setContest(const FeedEvent& event) {
   contest.present = true;
   setText(contest.title, event.field[feed_field::kTitle], "the contest's name");
-  contest.duration = relativeTime(event.field[feed_field::kDuration]);
-  contest.freezeDuration = relativeTime(event.field[feed_field::kFreezeDuration]);
-  const std::string_view penalty = event.field[feed_field::kPenaltyTime];
-  contest.penaltyMinutes = given(penalty) ? penaltyMinutes(penalty) : std::nullopt;
+  contest.duration =
+      contestValue(event.field[feed_field::kDuration], duration, contest.unusableDuration);
+  contest.freezeDuration = contestValue(event.field[feed_field::kFreezeDuration], duration,
+                                        contest.unusableFreezeDuration);
+  contest.penaltyMinutes = contestValue(event.field[feed_field::kPenaltyTime], penaltyMinutes,
+                                        contest.unusablePenaltyTime);
 }
 
 void FeedTables::apply(const FeedEvent& event) {

@@ -18,9 +18,14 @@
 struct FeedContestInfo {
   bool present = false;
   std::string title;
-  std::optional<int32_t> duration;        // seconds
-  std::optional<int32_t> freezeDuration;  // seconds
-  std::optional<int32_t> penaltyMinutes;
+  // Each of these is none when the feed gives no usable value; the value it gave then, if
+  // any, is kept for the message, as the feed spells it (a string in quotes), cut short.
+  std::optional<int32_t> duration;        // seconds, from 0 on
+  std::optional<int32_t> freezeDuration;  // seconds, from 0 on
+  std::optional<int32_t> penaltyMinutes;  // from 0 on
+  std::string unusableDuration;
+  std::string unusableFreezeDuration;
+  std::string unusablePenaltyTime;
 };
 
 struct FeedProblem {

@@ -25,6 +25,9 @@ struct LoadReport {
 struct LoadedContest {
   Contest contest;
   LoadReport report;
+  // What the memory budget counted: the contest and the tables the standings derive from it
+  // (on the generous side), for what is made of the contest afterwards to be counted with it.
+  uint64_t memoryTaken = 0;
 };
 
 // Why a source gives no contest: it cannot be read at all (`cannot read 'PATH': REASON`, status

@@ -14,6 +14,10 @@
 #include <stdexcept>
 #include <string>
 
+// What the standings take for each team and problem: a cell (standings/standings.h, which
+// this layer cannot name; a test holds the two together).
+constexpr uint64_t kStandingsCellBytes = 16;
+
 class MemoryBudgetExceeded : public std::runtime_error {
  public:
   explicit MemoryBudgetExceeded(const std::string& what) : std::runtime_error(what) {}
@@ -31,6 +35,8 @@ class MemoryBudget {
   void take(uint64_t bytes, const char* what);
   // Throws as take() would, but counts nothing: for scratch that is given back.
   void check(uint64_t bytes, const char* what) const;
+  // Counts `bytes` taken before as free again: what was freed, or scratch after its use.
+  void give(uint64_t bytes) { taken_ -= bytes < taken_ ? bytes : taken_; }
 
   uint64_t limit() const { return limit_; }
   uint64_t taken() const { return taken_; }

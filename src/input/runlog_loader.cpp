@@ -538,6 +538,7 @@ LoadedContest Loader::load() {
   }
   loaded.report.warnings = uncountedWarnings();
   loaded.contest = std::move(contest_);
+  loaded.memoryTaken = budget_.taken();
   return loaded;
 }
 

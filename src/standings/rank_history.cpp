@@ -3,38 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "standings/contest_index.h"
 #include "standings/ranking.h"
-#include "standings/team_index.h"
-#include "support/prefetch.h"
+#include "standings/scoring.h"
 
 namespace {
 
-constexpr uint32_t kSolved = uint32_t{1} << 31;
-
-int32_t clampToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-// What ranks compare: equal keys share a rank.
-struct Key {
-  int32_t solved = 0;
-  int32_t penalty = 0;
-  int32_t lastAccept = 0;
-  bool operator==(const Key& other) const {
-    return solved == other.solved && penalty == other.penalty && lastAccept == other.lastAccept;
-  }
-};
-
-Key keyOf(const TeamTotals& totals, const Rules& rules) {
-  return {totals.solvedCount, totals.penalty, rules.tieOnLastAcceptance ? totals.lastAccept : 0};
-}
-
-// Strictly ahead.
-bool keyAhead(const Key& a, const Key& b) {
-  if (a.solved != b.solved) return a.solved > b.solved;
-  if (a.penalty != b.penalty) return a.penalty < b.penalty;
-  return a.lastAccept < b.lastAccept;
-}
+// What ranks compare: totals that compare equal share a rank.
+using Key = TeamTotals;
 
 // An acceptance: the team, its new key, and the minute step it shows from.
 struct Event {
@@ -69,64 +45,49 @@ class RangeCounts {
 
 
 // The replay: every acceptance in the order it counts, and every team's totals at the end.
+// Team by team, through one team's cells at a time, so that a contest of many teams and
+// problems costs no cells beyond a team's; the acceptances are then put in run order, each
+// at the latest time of the runs up to it.
 struct Replay {
   std::vector<Event> events;
   BulkVector<TeamTotals> totals;
 };
 
-Replay replayAcceptances(const Contest& contest, const Rules& rules, int32_t endMinute,
-                         int32_t minutesPerStep) {
+Replay replayAcceptances(const Contest& contest, const Rules& rules, uint32_t applied,
+                         int32_t endMinute, int32_t minutesPerStep) {
   Replay replay;
   const size_t teams = contest.teams.size();
   const auto problems = static_cast<size_t>(std::max(contest.problemCount, 0));
   replay.totals.assign(teams, TeamTotals{});
   if (teams == 0 || problems == 0) return replay;
-  BulkVector<uint32_t> order(teams);
-  for (size_t i = 0; i < teams; ++i) order[i] = static_cast<uint32_t>(i);
-  TeamIndex index;
-  index.rebuild(contest.teams, order);
-  // Rejections so far, and kSolved once accepted.
-  BulkVector<uint32_t> cells(teams * problems, 0);
-  std::vector<int64_t> penalties(teams, 0);
-  // The cell a run names, or null.
-  auto cellOf = [&](const Run& run) -> uint32_t* {
-    if (run.problem < 0 || static_cast<size_t>(run.problem) >= problems) return nullptr;
-    const int32_t team = index.findTeamIndex(run.userId);
-    if (team < 0) return nullptr;
-    return &cells[static_cast<size_t>(team) * problems + static_cast<size_t>(run.problem)];
+  const ContestIndex index(contest, rules);
+  struct Solve {
+    uint32_t position;
+    uint32_t team;
+    Key key;
   };
-
-  const size_t runs =
-      std::min(contest.runs.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max()));
-  // The cells lie anywhere in memory, and nearly every run's is a cache miss: asked for some
-  // runs ahead.
-  constexpr size_t kRunsAhead = 16;
+  std::vector<Solve> solves;
+  std::vector<Cell> cells(problems);
+  for (size_t g = 0; g < index.groupCount(); ++g) {
+    // Before any board, the first of a group's teams in the file holds its runs.
+    const uint32_t team = *index.teamsBegin(g);
+    const ContestIndex::ScoredRuns& runs = index.runsOf(g);
+    const TeamScore score = replaySolves(
+        cells.data(), problems, runs.data(), runs.data() + runs.size(), applied, rules,
+        [&](uint32_t position, const TeamScore& now) {
+          solves.push_back({position, team, now.totals()});
+        });
+    replay.totals[team] = score.totals();
+  }
+  std::sort(solves.begin(), solves.end(),
+            [](const Solve& a, const Solve& b) { return a.position < b.position; });
+  replay.events.reserve(solves.size());
   int32_t latest = std::numeric_limits<int32_t>::min();
-  for (size_t i = 0; i < runs; ++i) {
-    if (i + kRunsAhead < runs) {
-      if (const uint32_t* ahead = cellOf(contest.runs[i + kRunsAhead])) prefetch(ahead);
-    }
-    const Run& run = contest.runs[i];
-    latest = std::max(latest, run.time);
-    const VerdictClass verdict = rules.classOf(run);
-    if (verdict == VerdictClass::kNotCounted) continue;
-    uint32_t* cell = cellOf(run);
-    if (cell == nullptr || (*cell & kSolved) != 0) continue;
-    if (verdict == VerdictClass::kRejection) {
-      ++*cell;
-      continue;
-    }
-    const auto team = static_cast<size_t>(cell - cells.data()) / problems;
-    const int32_t minute = rules.acceptanceMinute(run.time);
-    penalties[team] += minute + int64_t{rules.penaltyPerRejection} * *cell;
-    *cell |= kSolved;
-    TeamTotals& totals = replay.totals[team];
-    ++totals.solvedCount;
-    totals.penalty = clampToInt32(penalties[team]);
-    totals.lastAccept = std::max(totals.lastAccept, minute);
+  size_t next = 0;  // the first run not yet in `latest`
+  for (const Solve& solve : solves) {
+    for (; next <= solve.position; ++next) latest = std::max(latest, contest.runs[next].time);
     const int32_t shown = std::clamp(runMinute(latest), 0, endMinute);
-    replay.events.push_back(
-        {static_cast<uint32_t>(team), shown / minutesPerStep, keyOf(totals, rules)});
+    replay.events.push_back({solve.team, shown / minutesPerStep, solve.key});
   }
   return replay;
 }
@@ -158,15 +119,56 @@ std::vector<uint32_t> topTeams(const Contest& contest, const Rules& rules,
 
 }  // namespace
 
+uint64_t rankHistoryBytes(const Contest& contest) {
+  const uint64_t teams = contest.teams.size();
+  const uint64_t runs = contest.runs.size();
+  const auto problems = static_cast<uint64_t>(std::max(contest.problemCount, 0));
+  // The index of the runs by team: a scored run each, and per team its group, its places in
+  // the index's tables (up to four slots an id) and its count of runs.
+  constexpr uint64_t kIndexPerTeam = 64 + 4 + 4 + 16 + 4;
+  // Per team besides: its totals at the end, its place on the board and among the followed,
+  // its key now.
+  constexpr uint64_t kPerTeam = kIndexPerTeam + sizeof(TeamTotals) + 4 + 4 + sizeof(Key);
+  // At most one acceptance a run, and one a cell: its solve (the old array beside the new
+  // one while the list grows), its event, and its key among the followed teams' keys.
+  const uint64_t acceptances = std::min(runs, teams * problems);
+  constexpr uint64_t kSolveBytes = 2 * sizeof(uint32_t) + sizeof(Key);
+  constexpr uint64_t kPerAcceptance = 3 * kSolveBytes + sizeof(Event) + 2 * sizeof(Key);
+  constexpr uint64_t kIndexExtra = 1024 * sizeof(int32_t);
+  return runs * sizeof(ScoredRun) + teams * kPerTeam + acceptances * kPerAcceptance +
+         problems * sizeof(Cell) + kIndexExtra;
+}
+
 RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_t top,
-                               int32_t maxSteps) {
+                               int32_t maxSteps, HistoryMoment moment) {
   RankHistory history;
+  const auto applied = static_cast<uint32_t>(
+      std::min({moment.runs, contest.runs.size(), static_cast<size_t>(INT32_MAX)}));
   const int32_t length = contest.contestDuration / kSecondsPerMinute;
-  history.endMinute = std::max(length > 0 ? length : lastRunMinute(contest), 1);
+  history.toMoment = applied < contest.runs.size() || moment.minute >= 0;
+  int32_t endMinute = moment.minute;
+  if (endMinute < 0 && applied < contest.runs.size()) {
+    // After the first runs: where the latest of them stands.
+    endMinute = 0;
+    for (uint32_t r = 0; r < applied; ++r) {
+      endMinute = std::max(endMinute, runMinute(contest.runs[r].time));
+    }
+  }
+  if (endMinute < 0) endMinute = length > 0 ? length : lastRunMinute(contest);
+  history.endMinute = std::max(endMinute, 1);
+  if (contest.freezeTime && *contest.freezeTime >= 0 &&
+      runMinute(*contest.freezeTime) < history.endMinute) {
+    history.freezeMinute = runMinute(*contest.freezeTime);
+    for (uint32_t r = 0; r < applied && !history.frozenAfter; ++r) {
+      const Run& run = contest.runs[r];
+      history.frozenAfter =
+          run.time >= *contest.freezeTime && rules.classOf(run) == VerdictClass::kPending;
+    }
+  }
   maxSteps = std::max(maxSteps, 1);
   history.minutesPerStep = history.endMinute / maxSteps + (history.endMinute % maxSteps != 0);
   const Replay replay =
-      replayAcceptances(contest, rules, history.endMinute, history.minutesPerStep);
+      replayAcceptances(contest, rules, applied, history.endMinute, history.minutesPerStep);
 
   const std::vector<uint32_t> followed = topTeams(contest, rules, replay.totals, top);
   if (followed.empty()) return history;
@@ -178,14 +180,18 @@ RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_
   for (const Event& event : replay.events) {
     if (place[event.team] >= 0) keys.push_back(event.key);
   }
+  // Strictly ahead.
+  auto keyAhead = [&rules](const Key& a, const Key& b) { return compareTotals(a, b, rules) < 0; };
   std::sort(keys.begin(), keys.end(), keyAhead);
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end(),
+                         [&rules](const Key& a, const Key& b) { return sameRank(a, b, rules); }),
+             keys.end());
   // The first of `keys` that `key` is strictly ahead of.
-  auto firstBehind = [&keys](const Key& key) {
+  auto firstBehind = [&keys, &keyAhead](const Key& key) {
     return static_cast<size_t>(std::upper_bound(keys.begin(), keys.end(), key, keyAhead) -
                                keys.begin());
   };
-  auto positionOf = [&keys](const Key& key) {
+  auto positionOf = [&keys, &keyAhead](const Key& key) {
     return static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), key, keyAhead) -
                                keys.begin());
   };

@@ -12,16 +12,6 @@ bool nameBefore(std::string_view a, std::string_view b) {
   return order != 0 ? order < 0 : a.size() < b.size();
 }
 
-// Where the totals alone decide, -1 or 1; 0 where they are equal.
-int totalsOrder(const TeamTotals& a, const TeamTotals& b, const Rules& rules) {
-  if (a.solvedCount != b.solvedCount) return a.solvedCount > b.solvedCount ? -1 : 1;
-  if (a.penalty != b.penalty) return a.penalty < b.penalty ? -1 : 1;
-  if (rules.tieOnLastAcceptance && a.lastAccept != b.lastAccept) {
-    return a.lastAccept < b.lastAccept ? -1 : 1;
-  }
-  return 0;
-}
-
 struct Keys {
   const TeamList& teams;
   const BulkVector<TeamTotals>& totals;
@@ -80,7 +70,7 @@ void fullSort(const Keys& keys, TeamOrder& order) {
   }
   const Rules& rules = keys.rules;
   std::sort(sortKeys.begin(), sortKeys.end(), [&keys, &rules](const SortKey& a, const SortKey& b) {
-    if (const int byTotals = totalsOrder(a.totals, b.totals, rules)) return byTotals < 0;
+    if (const int byTotals = compareTotals(a.totals, b.totals, rules)) return byTotals < 0;
     return nameBefore(keys.teams[a.team].name, keys.teams[b.team].name);
   });
   for (size_t i = 0; i < sortKeys.size(); ++i) order[i] = sortKeys[i].team;
@@ -88,13 +78,18 @@ void fullSort(const Keys& keys, TeamOrder& order) {
 
 }  // namespace
 
-bool sameRank(const TeamTotals& a, const TeamTotals& b, const Rules& rules) {
-  return totalsOrder(a, b, rules) == 0;
+int compareTotals(const TeamTotals& a, const TeamTotals& b, const Rules& rules) {
+  if (a.solvedCount != b.solvedCount) return a.solvedCount > b.solvedCount ? -1 : 1;
+  if (a.penalty != b.penalty) return a.penalty < b.penalty ? -1 : 1;
+  if (rules.tieOnLastAcceptance && a.lastAccept != b.lastAccept) {
+    return a.lastAccept < b.lastAccept ? -1 : 1;
+  }
+  return 0;
 }
 
 bool teamPrecedes(const TeamTotals& a, std::string_view nameA, const TeamTotals& b,
                   std::string_view nameB, const Rules& rules) {
-  if (const int byTotals = totalsOrder(a, b, rules)) return byTotals < 0;
+  if (const int byTotals = compareTotals(a, b, rules)) return byTotals < 0;
   return nameBefore(nameA, nameB);
 }
 

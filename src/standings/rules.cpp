@@ -31,7 +31,9 @@ Rules rulesFor(const Contest& contest) {
   Rules rules;
   rules.verdictClasses.reserve(contest.verdicts.size());
   for (const Verdict& verdict : contest.verdicts) {
-    if (scoring.verdictsBy == ScoringRules::VerdictsBy::kText) {
+    if (verdict.pending) {
+      rules.verdictClasses.push_back(VerdictClass::kPending);
+    } else if (scoring.verdictsBy == ScoringRules::VerdictsBy::kText) {
       rules.verdictClasses.push_back(classifyVerdict(verdict.text));
     } else {
       rules.verdictClasses.push_back(verdict.solved    ? VerdictClass::kAcceptance

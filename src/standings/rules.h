@@ -11,7 +11,8 @@
 
 #include "contest/contest.h"
 
-enum class VerdictClass : uint8_t { kAcceptance, kRejection, kNotCounted };
+// kPending: no outcome known yet (a submission not judged); it counts as unsolved.
+enum class VerdictClass : uint8_t { kAcceptance, kRejection, kNotCounted, kPending };
 
 struct Rules {
   // By index into Contest::verdicts.
@@ -38,8 +39,9 @@ VerdictClass classifyVerdict(std::string_view verdict);
 // times follow the same truncating formula (-30 gives 1, -90 gives 0).
 int32_t acceptanceMinute(int32_t seconds);
 
-// The rules the contest's source gave it (Contest::scoring): the verdicts by classifyVerdict
-// or by their flags, the minute rounded up or down, its penalty, its tie rule.
+// The rules the contest's source gave it (Contest::scoring): a verdict without a judgement
+// pending, the others by classifyVerdict or by their flags; the minute rounded up or down,
+// its penalty, its tie rule.
 Rules rulesFor(const Contest& contest);
 
 #endif  // STANDINGS_STANDINGS_RULES_H_

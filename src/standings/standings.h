@@ -8,17 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "standings/scoring.h"
 #include "support/bulk_memory.h"
-
-// One team's result on one problem.
-struct Cell {
-  int32_t acceptMinute = -1;  // -1 untouched, 0 rejected so far, else the scored minute
-  int32_t rejectCount = 0;    // counted rejections before the acceptance
-  uint8_t solved = 0;         // 1 once accepted
-  // In a ceremony, a cell whose result is hidden: the submissions it shows as "?N" (its
-  // counted rejections before the freeze and every hidden run); 0 otherwise.
-  int32_t pending = 0;
-};
 
 struct StandingsRow {
   uint32_t team = 0;  // index into Contest::teams
@@ -33,14 +24,6 @@ struct CountedRun {
   bool present = false;  // false: nothing to report
   uint32_t run = 0;      // index into Contest::runs
   uint32_t team = 0;     // the team it counted for
-};
-
-// The first counted acceptance of a problem among the applied runs.
-struct FirstSolve {
-  bool present = false;
-  uint32_t team = 0;
-  int32_t time = 0;  // seconds
-  uint32_t run = 0;
 };
 
 struct Standings {

@@ -184,7 +184,7 @@ BlockPipeline::Slot* BlockPipeline::readNext(std::unique_lock<std::mutex>& lock)
     readFailure_ = failure;
     atEnd_ = true;
   } else if (slot.block.size != 0) {
-    slot.state = State::kFilled;
+    slot.state = State::kRead;
     ++filled_;
     read = &slot;
     if (filled_ == 2 && settings_.secondThread) {
@@ -213,6 +213,29 @@ void BlockPipeline::workOnSecondThread() {
   }
 }
 
+void BlockPipeline::admitRead(std::unique_lock<std::mutex>& lock) {
+  while (admitted_ < filled_) {
+    Slot& slot = slotOf(admitted_);
+    if (settings_.admit) {
+      // Alone: every block before it has been delivered and given back.
+      const bool alone = delivered_ == admitted_;
+      lock.unlock();
+      bool admitted = false;
+      try {
+        admitted = settings_.admit(slot.block, alone);
+      } catch (...) {
+        lock.lock();
+        throw;
+      }
+      lock.lock();
+      if (!admitted) return;
+    }
+    slot.state = State::kFilled;
+    ++admitted_;
+    changed_.notify_all();
+  }
+}
+
 const BlockPipeline::Block* BlockPipeline::next() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (delivered_ != 0) {
@@ -223,6 +246,7 @@ const BlockPipeline::Block* BlockPipeline::next() {
     }
   }
   for (;;) {
+    admitRead(lock);
     // Delivering first gives blocks back for reading; reading next keeps the second thread
     // busy; working here rather than waiting.
     if (delivered_ < filled_ && slotOf(delivered_).state == State::kWorked) {

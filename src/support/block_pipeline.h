@@ -60,6 +60,12 @@ class BlockPipeline {
     // Called with each block once it is read, before it is worked on, on the same thread;
     // may throw as beforeTaking.
     std::function<void(const Block& block)> afterReading;
+    // Called in input order for each block read, on the thread that asks for blocks, before
+    // the block may be worked on: false holds it (and every block after it) back until a
+    // block before it is given back; `alone` when none is outstanding, and it must then be
+    // let through or refused (by throwing, which comes out of next()). Without it, every
+    // block is worked on as soon as it is read.
+    std::function<bool(const Block& block, bool alone)> admit;
     // Whether a second thread works on blocks; it starts once a second block is read.
     bool secondThread = true;
     // Whether the second thread reads blocks too, when it has none to work on (and calls
@@ -88,7 +94,8 @@ class BlockPipeline {
   uint64_t expectedSize() const { return expectedSize_; }
 
  private:
-  enum class State { kFree, kFilled, kWorking, kWorked, kDelivered };
+  // kRead: read, not yet admitted for work; kFilled: admitted, to be worked on.
+  enum class State { kFree, kRead, kFilled, kWorking, kWorked, kDelivered };
   struct Slot {
     char* memory = nullptr;
     std::size_t capacity = 0;  // without the padding
@@ -105,6 +112,7 @@ class BlockPipeline {
   void grow(Slot& slot, std::size_t capacity, std::size_t keep);
   void release(Slot& slot);
   void workOnSecondThread();
+  void admitRead(std::unique_lock<std::mutex>& lock);
   void workOn(Slot& slot, int worker, std::unique_lock<std::mutex>& lock);
   Slot& slotOf(uint64_t sequence) { return slots_[sequence % slots_.size()]; }
   const Slot& slotOf(uint64_t sequence) const { return slots_[sequence % slots_.size()]; }
@@ -121,10 +129,11 @@ class BlockPipeline {
   uint64_t offset_ = 0;  // of the carry's first byte
   std::atomic<int> readError_{0};
 
-  // Blocks are read and delivered in the order of these counts.
+  // Blocks are read, admitted and delivered in the order of these counts.
   std::mutex mutex_;
   std::condition_variable changed_;
   uint64_t filled_ = 0;
+  uint64_t admitted_ = 0;
   uint64_t delivered_ = 0;
   bool reading_ = false;  // a thread is reading a block
   bool atEnd_ = false;    // nothing more will be read

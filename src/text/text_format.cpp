@@ -27,6 +27,16 @@ std::string clockText(int32_t seconds) {
   return twoDigitText(hours) + ":" + twoDigitText(minutes) + ":" + twoDigitText(secs);
 }
 
+std::string signedClockText(int32_t seconds) {
+  if (seconds >= 0) return clockText(seconds);
+  // The magnitude in 64 bits: the smallest int has no positive counterpart in 32.
+  const int64_t magnitude = -int64_t{seconds};
+  const auto hours = static_cast<int32_t>(magnitude / 3600);
+  const auto minutes = static_cast<int32_t>(magnitude % 3600 / 60);
+  const auto secs = static_cast<int32_t>(magnitude % 60);
+  return "-" + twoDigitText(hours) + ":" + twoDigitText(minutes) + ":" + twoDigitText(secs);
+}
+
 std::string groupedDigits(uint64_t count) {
   std::string digits = std::to_string(count);
   for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");

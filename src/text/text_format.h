@@ -13,8 +13,15 @@ std::string intToText(int32_t value);
 std::string twoDigitText(int32_t value);
 
 // Hours, minutes and seconds joined by ":", each as twoDigitText. Division truncates, so for
-// negative seconds every part is 0 or negative (-61 gives 00:-1:-1); hours do not wrap.
+// negative seconds every part is 0 or negative (-61 gives 00:-1:-1); hours do not wrap. The
+// run log's screen has always shown times so, and keeps them so byte for byte.
 std::string clockText(int32_t seconds);
+
+// A time that may lie before the start, as people write it: a "-" before the clock of its
+// magnitude (-1830 gives -00:30:30, -61 gives -00:01:01); the same as clockText from 0 on.
+// For the times of feeds and of the ceremony, where a freeze or a submission can come before
+// the start.
+std::string signedClockText(int32_t seconds);
 
 // "1,234": counts in the lines people read.
 std::string groupedDigits(uint64_t count);

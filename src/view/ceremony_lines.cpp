@@ -23,44 +23,35 @@ std::string resultText(const Reveal::Step& step) {
   return " not solved (-" + intToText(cell.rejectCount) + ")";
 }
 
+// The awards the last step named, by kind in the order they are told: medals from bronze up,
+// the winner, first solves, group champions; names in the order the step named them.
 struct Awards {
   std::vector<std::string> gold, silver, bronze, winner;
-  bool any() const {
-    return !gold.empty() || !silver.empty() || !bronze.empty() || !winner.empty();
-  }
+  std::vector<Award> titled;  // first solves, group champions
 };
 
-// The medals of the rows the last step made final, top first, by their ranks (which are
-// settled once a row is final). The first step names every row final by then, those final
-// from the freeze on too; with nothing to reveal at all, the frozen board is the end.
-Awards awardsOf(const Contest& contest, const Reveal& reveal, const Standings& standings) {
+Awards awardsOf(const Contest& contest, const Reveal& reveal) {
   Awards awards;
-  const std::optional<Reveal::Step> step = reveal.lastStep();
-  size_t first = standings.rows.size();
-  size_t end = standings.rows.size();
-  if (step) {
-    first = step->finalFromAfter;
-    if (reveal.step() > 1) end = step->finalFromBefore;
-  } else if (reveal.stepCount() == 0) {
-    first = 0;
-  }
-  for (size_t row = first; row < end && row < standings.rows.size(); ++row) {
-    const StandingsRow& board = standings.rows[row];
-    const std::string& name = contest.teams[board.team].name;
-    switch (medalForRank(board.rank, reveal.medals())) {
-      case Medal::kGold:
+  for (const Award& award : reveal.stepAwards()) {
+    const std::string& name = contest.teams[award.team].name;
+    switch (award.kind) {
+      case AwardKind::kGold:
         awards.gold.push_back(name);
         break;
-      case Medal::kSilver:
+      case AwardKind::kSilver:
         awards.silver.push_back(name);
         break;
-      case Medal::kBronze:
+      case AwardKind::kBronze:
         awards.bronze.push_back(name);
         break;
-      case Medal::kNone:
+      case AwardKind::kWinner:
+        awards.winner.push_back(name);
+        break;
+      case AwardKind::kFirstToSolve:
+      case AwardKind::kGroupWinner:
+        awards.titled.push_back(award);
         break;
     }
-    if (board.rank == 1) awards.winner.push_back(name);
   }
   return awards;
 }
@@ -77,12 +68,10 @@ void addNames(SummaryLine& line, const char* title, const std::vector<std::strin
 
 }  // namespace
 
-bool stepNamedMedals(const Contest& contest, const Reveal& reveal, const Standings& standings) {
-  return awardsOf(contest, reveal, standings).any();
-}
+bool stepNamedAwards(const Reveal& reveal) { return !reveal.stepAwards().empty(); }
 
 std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& reveal,
-                                         const Standings& standings) {
+                                         const Standings& /*standings*/) {
   std::array<SummaryLine, 2> lines;
   SummaryLine& first = lines[0];
   if (const std::optional<Reveal::Step> step = reveal.lastStep()) {
@@ -98,17 +87,30 @@ std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& r
     }
     first.push_back({result, false});
   } else {
-    first.push_back({"Board frozen at " + clockText(reveal.freezeTime()) + ": " +
+    first.push_back({"Board frozen at " + signedClockText(reveal.freezeTime()) + ": " +
                          counted(reveal.hiddenRuns(), "submission", "submissions") + " hidden",
                      false});
   }
 
   SummaryLine& second = lines[1];
-  const Awards awards = awardsOf(contest, reveal, standings);
+  const Awards awards = awardsOf(contest, reveal);
   addNames(second, "Bronze medal: ", awards.bronze);
   addNames(second, "Silver medal: ", awards.silver);
   addNames(second, "Gold medal: ", awards.gold);
   addNames(second, "Winner: ", awards.winner);
+  // The problem's label and the group's name are texts of the contest, as team names are.
+  for (const Award& award : awards.titled) {
+    if (!second.empty()) second.push_back({"; ", false});
+    if (award.kind == AwardKind::kFirstToSolve) {
+      second.push_back({"First to solve ", false});
+      second.push_back({problemLabel(contest, award.problem), true});
+      second.push_back({": ", false});
+    } else {
+      second.push_back({contest.groups[static_cast<size_t>(award.group)].name, true});
+      second.push_back({" champion: ", false});
+    }
+    second.push_back({contest.teams[award.team].name, true});
+  }
   if (second.empty()) {
     const size_t left = reveal.stepCount() - reveal.step();
     second.push_back({left == 0 ? std::string("Every result revealed")
@@ -119,7 +121,7 @@ std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& r
 }
 
 std::vector<std::string> ceremonyClock(const Reveal& reveal) {
-  return {"frozen at " + clockText(reveal.freezeTime()),
+  return {"frozen at " + signedClockText(reveal.freezeTime()),
           "revealed " + groupedDigits(reveal.step()) + " of " + groupedDigits(reveal.stepCount()),
           "minute"};
 }

@@ -20,7 +20,7 @@ std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& r
 // the board froze and how many results are out, then "minute" before the figures.
 std::vector<std::string> ceremonyClock(const Reveal& reveal);
 
-// True when the last step decided a medal or the winner: play holds the board longer then.
-bool stepNamedMedals(const Contest& contest, const Reveal& reveal, const Standings& standings);
+// True when the last step named an award: play holds the board longer then.
+bool stepNamedAwards(const Reveal& reveal);
 
 #endif  // STANDINGS_VIEW_CEREMONY_LINES_H_

@@ -1,7 +1,6 @@
 #include "view/key_help.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -51,39 +50,7 @@ ScreenLine boxLine(std::string_view left, std::string_view fill, std::string_vie
   return line;
 }
 
-// The help of a replay or a ceremony: its title and its own keys, then the keys both share.
-std::vector<std::string> helpLines(std::initializer_list<const char*> own) {
-  std::vector<std::string> lines(own.begin(), own.end());
-  for (const char* line : {"Up, Down           scroll the table by a row",
-                           "Page Up, Down      scroll the table by a page",
-                           "Ctrl+Home, End     the first, the last page",
-                           "<, >               problem columns left, right",
-                           "Shift+Page Up, Dn  problem columns by a page",
-                           "Space              play, pause; + and - faster, slower",
-                           "/, n, N            find a team; the next, the previous",
-                           "?, F1              this help",
-                           "q, Esc             end; the last view stays",
-                           "",
-                           "Any key closes this help."}) {
-    lines.emplace_back(line);
-  }
-  return lines;
-}
-
 }  // namespace
-
-const std::vector<std::string>& keyHelpLines(KeyHelp which) {
-  static const std::vector<std::string> kReplay =
-      helpLines({"Keys", "", "Right, M           apply the next submission",
-                 "Left, K            take the last applied submission back",
-                 "Ctrl+Right, Left   a contest minute on, back (Shift too)",
-                 "Home, End          the start, the end"});
-  static const std::vector<std::string> kCeremony =
-      helpLines({"Keys of the ceremony", "", "Right, M           reveal the next result",
-                 "Left, K            take the last result back",
-                 "Home, End          the frozen board, every result out"});
-  return which == KeyHelp::kCeremony ? kCeremony : kReplay;
-}
 
 ScreenLine lineColumns(const ScreenLine& line, size_t from, size_t to, const Charset& charset) {
   ScreenLine part;
@@ -108,8 +75,7 @@ ScreenLine lineColumns(const ScreenLine& line, size_t from, size_t to, const Cha
 }
 
 void overlayKeyHelp(std::vector<ScreenLine>& frame, Window window, const Charset& charset,
-                    KeyHelp which) {
-  const std::vector<std::string>& lines = keyHelpLines(which);
+                    const std::vector<std::string>& lines) {
   size_t inner = 0;
   for (const std::string& text : lines) inner = std::max(inner, text.size() + 2);
   const bool utf8 = charset.utf8();

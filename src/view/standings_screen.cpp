@@ -31,7 +31,9 @@ constexpr std::string_view kNoneMarker = "-1";
 void writeSummaryDetails(ScreenStream& out, const Contest& contest, const CountedRun& counted,
                          bool lettersPastZ) {
   const Run& run = contest.runs[counted.run];
-  out << clockText(run.time) << " " << fromRunlog(contest.teams[counted.team].name) << ", "
+  // A feed's submission may come before the start; the run log's screen keeps its own form.
+  out << (contest.format == ContestFormat::kFeed ? signedClockText(run.time) : clockText(run.time))
+      << " " << fromRunlog(contest.teams[counted.team].name) << ", "
       << ProblemHeading{contest, run.problem, true, lettersPastZ} << " "
       << fromRunlog(contest.verdicts[run.verdict].text);
 }

@@ -135,6 +135,81 @@ TEST(CsvExport, ProblemLabelsOfAFeedAreQuotedToo) {
   EXPECT_EQ(csvOf(at), "rank,team,solved,penalty,apple,\"b,c\"\r\n1,A team,0,0,,\r\n");
 }
 
+// A text field that a spreadsheet would run as a formula gets a "'" in front (then quoted
+// as any field would be); --csv-raw writes it as it is. Only the first character counts.
+TEST(CsvExport, FormulasAreGuardedUnlessRaw) {
+  struct Case {
+    std::string text;
+    std::string guarded;
+    std::string raw;
+  };
+  const Case cases[] = {
+      {"=1+2", "'=1+2", "=1+2"},
+      {"+7", "'+7", "+7"},
+      {"-Team", "'-Team", "-Team"},
+      {"@SUM(A1:A9)", "'@SUM(A1:A9)", "@SUM(A1:A9)"},
+      {"\tTab", "'\tTab", "\tTab"},
+      {"\rCR", "\"'\rCR\"", "\"\rCR\""},
+      {"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"",
+       "\"=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+      {"Team=1", "Team=1", "Team=1"},
+      {" =1", " =1", " =1"},
+      {"'=1", "'=1", "'=1"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string guarded;
+    appendCsvField(guarded, c.text);
+    EXPECT_EQ(guarded, c.guarded) << c.text;
+    std::string raw;
+    CsvTexts texts;
+    texts.guardFormulas = false;
+    appendCsvField(raw, c.text, texts);
+    EXPECT_EQ(raw, c.raw) << c.text;
+  }
+}
+
+// Names and labels are guarded; the cells, where "-1" is a count, never are.
+TEST(CsvExport, CellsAreNeverGuarded) {
+  Contest contest = makeContest({"=cmd|' /C calc'!A0", "-2"}, 1, {{60, 2, 0, "WA"}});
+  contest.problemLabels = {"+A"};
+  const ContestAt at(std::move(contest));
+  EXPECT_EQ(csvOf(at),
+            "rank,team,solved,penalty,'+A\r\n"
+            "1,'-2,0,0,-1\r\n"
+            "1,'=cmd|' /C calc'!A0,0,0,\r\n");
+}
+
+// To a terminal the texts are masked as the table masks them: a name holding ESC ] 2 ; would
+// retitle the window, U+202E turn the rest of the row around, U+009B start a sequence.
+TEST(CsvExport, MaskedForATerminal) {
+  struct Case {
+    std::string text;
+    std::string field;
+  };
+  const Case cases[] = {
+      {"Alpha\x1b]2;PWNED\x07", "Alpha?]2;PWNED?"},
+      {std::string("N\0L", 3), "N?L"},
+      {"a\xe2\x80\xae"
+       "b",
+       "a???b"},
+      {"c\xc2\x9b"
+       "d",
+       "c??d"},
+      {"Ω東", "Ω東"},
+      {"\x1b=x", "?=x"},
+      {"=x\x1b", "'=x?"},
+      {"bad\xff,", "\"bad?,\""},
+  };
+  CsvTexts texts;
+  texts.masked = true;
+  for (const Case& c : cases) {
+    std::string field;
+    appendCsvField(field, c.text, texts);
+    EXPECT_EQ(field, c.field) << c.text;
+  }
+}
+
 TEST(CsvExport, EmptyContest) {
   const ContestAt at(makeContest({}, 0, {}));
   EXPECT_EQ(csvOf(at), "rank,team,solved,penalty\r\n");

@@ -97,4 +97,20 @@ TEST(HtmlExport, EmptyContest) {
   EXPECT_EQ(count(html, "<tbody>\n</tbody>"), 1u);
 }
 
+// To a terminal the contest's texts are masked as the table masks them before they are
+// escaped; to a file they go as they are (controls as U+FFFD, which markup cannot hold).
+TEST(HtmlExport, MaskedForATerminal) {
+  const ContestAt at(
+      makeContest({"Al\x1b]2;X\x07pha", "Be\xe2\x80\xaeta"}, 1, {}, 60, "C\xc2\x9bup"));
+  std::ostringstream masked;
+  writeHtml(at.contest, *at.standings, masked, true);
+  const std::string page = masked.str();
+  EXPECT_NE(page.find(">Al?]2;X?pha<"), std::string::npos) << page;
+  EXPECT_NE(page.find(">Be???ta<"), std::string::npos) << page;
+  EXPECT_NE(page.find("<h1>C??up</h1>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("\xe2\x80\xae"), std::string::npos);
+  const std::string plain = htmlOf(at);
+  EXPECT_NE(plain.find(">Be\xe2\x80\xaeta<"), std::string::npos);
+}
+
 }  // namespace

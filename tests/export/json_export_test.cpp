@@ -42,13 +42,21 @@ TEST(JsonExport, StringsEscapedAndMadeUtf8) {
       {"q\"b\\s/", "\"q\\\"b\\\\s/\""},
       {"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
       {std::string("\x00\x01\x1f", 3), "\"\\u0000\\u0001\\u001f\""},
-      {"\x7f", "\"\x7f\""},
+      {"\x7f", "\"\\u007f\""},
       {"Ω東", "\"Ω東\""},
       {"\xff", "\"\xEF\xBF\xBD\""},
       {"a\xc3", "\"a\xEF\xBF\xBD\""},                                // cut short
       {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong
       {"\xed\xa0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-      {"\xe2\x80\xae", "\"\xe2\x80\xae\""},                          // data, not a display: kept
+      // Wherever the JSON goes, no character that a terminal or an editor acts on goes as it
+      // is: C1 controls (U+0085, U+009B, which a terminal takes for ESC [), the bidirectional
+      // controls, the line and paragraph separators.
+      {"\xc2\x85\xc2\x9b", "\"\\u0085\\u009b\""},
+      {"a\xe2\x80\xae"
+       "b\xe2\x81\xa6\xd8\x9c",
+       "\"a\\u202eb\\u2066\\u061c\""},
+      {"\xe2\x80\xa8\xe2\x80\xa9", "\"\\u2028\\u2029\""},
+      {"\xc2\xa0\xe2\x80\x8b", "\"\xc2\xa0\xe2\x80\x8b\""},  // no controls: as they are
   };
   for (const Case& c : cases) {
     std::string out;

@@ -18,8 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ceremony.h"
-#include "app/replay.h"
+#include "app/keys.h"
+#include "app/key_loop.h"
+#include "app/reveal_cursor.h"
+#include "app/run_cursor.h"
 #include "console/key.h"
 #include "console/key_decoder.h"
 #include "console/posix/locale_charset.h"
@@ -319,7 +321,9 @@ void checkFrame(const Contest& contest, const Standings& standings, size_t seed)
   request.boldTeam = teamOfLastRun(contest, standings, standings.cursor);
   request.clock = replayClock(standings.cursor, contest.runs.size());
   std::vector<ScreenLine> board = boardFrame(contest, standings, request, localeCharset());
-  if (seed % 5 == 0) overlayKeyHelp(board, window, localeCharset());
+  if (seed % 5 == 0) {
+    overlayKeyHelp(board, window, localeCharset(), keyHelpLines(KeyHelp::kReplay));
+  }
   checkFitted(board, window);
 }
 
@@ -400,7 +404,8 @@ void replayKeys(const Contest& contest, StandingsEngine& engine, std::deque<Key>
   if (keys.size() > kMaxReplayedKeys) keys.resize(kMaxReplayedKeys);
   for (bool fullScreen : {false, true}) {
     FuzzConsole console(keys, fullScreen);
-    runReplay(contest, engine, console);
+    RunCursor cursor(contest, engine);
+    runKeyLoop(contest, cursor, console);
     checkStandings(contest, engine.standings(), engine.rules());
   }
 }
@@ -463,7 +468,8 @@ void holdCeremony(const Contest& contest, const Rules& rules, const uint8_t* dat
   if (keys.size() > kMaxReplayedKeys) keys.resize(kMaxReplayedKeys);
   for (bool fullScreen : {false, true}) {
     FuzzConsole console(keys, fullScreen);
-    runCeremony(contest, reveal, console);
+    RevealCursor cursor(contest, reveal);
+    runKeyLoop(contest, cursor, console);
     checkReveal(contest, reveal, rules);
   }
 }

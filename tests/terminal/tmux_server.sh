@@ -9,3 +9,7 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
+# The server stays between sessions: one that exits as its last session is killed can take
+# the next new-session down with it ("server exited unexpectedly", about one time in twenty
+# when they follow each other at once).
+tm start-server \; set-option -g exit-empty off

@@ -71,8 +71,10 @@ LocaleCharset userLocale() {
 
 }  // namespace
 
-PosixConsoleIo::PosixConsoleIo(ConsoleUse use)
-    : charset_(userLocale()),
+PosixConsoleIo::PosixConsoleIo(ConsoleUse use, int keys, bool ownsKeys)
+    : keyFd_(keys),
+      ownsKeys_(ownsKeys),
+      charset_(userLocale()),
       outputTerminal_(isatty(STDOUT_FILENO) == 1),
       colours_(outputTerminal_ && !dumbTerminal() && coloursWanted()),
       screen_(STDOUT_FILENO,
@@ -81,7 +83,9 @@ PosixConsoleIo::PosixConsoleIo(ConsoleUse use)
   // A reader that went away shows up as a failed write, not as a killed process.
   ::signal(SIGPIPE, SIG_IGN);
 
-  const bool inputTerminal = use == ConsoleUse::kReplay && isatty(STDIN_FILENO) == 1;
+  const bool inputTerminal = use == ConsoleUse::kReplay && keyFd_ >= 0 && isatty(keyFd_) == 1;
+  // No terminal to take the keys from: as from a pipe that has ended.
+  inputEnded_ = keyFd_ < 0;
   fullScreen_ = outputTerminal_ && !dumbTerminal() && use == ConsoleUse::kReplay;
   if (!outputTerminal_) widenPipe(STDOUT_FILENO);
   // Before the first change to the terminal.
@@ -92,17 +96,44 @@ PosixConsoleIo::PosixConsoleIo(ConsoleUse use)
   beginTerminalUse();
   if (colours_) noteColours();
   withSignalsBlocked([&] {
-    if (inputTerminal) keysFromTerminal_ = enterRawMode();
+    if (inputTerminal) keysFromTerminal_ = enterRawMode(keyFd_);
     if (fullScreen_) enterFullScreen();
   });
 }
 
-PosixConsoleIo::~PosixConsoleIo() { finish(); }
+PosixConsoleIo::~PosixConsoleIo() {
+  finish();
+  if (ownsKeys_ && keyFd_ >= 0) close(keyFd_);
+  for (const int fd : wakePipe_) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+std::function<void()> PosixConsoleIo::waker() {
+  if (wakePipe_[0] < 0) {
+    if (pipe(wakePipe_) != 0) return {};
+    for (const int fd : wakePipe_) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  return [this] {
+    if (!woken_.exchange(true)) {
+      const char byte = 1;
+      // Full only with a byte in it already, which wakes the wait as well.
+      (void)!write(wakePipe_[1], &byte, 1);
+    }
+  };
+}
 
 std::string PosixConsoleIo::failure() const {
   const int error = screen_.failed() ? screen_.error() : frameError_;
   if (!failed() || error == 0 || error == EPIPE) return std::string();
   return std::strerror(error);
+}
+
+bool PosixConsoleIo::readerWentAway() const {
+  return failed() && (screen_.failed() ? screen_.error() : frameError_) == EPIPE;
 }
 
 void PosixConsoleIo::enterFullScreen() {
@@ -147,7 +178,7 @@ bool PosixConsoleIo::handleSignals() {
     // The shell may have changed the mode while we were stopped: it is the new original.
     withSignalsBlocked([this] {
       releaseTerminal();
-      if (keysFromTerminal_) enterRawMode();
+      if (keysFromTerminal_) enterRawMode(keyFd_);
       if (colours_) noteColours();
       if (fullScreen_) enterFullScreen();
     });
@@ -178,6 +209,13 @@ ConsoleEvent PosixConsoleIo::nextEvent(int timeoutMs) {
       keys_.pop_front();
       return {ConsoleEvent::Kind::kKey, key};
     }
+    if (wakePipe_[0] >= 0 && woken_.load()) {
+      char bytes[16];
+      while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
+      }
+      woken_.store(false);
+      return {ConsoleEvent::Kind::kWake};
+    }
     if (inputEnded_) return {ConsoleEvent::Kind::kEnd};
     const int remaining =
         deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0));
@@ -203,8 +241,10 @@ ConsoleEvent PosixConsoleIo::readInput(int timeoutMs) {
       waitingForEscape = true;
     }
   }
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {handlers_ ? signalWakeDescriptor() : -1, POLLIN, 0}};
-  const int ready = poll(fds, 2, waitMs);
+  pollfd fds[3] = {{keyFd_, POLLIN, 0},
+                   {handlers_ ? signalWakeDescriptor() : -1, POLLIN, 0},
+                   {wakePipe_[0], POLLIN, 0}};
+  const int ready = poll(fds, 3, waitMs);
   if (ready == 0) {
     return {waitingForEscape ? ConsoleEvent::Kind::kKey : ConsoleEvent::Kind::kTimeout};
   }
@@ -212,7 +252,7 @@ ConsoleEvent PosixConsoleIo::readInput(int timeoutMs) {
   // blocks, so after a signal it would hold the signal back until the next key press.
   if (ready < 0 || fds[0].revents == 0) return {ConsoleEvent::Kind::kKey};
   char bytes[256];
-  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  const ssize_t count = read(keyFd_, bytes, sizeof bytes);
   if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
     return {ConsoleEvent::Kind::kKey};
   }

@@ -6,8 +6,12 @@
 #include "console/console.h"
 #include "console/posix/console_io.h"
 
-std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>&) {
-  return std::make_unique<PosixConsoleIo>(use);
+std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>&,
+                                       KeyInput keys) {
+  if (keys == KeyInput::kStandardInput) return std::make_unique<PosixConsoleIo>(use);
+  // The terminal of the session, whatever standard input is; -1 when there is none.
+  const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  return std::make_unique<PosixConsoleIo>(use, terminal, true);
 }
 
 void guardStandardStreams() {

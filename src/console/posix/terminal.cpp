@@ -25,6 +25,8 @@ constexpr int64_t kRestoreWaitMs = 500;
 // ---- What is to be given back -------------------------------------------------------------
 
 termios originalMode;
+// The terminal the keys come from: standard input, or the terminal itself opened apart.
+volatile sig_atomic_t keyDescriptor = STDIN_FILENO;
 volatile sig_atomic_t rawModeActive = 0;
 volatile sig_atomic_t alternateScreenActive = 0;
 volatile sig_atomic_t coloursMayBeSet = 0;  // a colour other than the normal one may be in force
@@ -85,7 +87,7 @@ void giveBackTerminal(bool writeLastView) {
   coloursMayBeSet = 0;
   if (rawModeActive) {
     // Not TCSADRAIN: with the output stalled that would wait for ever.
-    tcsetattr(STDIN_FILENO, TCSANOW, &originalMode);
+    tcsetattr(keyDescriptor, TCSANOW, &originalMode);
     rawModeActive = 0;
   }
 }
@@ -97,7 +99,7 @@ void restoreForGood(bool writeLastView) {
   finished = 1;
   const bool inputWasRaw = rawModeActive;
   giveBackTerminal(writeLastView);
-  if (inputWasRaw) tcflush(STDIN_FILENO, TCIFLUSH);
+  if (inputWasRaw) tcflush(keyDescriptor, TCIFLUSH);
 }
 
 void restoreAtExit() { restoreForGood(true); }
@@ -122,11 +124,12 @@ termios rawModeOf(const termios& original) {
 
 }  // namespace
 
-bool enterRawMode() {
-  if (tcgetattr(STDIN_FILENO, &originalMode) != 0) return false;
+bool enterRawMode(int keys) {
+  if (tcgetattr(keys, &originalMode) != 0) return false;
+  keyDescriptor = keys;
   const termios raw = rawModeOf(originalMode);
   // TCSANOW, not TCSAFLUSH: keys typed while a large contest loaded are meant for the view.
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+  if (tcsetattr(keys, TCSANOW, &raw) != 0) return false;
   rawModeActive = 1;
   return true;
 }
@@ -134,7 +137,7 @@ bool enterRawMode() {
 void keepRawMode() {
   if (!rawModeActive) return;
   const termios raw = rawModeOf(originalMode);
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  tcsetattr(keyDescriptor, TCSANOW, &raw);
 }
 
 bool enterAlternateScreen() {

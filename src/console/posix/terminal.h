@@ -3,7 +3,7 @@
 // which restores and then dies of the signal as it would have. Stops, continues and window
 // size changes only set a flag and wake the key wait; the work is done outside the handlers.
 //
-// What is given back: standard input's terminal mode, the alternate screen (left, with the
+// What is given back: the terminal mode of the keys' descriptor, the alternate screen (left, with the
 // last view written into the normal screen), the colour and the cursor.
 #ifndef STANDINGS_CONSOLE_POSIX_TERMINAL_H_
 #define STANDINGS_CONSOLE_POSIX_TERMINAL_H_
@@ -12,11 +12,12 @@
 
 #include <string>
 
-// Saves standard input's terminal mode as found, then makes it raw: no echo, no line
-// editing, Ctrl-C still an interrupt. False when it is no terminal.
-bool enterRawMode();
+// Saves the terminal mode of `keys` (standard input, or the terminal opened apart) as found,
+// then makes it raw: no echo, no line editing, Ctrl-C still an interrupt. False when it is no
+// terminal. The descriptor must stay open until the terminal is given back.
+bool enterRawMode(int keys);
 
-// Makes standard input raw again, as enterRawMode left it, without taking the mode it has
+// Makes the keys' terminal raw again, as enterRawMode left it, without taking the mode it has
 // for the one to give back (after a continue that no stop of ours came before).
 void keepRawMode();
 

@@ -1,5 +1,8 @@
 #include "console/win32/console_io.h"
 
+#include <algorithm>
+#include <chrono>
+
 Win32ConsoleIo::Win32ConsoleIo(Win32ConsoleApi& api, HANDLE output, HANDLE input, ConsoleUse use,
                                TextEncoding texts)
     : use_(use),
@@ -41,14 +44,37 @@ void Win32ConsoleIo::showFrame(const std::vector<ScreenLine>& frame, Window wind
 }
 
 ConsoleEvent Win32ConsoleIo::nextEvent(int timeoutMs) {
+  // A slice short enough that what arrives is on the screen within a frame or two.
+  constexpr int kSliceMs = 20;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   while (true) {
     // Keys already read would each cost a redraw that nobody can see.
     if (failed()) return {ConsoleEvent::Kind::kEnd};
-    const ConsoleEvent event =
-        consoleKeys_ ? consoleKeys_->next(timeoutMs) : byteKeys_->next(timeoutMs);
+    if (wakeable_ && woken_.exchange(false)) return {ConsoleEvent::Kind::kWake};
+    int waitMs = timeoutMs;
+    if (wakeable_) {
+      const auto left =
+          timeoutMs < 0
+              ? kSliceMs
+              : std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                    .count();
+      waitMs = static_cast<int>(std::clamp<decltype(left)>(left, 0, kSliceMs));
+    }
+    const ConsoleEvent event = consoleKeys_ ? consoleKeys_->next(waitMs) : byteKeys_->next(waitMs);
+    if (event.kind == ConsoleEvent::Kind::kTimeout && wakeable_ &&
+        (timeoutMs < 0 || Clock::now() < deadline)) {
+      continue;
+    }
     // Whole screens do not depend on the window.
     if (event.kind != ConsoleEvent::Kind::kResize || fullScreen_) return event;
   }
+}
+
+std::function<void()> Win32ConsoleIo::waker() {
+  wakeable_ = true;
+  return [this] { woken_.store(true); };
 }
 
 void Win32ConsoleIo::finish() {

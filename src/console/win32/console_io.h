@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -46,7 +47,9 @@ class Win32ConsoleIo : public ConsoleIo {
   Window window() const override;
   void showFrame(const std::vector<ScreenLine>& frame, Window window) override;
   ConsoleEvent nextEvent(int timeoutMs) override;
+  std::function<void()> waker() override;
   bool failed() const override { return frameFailed_ || screen_.failed(); }
+  bool readerWentAway() const override { return !frameFailed_ && screen_.readerWentAway(); }
   // Writes out what is held back, then gives the console back as found.
   void finish() override;
   // Gives the console back at once, from any thread: the process is about to end.
@@ -63,6 +66,11 @@ class Win32ConsoleIo : public ConsoleIo {
   std::optional<ByteKeyInput> byteKeys_;
   bool fullScreen_ = false;
   bool frameFailed_ = false;
+  // Once a waker is handed out, waits are cut into short slices, between which the flag is
+  // looked at: the console's input and a pipe's cannot be waited on together with an event
+  // through the calls the fakes of the tests stand in for.
+  bool wakeable_ = false;
+  std::atomic<bool> woken_{false};
   Utf8Charset utf8Charset_;
   SingleByteCharset byteCharset_;
 };

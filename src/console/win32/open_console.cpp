@@ -31,13 +31,22 @@ void restoreOnControl(Win32ConsoleIo* io) {
 }
 
 // The process's own console, known to the control handler for as long as it lives.
+// The console's own input, whatever standard input is; INVALID_HANDLE_VALUE without one.
+HANDLE consoleInput() {
+  return CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 class ProcessConsole : public Win32ConsoleIo {
  public:
-  ProcessConsole(ConsoleUse use, const std::function<TextEncoding()>& texts)
+  ProcessConsole(ConsoleUse use, const std::function<TextEncoding()>& texts, HANDLE keys,
+                 bool ownsKeys)
       : Win32ConsoleIo(
-            systemConsole(), GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_INPUT_HANDLE), use,
+            systemConsole(), GetStdHandle(STD_OUTPUT_HANDLE), keys, use,
             systemConsole().isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) ? texts()
-                                                                       : TextEncoding::kOther) {
+                                                                       : TextEncoding::kOther),
+        keys_(keys),
+        ownsKeys_(ownsKeys) {
     // Before the first change to the console.
     restoreOnControl(this);
     start();
@@ -45,15 +54,24 @@ class ProcessConsole : public Win32ConsoleIo {
   ~ProcessConsole() override {
     finish();
     restoreOnControl(nullptr);
+    if (ownsKeys_ && keys_ != INVALID_HANDLE_VALUE) CloseHandle(keys_);
   }
   ProcessConsole(const ProcessConsole&) = delete;
   ProcessConsole& operator=(const ProcessConsole&) = delete;
+
+ private:
+  const HANDLE keys_;
+  const bool ownsKeys_;
 };
 
 }  // namespace
 
-std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>& texts) {
-  return std::make_unique<ProcessConsole>(use, texts);
+std::unique_ptr<ConsoleIo> openConsole(ConsoleUse use, const std::function<TextEncoding()>& texts,
+                                       KeyInput keys) {
+  if (keys == KeyInput::kStandardInput) {
+    return std::make_unique<ProcessConsole>(use, texts, GetStdHandle(STD_INPUT_HANDLE), false);
+  }
+  return std::make_unique<ProcessConsole>(use, texts, consoleInput(), true);
 }
 
 void guardStandardStreams() {}

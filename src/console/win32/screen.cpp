@@ -17,7 +17,11 @@ bool Win32Screen::handOver(std::string_view bytes) {
     DWORD written = 0;
     const auto size = static_cast<DWORD>(std::min(bytes.size(), kMaxWrite));
     // A closed pipe, a full disk: give up for good.
-    if (!WriteFile(handle_, bytes.data(), size, &written, nullptr)) return false;
+    if (!WriteFile(handle_, bytes.data(), size, &written, nullptr)) {
+      const DWORD error = GetLastError();
+      readerGone_ = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+      return false;
+    }
     // A console takes a write whole, and its count is not to be trusted: under the UTF-8
     // code page older consoles report characters, not bytes, and a retry would repeat text.
     const DWORD taken = mode_.console ? size : written;

@@ -31,6 +31,8 @@ class Win32Screen : public BlockOutput {
   bool showsColours() const override { return mode_.console; }
   // On a console, run log texts are shown by the character set it was set to show.
   const Charset* charset() const override;
+  // True when the writes failed because the pipe's reader went away.
+  bool readerWentAway() const { return failed() && readerGone_; }
 
  protected:
   bool handOver(std::string_view bytes) override;
@@ -40,6 +42,7 @@ class Win32Screen : public BlockOutput {
 
   void* handle_;
   Win32ScreenMode mode_;
+  bool readerGone_ = false;
 };
 
 #endif  // STANDINGS_CONSOLE_WIN32_SCREEN_H_

@@ -7,7 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/replay.h"
+#include "app/key_loop.h"
+#include "app/run_cursor.h"
 #include "contest_builder.h"
 #include "fake_console.h"
 #include "console/ansi_frame.h"
@@ -123,7 +124,8 @@ TEST(Win32ConsoleIo, EveryFrameIsTheTerminalsFrameInCells) {
   ASSERT_TRUE(io.fullScreen());
   ASSERT_TRUE(io.interactive());
   FrameRecorder recorder(io);
-  runReplay(state->contest, state->engine, recorder);
+  RunCursor cursor(state->contest, state->engine);
+  runKeyLoop(state->contest, cursor, recorder);
 
   // The first frame and one for each key before Esc.
   ASSERT_EQ(recorder.frames.size(), 8u);
@@ -161,7 +163,8 @@ TEST(Win32ConsoleIo, UnicodeNamesLineUpInCells) {
   Win32ConsoleIo io(console, FakeWin32Console::output(), FakeWin32Console::input(),
                     ConsoleUse::kReplay, contestTextEncoding(state->contest));
   io.start();
-  runReplay(state->contest, state->engine, io);
+  RunCursor cursor(state->contest, state->engine);
+  runKeyLoop(state->contest, cursor, io);
   const HANDLE own = console.ownBuffer();
   size_t teamRows = 0;
   size_t kyivRow = 0;
@@ -201,7 +204,8 @@ TEST(Win32ConsoleIo, TheWayOutGivesEverythingBackAndLeavesTheLastView) {
     EXPECT_FALSE(console.buffers.at(console.ownBuffer()).cursorVisible);
     EXPECT_EQ(console.inputModeNow, keyInputMode(originalMode));
     FrameRecorder recorder(io);
-    runReplay(state->contest, state->engine, recorder);
+    RunCursor cursor(state->contest, state->engine);
+    runKeyLoop(state->contest, cursor, recorder);
     io.finish();
 
     EXPECT_EQ(console.active, FakeWin32Console::output());
@@ -306,7 +310,8 @@ TEST(Win32ConsoleIo, ASizeChangeDrawsAFrameForTheNewWindow) {
   io.start();
   console.resizeLater(60, 15);
   console.pressLater(VK_ESCAPE, 27);
-  runReplay(state->contest, state->engine, io);
+  RunCursor cursor(state->contest, state->engine);
+  runKeyLoop(state->contest, cursor, io);
   ASSERT_GE(console.drawn.size(), 2u);
   EXPECT_EQ(console.drawnSizes[0].X, 70);
   EXPECT_EQ(console.drawnSizes[1].X, 60);
@@ -366,7 +371,8 @@ TEST(Win32ConsoleIo, AFailedDrawEndsTheReplay) {
   Win32ConsoleIo io(console, FakeWin32Console::output(), FakeWin32Console::input(),
                     ConsoleUse::kReplay, TextEncoding::kAscii);
   io.start();
-  runReplay(state->contest, state->engine, io);
+  RunCursor cursor(state->contest, state->engine);
+  runKeyLoop(state->contest, cursor, io);
   EXPECT_TRUE(io.failed());
   EXPECT_EQ(state->engine.standings().cursor, 0) << "no key was taken after the failure";
 }

@@ -1,0 +1,55 @@
+// What the key loop moves through and shows: a cursor over the contest (the replay's runs,
+// run_cursor.h; a ceremony's reveal steps, reveal_cursor.h) and the board where it stands.
+// The keys (keys.h) move it; the loop (key_loop.h) reads them, keeps the beat of play and
+// draws. A cursor does no I/O, so that tables of cases test it.
+#ifndef STANDINGS_APP_BOARD_CURSOR_H_
+#define STANDINGS_APP_BOARD_CURSOR_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/keys.h"
+#include "standings/standings.h"
+#include "view/standings_screen.h"
+
+// A position in the contest that the keys and play move, and the board there.
+class BoardCursor {
+ public:
+  virtual ~BoardCursor() = default;
+
+  // A step, a jump to either end or a minute jump. True when the position was set, even to
+  // where it was (a step at the end): the board is made and drawn again. False for a move
+  // that means nothing to this cursor.
+  virtual bool move(Command command) = 0;
+  // Makes ready to play from where the position is; false when nothing is left to play.
+  virtual bool readyToPlay(ViewState& view) = 0;
+  // One beat of play: the position moves on; at the end play stops (and the view is drawn
+  // again for it).
+  virtual Reaction beat(ViewState& view) = 0;
+  // The time to the next beat: as play starts or changes pace, and after a beat
+  // (`afterBeat`), when what the beat showed may be held longer.
+  virtual int beatMs(const ViewState& view, bool afterBeat) = 0;
+
+  // Makes the board at the position the moves and beats since the last drawing left.
+  virtual void settle() = 0;
+  virtual const Standings& standings() = 0;
+  // Two lines in place of the last success and the last submission; null: those.
+  virtual const SummaryLine* summaryLines() { return nullptr; }
+  // The team whose name the full-screen view shows in bold (the last one a move changed);
+  // -1: none.
+  virtual int64_t boldTeam() = 0;
+  // Where the position stands, for the footer line of the full-screen view
+  // (BoardView::clock).
+  virtual std::vector<std::string> clock() = 0;
+  virtual KeyHelp keyHelp() const = 0;
+  // The scroll offset that keeps in sight what the cursor follows, for a view that follows
+  // it (followsAfter); none: the view stays where the keys put it.
+  virtual std::optional<size_t> followedOffset(const ViewLimits& /*limits*/) {
+    return std::nullopt;
+  }
+};
+
+#endif  // STANDINGS_APP_BOARD_CURSOR_H_

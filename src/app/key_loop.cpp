@@ -1,0 +1,260 @@
+#include "app/key_loop.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "app/find_prompt.h"
+#include "app/follow.h"
+#include "app/keys.h"
+#include "view/board_frame.h"
+#include "view/board_marks.h"
+#include "view/board_view.h"
+#include "view/key_help.h"
+#include "view/prompt_line.h"
+#include "view/standings_screen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// While playing, a move mark stays this long after its team last moved: a beat can be
+// 62 ms, too short for the eye.
+constexpr int64_t kMarkHoldMs = 1000;
+
+class KeyLoop {
+ public:
+  KeyLoop(const Contest& contest, BoardCursor& cursor, ConsoleIo& console, std::string notice)
+      : contest_(contest),
+        cursor_(cursor),
+        console_(console),
+        nameColumns_(console.fullScreen() ? alignedNameColumns(contest, console.charset()) : 0),
+        notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
+
+  void run(std::string_view follow);
+
+ private:
+  // Adds to `outcome` what the event asks for; an outcome gathers the events since the
+  // last drawing.
+  void handle(const ConsoleEvent& event, Reaction& outcome);
+  void handleFind(const Key& key, Command command, Reaction& outcome);
+  // The standings with every step so far applied: a search goes by the board the user will
+  // see, even when keys that step came in the same burst.
+  const Standings& board(Reaction& outcome);
+  ViewLimits limits() const;
+  int msUntilBeat() const;
+  // Makes the board the keys and beats left and, in the view, marks who moved since the
+  // board made before; `beat`: only play moved it, so the marks are held for a while.
+  void settle(bool beat);
+  void draw();
+
+  const Contest& contest_;
+  BoardCursor& cursor_;
+  ConsoleIo& console_;
+  const size_t nameColumns_;
+  ViewState view_;
+  FindPrompt finder_;
+  Window window_;
+  Clock::time_point nextBeat_;
+  std::string notice_;  // shown until the first key
+  MoveMarks marks_;
+  // In the view, the ranks by team of the board made last: what the next one's marks are
+  // measured from. A ceremony moves its board as the key comes, so they cannot be taken
+  // from the board before the next one is made.
+  std::vector<int32_t> ranks_;
+  // The view keeps what the cursor follows in sight, until the user scrolls by hand
+  // (followsAfter).
+  bool following_ = true;
+};
+
+ViewLimits KeyLoop::limits() const {
+  ViewLimits limits;
+  limits.scrolls = console_.fullScreen();
+  limits.plays = console_.fullScreen() && console_.interactive();
+  limits.teams = contest_.teams.size();
+  limits.pageRows = pageRows(window_, limits.teams);
+  const BoardShape shape = boardShape(contest_, nameColumns_);
+  limits.pageProblems = fitBoard(shape, window_.columns, view_.firstProblem).problems;
+  limits.lastFirstProblem = lastFirstProblem(shape, window_.columns);
+  return limits;
+}
+
+void add(const Reaction& reaction, Reaction& outcome) {
+  outcome.quit = outcome.quit || reaction.quit;
+  outcome.recompute = outcome.recompute || reaction.recompute;
+  outcome.redraw = outcome.redraw || reaction.redraw;
+}
+
+const Standings& KeyLoop::board(Reaction& outcome) {
+  if (outcome.recompute) {
+    settle(false);
+    outcome.recompute = false;
+    outcome.redraw = true;
+  }
+  return cursor_.standings();
+}
+
+void KeyLoop::handleFind(const Key& key, Command command, Reaction& outcome) {
+  FindPrompt::Reaction found;
+  if (finder_.isOpen()) {
+    found = finder_.type(key, contest_, board(outcome));
+  } else if (command == Command::kFind) {
+    found = finder_.open(view_.offset);
+  } else if (command == Command::kFindNext || command == Command::kFindPrevious) {
+    found = finder_.again(command == Command::kFindNext, contest_, board(outcome));
+  } else if (scrollsByHand(command)) {
+    finder_.stopFollowing();
+  }
+  if (found.offset) view_.offset = *found.offset;
+  outcome.redraw = outcome.redraw || found.redraw;
+}
+
+void KeyLoop::handle(const ConsoleEvent& event, Reaction& outcome) {
+  switch (event.kind) {
+    case ConsoleEvent::Kind::kKey: {
+      if (!notice_.empty()) {
+        notice_.clear();
+        outcome.redraw = true;
+      }
+      // Keys typed into the prompt are its text: they never step or scroll.
+      if (finder_.isOpen()) {
+        handleFind(event.key, Command::kNone, outcome);
+        break;
+      }
+      const bool wasPlaying = view_.playing;
+      const int speed = view_.speed;
+      // The key that closes the key help does nothing else.
+      const bool helpShown = view_.help;
+      const Command command = commandForKey(event.key);
+      const Reaction reaction = applyCommand(command, cursor_, view_, limits());
+      following_ = followsAfter(command, reaction, following_);
+      add(reaction, outcome);
+      if (view_.playing && (!wasPlaying || view_.speed != speed)) {
+        nextBeat_ = Clock::now() + std::chrono::milliseconds(cursor_.beatMs(view_, false));
+      }
+      // Whole screens have no view to find in or follow.
+      if (console_.fullScreen() && !helpShown) handleFind(event.key, command, outcome);
+      break;
+    }
+    case ConsoleEvent::Kind::kResize:
+    case ConsoleEvent::Kind::kResume:
+      outcome.redraw = true;
+      break;
+    case ConsoleEvent::Kind::kEnd:
+      outcome.quit = true;
+      break;
+    case ConsoleEvent::Kind::kTimeout:
+    case ConsoleEvent::Kind::kWake:
+      break;
+  }
+}
+
+void KeyLoop::settle(bool beat) {
+  cursor_.settle();
+  if (!console_.fullScreen()) return;
+  std::vector<int32_t> after = ranksByTeam(cursor_.standings());
+  if (beat) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
+    marks_.beat(ranks_, after, now.count(), kMarkHoldMs);
+  } else {
+    marks_.step(ranks_, after);
+  }
+  ranks_ = std::move(after);
+}
+
+int KeyLoop::msUntilBeat() const {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(nextBeat_ - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void KeyLoop::draw() {
+  ScreenLayout layout;
+  layout.summaryLines = cursor_.summaryLines();
+  if (!console_.fullScreen()) {
+    ScreenStream out(console_.screen());
+    drawStandings(contest_, cursor_.standings(), out, layout);
+    return;
+  }
+  window_ = console_.window();
+  const Standings& standings = cursor_.standings();
+  // The row of the team found; past the board's end, where no frame shows it, for none.
+  const size_t foundRow =
+      finder_.team() ? boardRow(standings, *finder_.team()).value_or(SIZE_MAX) : SIZE_MAX;
+  // A team found and followed is what the user asked to see; otherwise the cursor says.
+  if (foundRow != SIZE_MAX && finder_.following()) {
+    view_.offset = followOffset(foundRow, standings.rows.size(), limits().pageRows);
+  } else if (following_) {
+    if (const std::optional<size_t> offset = cursor_.followedOffset(limits())) {
+      view_.offset = *offset;
+    }
+  }
+  clampOffset(view_, limits());
+  BoardFrameRequest request;
+  request.window = window_;
+  request.rowOffset = view_.offset;
+  request.firstProblem = view_.firstProblem;
+  request.nameColumns = nameColumns_;
+  request.moves = &marks_.moves();
+  request.boldTeam = cursor_.boldTeam();
+  request.clock = cursor_.clock();
+  request.hint = view_.playing ? playHint(view_) : notice_;
+  request.summaryLines = layout.summaryLines;
+  std::vector<ScreenLine> frame = boardFrame(contest_, standings, request, console_.charset());
+  reverseTeamRow(frame, frameRows(window_, contest_.teams.size(), view_.offset), foundRow);
+  if (finder_.isOpen()) {
+    putBottomLine(frame, window_,
+                  promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
+                             window_.columns));
+  }
+  if (view_.help) {
+    overlayKeyHelp(frame, window_, console_.charset(), keyHelpLines(cursor_.keyHelp()));
+  }
+  console_.showFrame(frame, window_);
+}
+
+void KeyLoop::run(std::string_view follow) {
+  if (console_.fullScreen()) {
+    finder_.follow(follow, contest_, cursor_.standings());
+    ranks_ = ranksByTeam(cursor_.standings());
+  }
+  // The first screen shows the state exactly as loaded: nothing is recomputed before it.
+  draw();
+  const bool coalesce = console_.fullScreen();
+  while (true) {
+    Reaction outcome;
+    bool beat = false;
+    handle(console_.nextEvent(view_.playing ? msUntilBeat() : -1), outcome);
+    if (coalesce) {
+      while (!outcome.quit) {
+        const ConsoleEvent waiting = console_.nextEvent(0);
+        if (waiting.kind == ConsoleEvent::Kind::kTimeout) break;
+        handle(waiting, outcome);
+      }
+      if (view_.playing && msUntilBeat() == 0) {
+        // Marks of a beat alone are held; keys in the same frame make it a step.
+        beat = !outcome.recompute;
+        add(cursor_.beat(view_), outcome);
+        // Play takes the view back to what the cursor follows.
+        following_ = true;
+        const std::chrono::milliseconds interval(cursor_.beatMs(view_, true));
+        nextBeat_ += interval;
+        // A beat that fell far behind (a slow frame, a stop) is not made up for.
+        if (nextBeat_ < Clock::now()) nextBeat_ = Clock::now() + interval;
+      }
+    }
+    if (outcome.recompute) settle(beat);
+    // Esc ends at once on whole screens; a frame shows first what the keys before it did.
+    if (outcome.quit && !coalesce) return;
+    if (outcome.recompute || outcome.redraw) draw();
+    if (outcome.quit) return;
+  }
+}
+
+}  // namespace
+
+void runKeyLoop(const Contest& contest, BoardCursor& cursor, ConsoleIo& console,
+                const std::string& notice, std::string_view follow) {
+  KeyLoop(contest, cursor, console, notice).run(follow);
+}
