@@ -18,10 +18,8 @@
 #include "app/run_cursor.h"
 #include "console/console.h"
 #include "input/contest_source.h"
-#include "input/feed_loader.h"
 #include "input/load_result.h"
 #include "input/memory_budget.h"
-#include "input/runlog_loader.h"
 #include "standings/reveal.h"
 #include "standings/standings_engine.h"
 #include "support/native_text.h"
@@ -249,9 +247,7 @@ int withContest(const Options& options, Show show) {
                      "' is the contest being read: give the chart another file");
       return 2;
     }
-    loaded =
-        &keptToTheEnd(source.format == SourceFormat::kFeed ? loadFeed(source.path, budget)
-                                                           : loadRunlogFile(source.path, budget));
+    loaded = &keptToTheEnd(loadContest(source, budget));
   } catch (const LoadError& error) {
     reportLoadError(error);
     return error.exitStatus();
