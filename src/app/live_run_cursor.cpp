@@ -3,41 +3,36 @@
 #include <algorithm>
 
 #include "app/navigation.h"
-#include "standings/rules.h"
 #include "text/text_format.h"
 #include "view/board_view.h"
 
-LiveRunCursor::LiveRunCursor(LiveFeed& live) : live_(live) {
-  makeEngine(lastCursor(live_.contest().runs));
-}
-
-void LiveRunCursor::makeEngine(int32_t position) {
-  const Contest& contest = live_.contest();
-  engine_ = std::make_unique<StandingsEngine>(contest, rulesFor(contest));
-  engine_->setStillRunning(!live_.final() && !contest.progress.ended);
-  engine_->at(position);
-  runs_ = std::make_unique<RunCursor>(contest, *engine_);
+LiveRunCursor::LiveRunCursor(LiveFeed& live) : live_(live), engine_(live) {
+  runs_ = std::make_unique<RunCursor>(live_.contest(), engine_.engine());
 }
 
 Reaction LiveRunCursor::refresh() {
   const Contest& contest = live_.contest();
-  const int32_t before = lastCursor(contest.runs);
-  const bool atEnd = runs_->position() >= before;
-  const FeedFollower::Update update = live_.update();
+  const bool atEnd = runs_->position() >= lastCursor(contest.runs);
+  const FeedFollower::Update update =
+      engine_.update(atEnd ? INT32_MAX : std::max(runs_->position(), 0));
+  for (std::string& note : live_.takeNotes()) notes_.push_back(std::move(note));
   Reaction reaction;
   reaction.redraw = true;  // the footer's state may have changed
   if (update.remade) {
-    const int32_t last = lastCursor(contest.runs);
-    makeEngine(atEnd ? last : std::min(runs_->position(), last));
+    runs_ = std::make_unique<RunCursor>(contest, engine_.engine());
     reaction.recompute = true;
+    reaction.remade = true;
     return reaction;
   }
-  if (update.runsAdded) engine_->runsAdded();
-  for (const uint32_t run : update.changedRuns) engine_->runChanged(run);
-  engine_->setStillRunning(!live_.final() && !contest.progress.ended);
   if (atEnd && update.runsAdded) runs_->move(Command::kToEnd);
   reaction.recompute = update.any();
   return reaction;
+}
+
+std::string LiveRunCursor::takeNotice() {
+  if (shownNotes_ == notes_.size()) return {};
+  shownNotes_ = notes_.size();
+  return notes_.back();
 }
 
 std::string LiveRunCursor::stateWords() const {

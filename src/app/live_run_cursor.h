@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/board_cursor.h"
+#include "app/live_engine.h"
 #include "app/run_cursor.h"
 #include "input/live_feed.h"
-#include "standings/standings_engine.h"
 
 class LiveRunCursor : public BoardCursor {
  public:
@@ -33,15 +33,19 @@ class LiveRunCursor : public BoardCursor {
   KeyHelp keyHelp() const override { return runs_->keyHelp(); }
   Reaction refresh() override;
 
+  std::string takeNotice() override;
+
   // The words of the contest's and the reading's state.
   std::string stateWords() const;
+  // The notes of the reading so far (a file read again from its start), in order.
+  const std::vector<std::string>& notes() const { return notes_; }
 
  private:
-  void makeEngine(int32_t position);
-
   LiveFeed& live_;
-  std::unique_ptr<StandingsEngine> engine_;
+  LiveEngine engine_;
   std::unique_ptr<RunCursor> runs_;
+  std::vector<std::string> notes_;
+  size_t shownNotes_ = 0;
 };
 
 #endif  // STANDINGS_APP_LIVE_RUN_CURSOR_H_

@@ -370,10 +370,16 @@ constexpr Rule kRules[] = {
     {K::kNeeds, "--top", "--history", "'--top' needs '--history' or '--diff'", "--diff"},
     {K::kNeeds, "--projector", "--format",
      "'--projector' is for the HTML page: give '--format html' too"},
-    {K::kNeeds, "--every", "--output", "'--every' writes a file again and again: give '--output FILE' too"},
+    {K::kNeeds, "--every", "--output",
+     "'--every' writes a file again and again: give '--output FILE' too"},
     {K::kNeeds, "--output", "--format", "'--output' is for an export: give '--format' too"},
     // An export is written at once: there is no replay to open at a moment or to follow a
     // team in.
+    // A file written again as the contest runs is always its last moment.
+    {K::kExcluded, "--every", "--at"},
+    {K::kExcluded, "--every", "--runs"},
+    {K::kExcluded, "--every", "--diff"},
+    {K::kExcluded, "--every", "--history"},
     {K::kExcluded, "--start", "--format"},
     {K::kExcluded, "--start-runs", "--format"},
     {K::kExcluded, "--follow", "--format"},

@@ -20,8 +20,8 @@ constexpr std::size_t kRead = 4096;
 const std::vector<InputFormat>& inputFormats() {
   static const std::vector<InputFormat> formats = {
       {"event feed", recogniseFeed, loadFeed, &kFeedScoring,
-       {"event-feed.ndjson", "event-feed.json"}},
-      {"run log", anything, loadRunlog, &kRunlogScoring, {}},
+       {"event-feed.ndjson", "event-feed.json"}, true},
+      {"run log", anything, loadRunlog, &kRunlogScoring, {}, false},
   };
   return formats;
 }
@@ -33,25 +33,25 @@ const InputFormat& formatOf(std::string_view head) {
   return inputFormats().back();
 }
 
-LoadedContest loadInput(ByteSource& source, const std::string& name, MemoryBudget budget,
-                        const InputFormat* format) {
-  std::string head;
+RecognisedInput recogniseInput(ByteSource& source, const std::string& name,
+                               const MemoryBudget& budget) {
+  RecognisedInput input;
   bool whole = false;
-  while (format == nullptr) {
+  while (true) {
     bool undecided = false;
     for (const InputFormat& candidate : inputFormats()) {
-      const Recognition recognition = candidate.recognise(head, whole);
-      if (recognition == Recognition::kYes) format = &candidate;
+      const Recognition recognition = candidate.recognise(input.head, whole);
+      if (recognition == Recognition::kYes) input.format = &candidate;
       undecided = recognition == Recognition::kUndecided;
       if (recognition != Recognition::kNo) break;
     }
-    if (format != nullptr) break;
+    if (input.format != nullptr) return input;
     if (!undecided) {  // no format takes it: the last is meant to take anything
-      format = &inputFormats().back();
-      break;
+      input.format = &inputFormats().back();
+      return input;
     }
     char block[kRead];
-    budget.check(head.size() + sizeof block, "the start of the input");
+    budget.check(input.head.size() + sizeof block, "the start of the input");
     errno = 0;
     const std::size_t got = source.read(block, sizeof block);
     // A read that fails is no end of the input, whatever came before it.
@@ -59,7 +59,13 @@ LoadedContest loadInput(ByteSource& source, const std::string& name, MemoryBudge
       throw LoadError(LoadError::Kind::kCannotRead, name, std::strerror(errno != 0 ? errno : EIO));
     }
     if (got == 0) whole = true;
-    head.append(block, got);
+    input.head.append(block, got);
   }
-  return format->load(head, source, name, budget);
+}
+
+LoadedContest loadInput(ByteSource& source, const std::string& name, MemoryBudget budget,
+                        const InputFormat* format) {
+  if (format != nullptr) return format->load({}, source, name, budget);
+  const RecognisedInput input = recogniseInput(source, name, budget);
+  return input.format->load(input.head, source, name, budget);
 }

@@ -34,6 +34,9 @@ struct InputFormat {
   const ScoringRules* rules;
   // The names its input has in a contest package folder, in the order they are looked for.
   std::vector<std::string> namesInFolder;
+  // Whether an input of it that is still being written (a pipe, a contest server) is followed
+  // as it comes, its contest growing event by event; else it is read to its end first.
+  bool followed;
 };
 
 // The formats in the order they are tried: the first that recognises an input loads it. The
@@ -42,6 +45,19 @@ const std::vector<InputFormat>& inputFormats();
 
 // The format of an input that is all of `head`.
 const InputFormat& formatOf(std::string_view head);
+
+// The format of an input and the bytes read from its start to tell it, which its loader is
+// given before the rest.
+struct RecognisedInput {
+  const InputFormat* format = nullptr;
+  std::string head;
+};
+
+// Reads from `source` as far as it takes to recognise its format. Throws LoadError "cannot
+// read" when a read fails first, MemoryBudgetExceeded when the bytes it takes to tell do not
+// fit the budget.
+RecognisedInput recogniseInput(ByteSource& source, const std::string& name,
+                               const MemoryBudget& budget);
 
 // Reads from `source` as far as it takes to recognise the input's format (or takes
 // `format` as given), then loads it. Throws LoadError "cannot read" when a read fails before
