@@ -186,10 +186,13 @@ int withContest(const Options& options, Show show, const ContestLoader& load = n
       const ContestSource source = resolveContestSource(options.runlogPath);
       // Before anything is read or written: the chart or the export would take the
       // contest's place.
-      for (const std::string* output : {&options.historyPath, &options.outputPath}) {
-        if (!output->empty() && sameFile(source.path, *output)) {
-          writeErrorLine("standings: '" + messageText(*output) +
-                         "' is the contest being read: write to another file");
+      const std::pair<const char*, const std::string*> outputs[] = {
+          {"--history", &options.historyPath}, {"--output", &options.outputPath}};
+      for (const auto& [option, path] : outputs) {
+        if (!path->empty() && sameFile(source.path, *path)) {
+          writeErrorLine(std::string("standings: ") + option + " '" + messageText(*path) +
+                         "' is the contest being read: give the " +
+                         (path == &options.historyPath ? "chart" : "export") + " another file");
           return 2;
         }
       }
