@@ -279,6 +279,35 @@ def check_picture(png, what, colours, least):
     print("%s: %dx%d, %d colours, %d of %d drawing colours" % (what, width, height, len(counts), len(shown), len(colours)))
 
 
+def check_frozen_chart(chromium, program, work, keep):
+    """The chart of a frozen feed up to a moment: the freeze line, the moment's line, and the
+    lines after the freeze dashed, all drawn."""
+    generator = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples",
+                             "generate_runlog.py")
+    feed = os.path.join(work, "frozen.ndjson")
+    subprocess.run([sys.executable, generator, "--format", "feed", "--frozen", "--teams", "30",
+                    "--runs", "600", "--output", feed], check=True, timeout=120)
+    svg = os.path.join(work, "frozen.svg")
+    subprocess.run([program, "--history", svg, "--at", "4:30", "--format", "table", feed],
+                   stdout=subprocess.DEVNULL, check=True, timeout=120)
+    root = ElementTree.parse(svg).getroot()
+    namespace = "{http://www.w3.org/2000/svg}"
+    texts = ["".join(t.itertext()) for t in root.iter(namespace + "text")]
+    check(any("frozen" in text for text in texts), "the frozen chart names the freeze: %r" % texts[:8])
+    dashed = [p for p in root.iter(namespace + "path")
+              if p.get("fill") is None and p.get("stroke-dasharray")]
+    check(dashed, "the frozen chart's lines after the freeze are dashed")
+    freeze = [e for e in root.iter() if e.get("stroke") == "#3465a4"]
+    check(freeze, "the frozen chart has its freeze line")
+    width = int(float(root.get("width")))
+    height = int(float(root.get("height")))
+    png = os.path.join(keep, "history-frozen.png")
+    if render(chromium, svg, png, width, height, os.path.join(work, "profile-frozen")):
+        lines = sorted({p.get("stroke") for p in root.iter(namespace + "path")
+                        if p.get("fill") is None and p.get("stroke")})
+        check_picture(png, "the frozen chart", ["#3465a4"] + lines, 1 + len(lines) // 2)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -303,6 +332,8 @@ def main():
         chart = os.path.join(keep, "history.png")
         if render(chromium, svg, chart, width, height, os.path.join(work, "profile-chart")):
             check_picture(chart, "the chart", lines, len(lines) - 1)
+
+        check_frozen_chart(chromium, options.program, work, keep)
 
         html = os.path.join(work, "standings.html")
         with open(html, "wb") as page:
