@@ -61,6 +61,9 @@ struct Options {
   CeremonyOptions ceremony;
   std::optional<DiffMoments> diff;  // --diff A B
   bool projector = false;           // --projector: the HTML page for a projector
+  // --group: the board of one group's teams, by the group's name or id (boards.h); none:
+  // every team.
+  std::optional<std::string> group;
 };
 
 // The largest --top: a chart of more lines than this cannot be read.
