@@ -33,7 +33,7 @@ class LiveRunCursor : public BoardCursor {
   const Standings& standings() override { return runs_->standings(); }
   int64_t boldTeam() override { return runs_->boldTeam(); }
   std::vector<std::string> clock() override;
-  std::vector<std::string> afterClock() override { return runs_->afterClock(); }
+  std::vector<std::string> afterClock() override;
   std::string boardName() override { return runs_->boardName(); }
   std::vector<RankRange> possibleRanks() override { return runs_->possibleRanks(); }
   KeyHelp keyHelp() const override { return runs_->keyHelp(); }

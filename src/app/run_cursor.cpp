@@ -115,7 +115,6 @@ std::vector<std::string> RunCursor::afterClock() {
     words.push_back(progress.substr(from, comma - from));
     from = comma == std::string::npos ? progress.size() : comma + 2;
   }
-  words.insert(words.end(), statusWords_.begin(), statusWords_.end());
   return words;
 }
 

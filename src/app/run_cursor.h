@@ -34,15 +34,11 @@ class RunCursor : public BoardCursor {
   int64_t boldTeam() override;
   std::vector<std::string> clock() override;
   // How far the contest's feed reaches (progressText, its parts apart: "frozen at 4:00",
-  // "545 pending"), then the words set with setStatusWords; nothing for a run log.
+  // "545 pending"); nothing for a run log.
   std::vector<std::string> afterClock() override;
   std::string boardName() override;
   std::vector<RankRange> possibleRanks() override { return engine_.possibleRanks(); }
   KeyHelp keyHelp() const override { return KeyHelp::kReplay; }
-
-  // Words the footer line says last, after how far the feed reaches (the state of a
-  // contest followed live: "live"); none by default.
-  void setStatusWords(std::vector<std::string> words) { statusWords_ = std::move(words); }
 
  private:
   const Contest& contest_;
@@ -50,7 +46,6 @@ class RunCursor : public BoardCursor {
   int32_t cursor_;
   std::vector<int64_t> boards_;  // what `g` goes through (boardCycle)
   size_t board_ = 0;             // the one shown, in boards_
-  std::vector<std::string> statusWords_;
 };
 
 #endif  // STANDINGS_APP_RUN_CURSOR_H_
