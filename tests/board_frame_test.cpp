@@ -323,6 +323,138 @@ TEST(BoardFrame, TheFittingTable) {
   }
 }
 
+// The organisation column and the possible ranks' column: the organisations take only the
+// room the problems and the names' 22 columns leave, their names first, cut down to 12,
+// then the countries' codes; the possible ranks stay as the totals do.
+TEST(BoardFrame, TheFittingTableWithOrganisationsAndPossibleRanks) {
+  struct Case {
+    const char* name;
+    BoardShape shape;
+    size_t window;
+    // Name, problems shown, move column, organisation column, countries, possible ranks.
+    size_t nameColumns;
+    size_t problems;
+    size_t moveColumns;
+    size_t organizationColumns;
+    bool countries;
+    size_t rangeColumns;
+  };
+  // Teams, problems, names, move marks, problem columns, organisations, countries, ranks.
+  const BoardShape organized{3, 10, 22, true, {}, 14, 3, 0};
+  const BoardShape shortNames{3, 10, 18, true, {}, 14, 3, 0};
+  const BoardShape countriesOnly{3, 10, 22, true, {}, 0, 3, 0};
+  const BoardShape ranked{3, 10, 22, true, {}, 0, 0, 7};
+  const BoardShape both{3, 10, 22, true, {}, 14, 3, 7};
+  // A real contest: 11 problems, 60 teams, long names and organisations.
+  const BoardShape real{60, 11, 60, true, {}, 45, 3, 0};
+  const BoardShape realRanked{60, 11, 60, true, {}, 45, 3, 6};
+  const Case cases[] = {
+      {"the organisations' names", organized, 120, 22, 10, 3, 14, false, 0},
+      {"cut with a mark", organized, 95, 22, 10, 3, 13, false, 0},
+      {"down to 12", organized, 94, 22, 10, 3, 12, false, 0},
+      {"then the countries", organized, 93, 22, 10, 3, 3, true, 0},
+      {"the countries while the names keep 22", organized, 85, 22, 10, 3, 3, true, 0},
+      {"then none", organized, 84, 22, 10, 3, 0, false, 0},
+      {"none before the names give way", organized, 80, 21, 10, 3, 0, false, 0},
+      {"short names keep their own", shortNames, 90, 18, 10, 3, 12, false, 0},
+      {"countries alone", countriesOnly, 90, 22, 10, 3, 3, true, 0},
+      {"none where the problems scroll", organized, 73, 16, 9, 3, 0, false, 0},
+      {"possible ranks after the totals", ranked, 120, 22, 10, 3, 0, false, 7},
+      {"the names give way to them", ranked, 87, 19, 10, 3, 0, false, 7},
+      {"then the move marks", ranked, 83, 18, 10, 0, 0, false, 7},
+      {"then the problems scroll", ranked, 80, 16, 8, 3, 0, false, 7},
+      {"both", both, 120, 22, 10, 3, 14, false, 7},
+      {"both, no room for the organisations", both, 90, 22, 10, 3, 0, false, 7},
+      {"a real contest at 80", real, 80, 16, 11, 4, 0, false, 0},
+      {"at 120", real, 120, 25, 11, 4, 30, false, 0},
+      {"at 200", real, 200, 60, 11, 4, 30, false, 0},
+      {"with possible ranks at 80", realRanked, 80, 16, 8, 4, 0, false, 6},
+      {"at 120", realRanked, 120, 22, 11, 4, 25, false, 6},
+      {"at 200", realRanked, 200, 60, 11, 4, 30, false, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.window));
+    const BoardColumns got = fitBoard(c.shape, c.window, 0);
+    EXPECT_EQ(got.nameColumns, c.nameColumns);
+    EXPECT_EQ(got.problems, c.problems);
+    EXPECT_EQ(got.moveColumns, c.moveColumns);
+    EXPECT_EQ(got.organizationColumns, c.organizationColumns);
+    EXPECT_EQ(got.countries, c.countries);
+    EXPECT_EQ(got.rangeColumns, c.rangeColumns);
+    EXPECT_LE(tableColumns(got), c.window);
+  }
+}
+
+// Three teams of a contest with organisations, at the usual widths: the organisation between
+// the name and the problems, by name or country code, blank for a team without one; with
+// the possible ranks, their column after the totals, under its heading.
+TEST(BoardFrame, OrganisationsAndPossibleRanksAt80120And200Columns) {
+  Board board{buildContest({{1, "Jagiellonian Dragons of Krakow"}, {2, "Short"}, {3, "Loners"}},
+                           8, {{60, "OK", 2, 0}}, 18000, "The Cup"),
+              {}};
+  board.contest.organizations = {{"o1", "Jagiellonian University", "Uniwersytet", "POL"},
+                                 {"o2", "MIT", "Massachusetts", "USA"}};
+  board.contest.teamOrganization = {0, 1, -1};
+  board.standings = standingsAt(board.contest, 1);
+  const std::vector<RankRange> ranges = {{2, 3}, {1, 1}, {2, 3}};  // by team
+  struct Case {
+    size_t width;
+    bool ranked;
+    size_t nameColumns;
+    const char* organization;  // the first row's, in its column; empty: no column
+    const char* short_;        // the second row's
+  };
+  const Case cases[] = {
+      {80, false, 25, "POL", "USA"},
+      {120, false, 30, "Jagiellonian University", "MIT                    "},
+      {200, false, 30, "Jagiellonian University", "MIT                    "},
+      {80, true, 21, "", ""},
+      {120, true, 30, "Jagiellonian University", "MIT                    "},
+      {200, true, 30, "Jagiellonian University", "MIT                    "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.ranked ? " ranked" : ""));
+    BoardFrameRequest request;
+    request.nameColumns = boardNameColumns(board.contest, kUtf8);
+    const OrganizationColumns organizations = organizationColumns(board.contest, kUtf8);
+    EXPECT_EQ(organizations.names, 23u);
+    EXPECT_EQ(organizations.countries, 3u);
+    request.organizationColumns = organizations.names;
+    request.countryColumns = organizations.countries;
+    if (c.ranked) request.ranges = &ranges;
+    const std::vector<ScreenLine> frame = frameOf(board, Window{24, c.width}, request);
+    for (const ScreenLine& line : frame) EXPECT_LE(line.columns, c.width);
+    // Short solved A: it heads the board.
+    const std::string top = textOf(frame[6]);
+    const std::string second = textOf(frame[7]);
+    const std::string third = textOf(frame[8]);
+    ASSERT_EQ(top.substr(0, 9), "  1 Short");
+    const size_t organization = 4 + c.nameColumns + 1;
+    const size_t width = std::string(c.organization).size();
+    EXPECT_EQ(columnsAt(frame[6], organization, width), c.short_);
+    EXPECT_EQ(columnsAt(frame[7], organization, width), c.organization);
+    EXPECT_EQ(columnsAt(frame[8], organization, width), std::string(width, ' '));
+    // The problems follow the organisation and its space, under their letters.
+    const size_t a = organization + (width == 0 ? 0 : width + 1) + 3;
+    EXPECT_EQ(columnsAt(frame[5], a, 1), "A");
+    EXPECT_EQ(columnsAt(frame[6], a, 1), "+");
+    EXPECT_EQ(columnsAt(frame[7], a, 1), ".");
+    // The line under the table keeps its counts under the problems.
+    EXPECT_EQ(columnsAt(frame[9], a, 1), "1");
+    const std::string header = textOf(frame[5]);
+    if (c.ranked) {
+      EXPECT_EQ(header.substr(header.size() - 19), "   Prob  Time Final");
+      EXPECT_EQ(top.substr(top.size() - 19), "    1     1       1");
+      EXPECT_EQ(second.substr(second.size() - 19), "    0     0     2-3");
+      EXPECT_EQ(colourAt(frame[7], columnsOf(second).size() - 1), Colour::kBlue);
+      EXPECT_EQ(colourAt(frame[6], columnsOf(top).size() - 1), Colour::kGrey);
+    } else {
+      EXPECT_EQ(header.substr(header.size() - 13), "   Prob  Time");
+      EXPECT_EQ(third.substr(third.size() - 11), "    0     0");
+    }
+  }
+}
+
 // ---- Ranks, labels ---------------------------------------------------------------------
 
 TEST(BoardFrame, RanksOfOneFourAndFiveDigitsLineUp) {
@@ -604,6 +736,91 @@ TEST(BoardFrame, TheFooterLineSaysWhereTheReplayStands) {
       EXPECT_EQ(colourAt(footer, end - expected.size()), Colour::kGrey);
     }
   }
+}
+
+// After the minute figures, what a feed does not hold and the state of a contest followed
+// live: the figures move left for them, and where the window is too narrow for all, the
+// last of them are left out, then the words before the figures.
+TEST(BoardFrame, TheFooterLineSaysHowFarAFeedReaches) {
+  const Board board = solvedBoard(2, 2);
+  const std::vector<std::string> after = {"frozen at 4:00", "43 pending", "live"};
+  struct Case {
+    size_t width;
+    const char* line;  // trailing spaces dropped, leading ones kept
+  };
+  const Case cases[] = {
+      {200, "run 150 of 150 \xc2\xb7 minute 0 of 300 \xc2\xb7 frozen at 4:00 \xc2\xb7 43 pending "
+            "\xc2\xb7 live"},
+      {80, "run 150 of 150 \xc2\xb7 minute 0 of 300 \xc2\xb7 frozen at 4:00 \xc2\xb7 43 pending "
+           "\xc2\xb7 live"},
+      {50, "0 of 300 \xc2\xb7 frozen at 4:00 \xc2\xb7 43 pending \xc2\xb7 live"},
+      {40, "0 of 300 \xc2\xb7 frozen at 4:00 \xc2\xb7 43 pending"},
+      {30, "0 of 300 \xc2\xb7 frozen at 4:00"},
+      {10, "0 of 300"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    BoardFrameRequest request;
+    request.clock = replayClock(150, 150);
+    request.afterClock = after;
+    const std::vector<ScreenLine> frame = frameOf(board, Window{30, c.width}, request);
+    const ScreenLine& footer = frame[frame.size() - 2];
+    const std::u32string text = columnsOf(trimmed(textOf(footer)));
+    const std::u32string expected = columnsOf(c.line);
+    ASSERT_GE(text.size(), expected.size()) << textOf(footer);
+    EXPECT_EQ(utf8Of(text.substr(text.size() - expected.size())), c.line);
+    EXPECT_LE(footer.columns, c.width);
+    // The figures keep column 69 while there is room after them.
+    const size_t figures = utf8Of(text).find("0 of 300");
+    if (c.width >= 68 + 43) {
+      EXPECT_EQ(columnsOf(utf8Of(text).substr(0, figures)).size(), 68u);
+    }
+    EXPECT_EQ(colourAt(footer, columnsOf(utf8Of(text).substr(0, figures)).size()), Colour::kRed);
+    EXPECT_EQ(colourAt(footer, text.size() - 1), c.width > 10 ? Colour::kGrey : Colour::kRed);
+  }
+}
+
+// A board of a group's teams has the group's name after the contest's, the two centred as
+// one title.
+TEST(BoardFrame, AGroupsBoardIsNamedInTheTitle) {
+  const Board board = solvedBoard(2, 2);
+  for (const Charset* charset : {static_cast<const Charset*>(&kUtf8),
+                                 static_cast<const Charset*>(&kBytes)}) {
+    BoardFrameRequest request;
+    request.boardName = "North America";
+    const std::vector<ScreenLine> frame = frameOf(board, Window{24, 80}, request, *charset);
+    const std::string joint = charset->utf8() ? " \xc2\xb7 " : " - ";
+    EXPECT_EQ(textOf(frame[1]), std::string((80 - 20) / 2, ' ') + "Wide" + joint + "North America");
+  }
+}
+
+// The possible final ranks in words, for the team the view follows.
+TEST(BoardFrame, PossibleRanksInWords) {
+  struct Case {
+    RankRange range;
+    Medals medals;
+    const char* words;
+  };
+  const Medals usual{4, 4, 4, 0};
+  const Case cases[] = {
+      {{3, 17}, usual, "can still finish 3rd to 17th: gold possible"},
+      {{5, 8}, usual, "can still finish 5th to 8th: silver possible"},
+      {{12, 13}, usual, "can still finish 12th to 13th: bronze possible"},
+      {{13, 14}, usual, "can still finish 13th to 14th: no medal possible"},
+      {{13, 14}, Medals{4, 4, 4, 1}, "can still finish 13th to 14th: bronze possible"},
+      {{1, 2}, Medals{1, 2, 3, 0}, "can still finish 1st to 2nd: gold possible"},
+      {{2, 2}, Medals{1, 2, 3, 0}, "finishes 2nd: silver medal"},
+      {{21, 21}, usual, "finishes 21st: no medal"},
+      {{111, 123}, Medals{0, 0, 0, 0}, "can still finish 111th to 123rd: no medal possible"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(possibleRankWords(c.range, c.medals), c.words);
+  EXPECT_EQ(possibleRankText({3, 17}), "3-17");
+  EXPECT_EQ(possibleRankText({4, 4}), "4");
+  const std::pair<int32_t, const char*> ordinals[] = {
+      {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},     {10, "10th"},   {11, "11th"},
+      {12, "12th"}, {13, "13th"}, {21, "21st"}, {22, "22nd"},   {23, "23rd"},   {101, "101st"},
+      {111, "111th"}, {112, "112th"}, {1002, "1002nd"}};
+  for (const auto& [rank, text] : ordinals) EXPECT_EQ(ordinal(rank), text);
 }
 
 // ---- The key help ----------------------------------------------------------------------

@@ -48,6 +48,16 @@ TEST(CeremonyOptions, Understood) {
     EXPECT_EQ(parsed.options.snapshot.kind, Snapshot::Kind::kNone) << joined(c.args);
   }
   EXPECT_FALSE(parseOptions({}).options.ceremony.reveal);
+  // The replay's view takes them too, for the medals a team can still win (p).
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"--medals", "1,2,3"},
+        std::vector<std::string_view>{"--medals", "1,2,3", "--start", "4:00", "--follow", "x"},
+        std::vector<std::string_view>{"--medals", "1,2,3", "--history", "a.svg", "--follow", "x"},
+        std::vector<std::string_view>{"--medals", "1,2,3", "--format", "html"}}) {
+    const ParsedOptions parsed = parseOptions(args);
+    EXPECT_EQ(parsed.error, "") << joined(args);
+    EXPECT_EQ(parsed.options.ceremony.medals.silver, 2) << joined(args);
+  }
   // A team to follow through the ceremony.
   const ParsedOptions followed = parseOptions({"--reveal", "--freeze", "4:00", "--follow", "riga"});
   EXPECT_EQ(followed.error, "");
@@ -61,10 +71,18 @@ TEST(CeremonyOptions, Errors) {
   };
   const Case cases[] = {
       {{"--freeze", "4:00"}, "'--freeze' is for the ceremony: give '--reveal' too"},
-      {{"--medals", "4,4,4"},
-       "'--medals' is for the ceremony or the HTML page: give '--reveal' or '--format html' too"},
+      // The view tells the medals a team can still win; a screen or an export at once has
+      // nowhere to show them.
+      {{"--medals", "4,4,4", "--at", "4:00"},
+       "'--medals' goes with the view, '--reveal' or '--format html' only"},
+      {{"--medals", "4,4,4", "--runs", "5"},
+       "'--medals' goes with the view, '--reveal' or '--format html' only"},
       {{"--medals", "4,4,4", "--format", "csv"},
-       "'--medals' goes with '--reveal', or with '--format html' only"},
+       "'--medals' goes with the view, '--reveal' or '--format html' only"},
+      {{"--medals", "4,4,4", "--diff", "1:00", "end"},
+       "'--medals' goes with the view, '--reveal' or '--format html' only"},
+      {{"--medals", "4,4,4", "--history", "a.svg"},
+       "'--medals' goes with the view, '--reveal' or '--format html' only"},
       {{"--reveal", "--at", "4:00"}, "'--reveal' and '--at' cannot be used together"},
       {{"--at", "end", "--reveal"}, "'--reveal' and '--at' cannot be used together"},
       {{"--reveal", "--runs", "5"}, "'--reveal' and '--runs' cannot be used together"},

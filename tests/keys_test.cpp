@@ -50,6 +50,8 @@ TEST(CommandForKey, Table) {
       {Key::typed('/'), C::kFind},
       {Key::typed('n'), C::kFindNext},
       {Key::typed('N'), C::kFindPrevious},
+      {Key::typed('g'), C::kNextBoard},
+      {Key::typed('p'), C::kPossibleRanks},
       {Key::typed('m'), C::kNone},
       {Key::typed('k'), C::kNone},
       // The codes of the Windows console's key read, as letters, are only letters.
@@ -206,11 +208,30 @@ TEST(ApplyCommand, ScrollAndPlayOnlyWhereTheOutputAllows) {
                {C::kColumnRight, 0, false, false},
                {C::kColumnPageRight, 0, false, false},
                {C::kColumnLeft, 0, false, false},
+               {C::kPossibleRanks, 0, false, false},
                {C::kStepForward, 1, true, false}});
   Replay replay(times);
   ViewState view;
   EXPECT_FALSE(applyCommand(C::kQuitInView, replay.cursor, view, ViewLimits{}).quit);
   EXPECT_TRUE(applyCommand(C::kQuit, replay.cursor, view, ViewLimits{}).quit);
+}
+
+TEST(ApplyCommand, PShowsThePossibleRanksUntilPressedAgain) {
+  Replay replay({10, 70});
+  ViewState view;
+  const ViewLimits limits{true, true, 3, 3};
+  const Reaction shown = applyCommand(C::kPossibleRanks, replay.cursor, view, limits);
+  EXPECT_TRUE(view.possibleRanks);
+  EXPECT_TRUE(shown.redraw);
+  EXPECT_FALSE(shown.recompute);
+  applyCommand(C::kStepForward, replay.cursor, view, limits);
+  EXPECT_TRUE(view.possibleRanks) << "a step keeps the column";
+  applyCommand(C::kPossibleRanks, replay.cursor, view, limits);
+  EXPECT_FALSE(view.possibleRanks);
+  // On a pipe nothing: the screen has no column for them.
+  ViewState piped;
+  EXPECT_FALSE(applyCommand(C::kPossibleRanks, replay.cursor, piped, ViewLimits{}).redraw);
+  EXPECT_FALSE(piped.possibleRanks);
 }
 
 TEST(ApplyCommand, QEndsTheViewAsEscDoes) {

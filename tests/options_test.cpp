@@ -91,6 +91,30 @@ TEST(Options, StartAndFollow) {
   }
 }
 
+TEST(Options, AGroupsBoardInEveryMode) {
+  const std::vector<std::vector<std::string_view>> lists = {
+      {"--group", "North America"},
+      {"--group=north-america", "--at", "4:00"},
+      {"--format", "csv", "--group", "North America"},
+      {"--group", "North America", "--diff", "1:00", "end"},
+      {"--group", "North America", "--history", "a.svg"},
+      {"--group", "North America", "--reveal", "--freeze", "4:00"},
+      {"--group", "North America", "--follow", "x", "--start", "1:00"},
+  };
+  for (const std::vector<std::string_view>& args : lists) {
+    const ParsedOptions parsed = parseOptions(args);
+    EXPECT_EQ(parsed.error, "") << args.back();
+    ASSERT_TRUE(parsed.options.group.has_value()) << args.back();
+    EXPECT_EQ(*parsed.options.group,
+              args[0] == "--group=north-america" ? "north-america" : "North America");
+  }
+  EXPECT_FALSE(parseOptions({}).options.group.has_value());
+  EXPECT_EQ(parseOptions({"--group", ""}).error,
+            "empty name for '--group': give a group's name or id");
+  EXPECT_EQ(parseOptions({"--group"}).error, "option '--group' needs a value");
+  EXPECT_NE(usageText("").find("--group NAME"), std::string::npos);
+}
+
 TEST(Options, Errors) {
   struct Case {
     std::vector<std::string_view> args;

@@ -188,7 +188,7 @@ TEST(Replay, FullScreenFollowsFromTheFirstFrame) {
   console.later = {K::key('M')};
   replayed->engine.loaded();
   RunCursor cursor(replayed->contest, replayed->engine);
-  runKeyLoop(replayed->contest, cursor, console, "", "TEAM 138");
+  runKeyLoop(replayed->contest, cursor, console, KeyLoopOptions{"", "TEAM 138", Medals()});
   ASSERT_EQ(console.shown.size(), 2u);
   EXPECT_EQ(reversedLine(console.shown[0]).substr(0, 12), "  1 Team 138");
   EXPECT_EQ(teamLine(console.shown[0], 7).substr(0, 12), "  1 Team 138") << "the last page";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/keys.h"
+#include "standings/possible_ranks.h"
 #include "standings/standings.h"
 #include "view/standings_screen.h"
 
@@ -44,6 +45,14 @@ class BoardCursor {
   // Where the position stands, for the footer line of the full-screen view
   // (BoardView::clock).
   virtual std::vector<std::string> clock() = 0;
+  // What the footer line says after the minute figures (BoardView::afterClock): how far a
+  // feed reaches, the state of a contest followed live; none by default.
+  virtual std::vector<std::string> afterClock() { return {}; }
+  // The board's name the view's title adds (a group's); empty for every team.
+  virtual std::string boardName() { return std::string(); }
+  // Each row's best and worst possible final rank on the board as it stands, were every
+  // result not known yet to come out either way (possible_ranks.h). By row.
+  virtual std::vector<RankRange> possibleRanks() = 0;
   virtual KeyHelp keyHelp() const = 0;
   // The scroll offset that keeps in sight what the cursor follows, for a view that follows
   // it (followsAfter); none: the view stays where the keys put it.

@@ -175,7 +175,8 @@ bool writeDiffExport(const Options& options, const Contest& contest, const Stand
 }
 
 bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
-                      MemoryBudget& budget, HistoryMoment moment) {
+                      MemoryBudget& budget, HistoryMoment moment,
+                      const std::vector<uint8_t>& onBoard) {
   std::string reason;
   try {
     // The replay keeps a count for every team and problem beside what the standings keep:
@@ -185,7 +186,7 @@ bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t t
     RankHistory history;
     try {
       history = computeRankHistory(contest, rulesFor(contest), static_cast<size_t>(top), 1000,
-                                   moment);
+                                   moment, onBoard.empty() ? nullptr : &onBoard);
     } catch (...) {
       budget.give(replayBytes);
       throw;

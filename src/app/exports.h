@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/options.h"
 #include "contest/contest.h"
@@ -41,8 +42,10 @@ bool writeDiffExport(const Options& options, const Contest& contest, const Stand
 
 // False when `path` could not be written; a regular file is then as it was. The chart's
 // replay is counted in `budget`, with what the contest and its standings hold. It goes up to
-// `moment` (the end by default).
+// `moment` (the end by default), and follows the teams `onBoard` marks (by team; empty:
+// every team), ranked among themselves.
 bool writeHistoryFile(const std::string& path, const Contest& contest, int32_t top,
-                      MemoryBudget& budget, HistoryMoment moment = {});
+                      MemoryBudget& budget, HistoryMoment moment = {},
+                      const std::vector<uint8_t>& onBoard = {});
 
 #endif  // STANDINGS_APP_EXPORTS_H_

@@ -24,12 +24,16 @@ constexpr int64_t kMarkHoldMs = 1000;
 
 class KeyLoop {
  public:
-  KeyLoop(const Contest& contest, BoardCursor& cursor, ConsoleIo& console, std::string notice)
+  KeyLoop(const Contest& contest, BoardCursor& cursor, ConsoleIo& console,
+          const KeyLoopOptions& options)
       : contest_(contest),
         cursor_(cursor),
         console_(console),
         nameColumns_(console.fullScreen() ? boardNameColumns(contest, console.charset()) : 0),
-        notice_(console.fullScreen() ? std::move(notice) : std::string()) {}
+        organizations_(console.fullScreen() ? organizationColumns(contest, console.charset())
+                                            : OrganizationColumns()),
+        medals_(options.medals),
+        notice_(console.fullScreen() ? options.notice : std::string()) {}
 
   void run(std::string_view follow);
 
@@ -41,7 +45,14 @@ class KeyLoop {
   // The standings with every step so far applied: a search goes by the board the user will
   // see, even when keys that step came in the same burst.
   const Standings& board(Reaction& outcome);
-  ViewLimits limits() const;
+  ViewLimits limits();
+  // The frame's request but for where it is scrolled to.
+  BoardFrameRequest request();
+  // Each team's possible final ranks on the board made last, when the view shows them
+  // (worked out once a board: a large board takes a while); null when it does not.
+  const std::vector<RankRange>* ranges();
+  // In the credit line: play, else the notice, else the possible ranks of the team found.
+  std::string hint();
   int msUntilBeat() const;
   // Makes the board the keys and beats left and, in the view, marks who moved since the
   // board made before; `beat`: only play moved it, so the marks are held for a while.
@@ -52,6 +63,8 @@ class KeyLoop {
   BoardCursor& cursor_;
   ConsoleIo& console_;
   size_t nameColumns_;
+  OrganizationColumns organizations_;
+  const Medals medals_;
   ViewState view_;
   FindPrompt finder_;
   Window window_;
@@ -64,18 +77,60 @@ class KeyLoop {
   // The view keeps what the cursor follows in sight, until the user scrolls by hand
   // (followsAfter).
   bool following_ = true;
+  // The next board is another board, not a step: its marks start afresh.
+  bool boardChanged_ = false;
+  std::vector<RankRange> ranges_;  // by team, of the board made last when rangesMade_
+  bool rangesMade_ = false;
 };
 
-ViewLimits KeyLoop::limits() const {
+ViewLimits KeyLoop::limits() {
   ViewLimits limits;
   limits.scrolls = console_.fullScreen();
   limits.plays = console_.fullScreen() && console_.interactive();
-  limits.teams = contest_.teams.size();
+  const Standings& standings = cursor_.standings();
+  limits.teams = standings.rows.size();
   limits.pageRows = pageRows(window_, limits.teams);
-  const BoardShape shape = boardShape(contest_, nameColumns_, &marker_.marks());
+  const BoardShape shape = frameShape(contest_, standings, request());
   limits.pageProblems = fitBoard(shape, window_.columns, view_.firstProblem).problems;
   limits.lastFirstProblem = lastFirstProblem(shape, window_.columns);
   return limits;
+}
+
+BoardFrameRequest KeyLoop::request() {
+  BoardFrameRequest request;
+  request.window = window_;
+  request.nameColumns = nameColumns_;
+  request.organizationColumns = organizations_.names;
+  request.countryColumns = organizations_.countries;
+  request.marks = &marker_.marks();
+  request.ranges = ranges();
+  return request;
+}
+
+const std::vector<RankRange>* KeyLoop::ranges() {
+  if (!view_.possibleRanks || !console_.fullScreen()) return nullptr;
+  if (!rangesMade_) {
+    const std::vector<RankRange> byRow = cursor_.possibleRanks();
+    const BulkVector<StandingsRow>& rows = cursor_.standings().rows;
+    ranges_.assign(contest_.teams.size(), RankRange{});
+    for (size_t row = 0; row < rows.size() && row < byRow.size(); ++row) {
+      if (rows[row].team < ranges_.size()) ranges_[rows[row].team] = byRow[row];
+    }
+    rangesMade_ = true;
+  }
+  return &ranges_;
+}
+
+std::string KeyLoop::hint() {
+  if (view_.playing) return playHint(view_);
+  if (!notice_.empty()) return notice_;
+  const std::optional<uint32_t> team = finder_.team();
+  if (team && view_.possibleRanks && boardRow(cursor_.standings(), *team)) {
+    if (const std::vector<RankRange>* ranges = this->ranges()) {
+      if (*team < ranges->size()) return possibleRankWords((*ranges)[*team], medals_);
+    }
+  }
+  return std::string();
 }
 
 void add(const Reaction& reaction, Reaction& outcome) {
@@ -128,6 +183,7 @@ void KeyLoop::handle(const ConsoleEvent& event, Reaction& outcome) {
       const Command command = commandForKey(event.key);
       const Reaction reaction = applyCommand(command, cursor_, view_, limits());
       following_ = followsAfter(command, reaction, following_);
+      if (command == Command::kNextBoard && reaction.recompute) boardChanged_ = true;
       add(reaction, outcome);
       if (view_.playing && (!wasPlaying || view_.speed != speed)) {
         nextBeat_ = Clock::now() + std::chrono::milliseconds(cursor_.beatMs(view_, false));
@@ -153,7 +209,10 @@ void KeyLoop::handle(const ConsoleEvent& event, Reaction& outcome) {
         notice_ = std::move(notice);
         changed.redraw = true;
       }
-      if (changed.remade) nameColumns_ = boardNameColumns(contest_, console_.charset());
+      if (changed.remade) {
+        nameColumns_ = boardNameColumns(contest_, console_.charset());
+        organizations_ = organizationColumns(contest_, console_.charset());
+      }
       add(changed, outcome);
       break;
     }
@@ -164,9 +223,14 @@ void KeyLoop::handle(const ConsoleEvent& event, Reaction& outcome) {
 
 void KeyLoop::settle(bool beat) {
   cursor_.settle();
+  rangesMade_ = false;
   if (!console_.fullScreen()) return;
   const Standings& board = cursor_.standings();
-  if (beat) {
+  if (boardChanged_) {
+    // Another board's ranks are no moves.
+    boardChanged_ = false;
+    marker_.start(contest_, board, cursor_.boldTeam());
+  } else if (beat) {
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
     marker_.beat(contest_, board, cursor_.boldTeam(), now.count(), kMarkHoldMs);
@@ -203,17 +267,16 @@ void KeyLoop::draw() {
     }
   }
   clampOffset(view_, limits());
-  BoardFrameRequest request;
-  request.window = window_;
+  BoardFrameRequest request = this->request();
   request.rowOffset = view_.offset;
   request.firstProblem = view_.firstProblem;
-  request.nameColumns = nameColumns_;
-  request.marks = &marker_.marks();
   request.clock = cursor_.clock();
-  request.hint = view_.playing ? playHint(view_) : notice_;
+  request.afterClock = cursor_.afterClock();
+  request.boardName = cursor_.boardName();
+  request.hint = hint();
   request.summaryLines = layout.summaryLines;
   std::vector<ScreenLine> frame = boardFrame(contest_, standings, request, console_.charset());
-  reverseTeamRow(frame, frameRows(window_, contest_.teams.size(), view_.offset), foundRow);
+  reverseTeamRow(frame, frameRows(window_, standings.rows.size(), view_.offset), foundRow);
   if (finder_.isOpen()) {
     putBottomLine(frame, window_,
                   promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
@@ -273,6 +336,6 @@ void KeyLoop::run(std::string_view follow) {
 }  // namespace
 
 void runKeyLoop(const Contest& contest, BoardCursor& cursor, ConsoleIo& console,
-                const std::string& notice, std::string_view follow) {
-  KeyLoop(contest, cursor, console, notice).run(follow);
+                const KeyLoopOptions& options) {
+  KeyLoop(contest, cursor, console, options).run(options.follow);
 }

@@ -11,18 +11,27 @@
 #define STANDINGS_APP_KEY_LOOP_H_
 
 #include <string>
-#include <string_view>
 
 #include "app/board_cursor.h"
 #include "console/console.h"
 #include "contest/contest.h"
+#include "standings/awards.h"
+
+// What the full-screen view is told besides the cursor.
+struct KeyLoopOptions {
+  // A few words (the run log was cut short, submissions have no judgement) that stand in
+  // the credit line until the first key.
+  std::string notice;
+  // The view follows the first team whose name contains this text, if any does
+  // (find_prompt.h); an empty text follows none.
+  std::string follow;
+  // The medals, for the words on the possible ranks of the team followed.
+  Medals medals;
+};
 
 // Draws the board where the cursor stands, as it stands (nothing is made before the first
-// screen), then moves it by the keys until Esc or the end of the input. `notice` (a few
-// words: the run log was cut short) stands in the full-screen view's credit line until the
-// first key. The full-screen view follows the first team whose name contains `follow`, if
-// any does (find_prompt.h); an empty text follows none.
+// screen), then moves it by the keys until Esc or the end of the input.
 void runKeyLoop(const Contest& contest, BoardCursor& cursor, ConsoleIo& console,
-                const std::string& notice = std::string(), std::string_view follow = {});
+                const KeyLoopOptions& options = KeyLoopOptions());
 
 #endif  // STANDINGS_APP_KEY_LOOP_H_

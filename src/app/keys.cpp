@@ -54,6 +54,10 @@ constexpr KeyRow kKeyRows[] = {
        {named(N::kShiftPageDown), C::kColumnPageRight}}}},
     {"Space", "play, pause; + and - faster, slower", "", Listed::kBoth,
      {{{typed(' '), C::kPlay}, {typed('+'), C::kFaster}, {typed('-'), C::kSlower}}}},
+    {"g", "the next board: all teams, each group", "", Listed::kReplayOnly,
+     {{{typed('g'), C::kNextBoard}}}},
+    {"p", "possible final ranks, or not", "", Listed::kBoth,
+     {{{typed('p'), C::kPossibleRanks}}}},
     {"/, n, N", "find a team; the next, the previous", "", Listed::kBoth,
      {{{typed('/'), C::kFind}, {typed('n'), C::kFindNext}, {typed('N'), C::kFindPrevious}}}},
     {"?, F1", "this help", "", Listed::kBoth,
@@ -146,6 +150,12 @@ std::string_view keysUsageText() {
       "  Shift+Page Up, Shift+Page Down  scroll the problem columns by a page\n"
       "  Space              play: a contest minute every 250 ms; any key stops it\n"
       "  +, -               while playing: twice as fast, half as fast\n"
+      "  g                  the next board: all teams, then each group of the contest that\n"
+      "                     has teams, by name, its teams ranked among themselves (as\n"
+      "                     --group shows one)\n"
+      "  p                  show or hide each team's best and worst possible final rank, were\n"
+      "                     every result not yet known to come out either way; the footer\n"
+      "                     tells the team found in words, and the medals it can still win\n"
       "  /                  find a team by part of its name (letters of any script in\n"
       "                     either case); the view then follows it. Enter keeps it, Esc\n"
       "                     goes back, Enter on no text lets it go; scrolling stops the\n"
@@ -217,6 +227,14 @@ Reaction applyCommand(Command command, BoardCursor& cursor, ViewState& view,
       break;
     case Command::kHelp:
       view.help = limits.scrolls;
+      moved.redraw = limits.scrolls;
+      break;
+    case Command::kNextBoard:
+      moved.recompute = cursor.move(command);
+      break;
+    case Command::kPossibleRanks:
+      // Files and pipes keep their layout: no column to show them in.
+      if (limits.scrolls) view.possibleRanks = !view.possibleRanks;
       moved.redraw = limits.scrolls;
       break;
     case Command::kColumnLeft:

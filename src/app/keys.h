@@ -42,6 +42,8 @@ enum class Command {
   kColumnRight,
   kColumnPageLeft,   // and by a window's width of them
   kColumnPageRight,
+  kNextBoard,        // the next board: every team, then each group's (boards.h)
+  kPossibleRanks,    // each team's possible final ranks shown, or no longer
 };
 
 // What `key` asks for. The letters M and K step like the arrows, n and N find again; every
@@ -67,6 +69,7 @@ struct ViewState {
   int64_t playMinute = 0;   // the contest minute that play has reached (the replay's)
   size_t firstProblem = 0;  // the first problem column shown when they do not all fit
   bool help = false;        // the key help is shown
+  bool possibleRanks = false;  // the column of each team's possible final ranks is shown
 };
 
 // What the output allows.

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "input/feed_follower.h"
 #include "input/live_feed.h"
@@ -13,8 +15,10 @@
 
 class LiveEngine {
  public:
-  // At the last run of `live`'s contest, which must be made (LiveFeed::waitForContest).
-  explicit LiveEngine(LiveFeed& live);
+  // At the last run of `live`'s contest, which must be made (LiveFeed::waitForContest), on
+  // the board of the group named `group` (boards.h) where the contest has it, else of every
+  // team; a contest made anew is looked at again.
+  explicit LiveEngine(LiveFeed& live, std::optional<std::string> group = std::nullopt);
 
   // Brings the contest and the engine up to date with what came. After a contest made anew
   // (`remade`) the engine is another one, at `position` or the new last run if that is past
@@ -22,6 +26,8 @@ class LiveEngine {
   FeedFollower::Update update(int32_t position);
 
   StandingsEngine& engine() { return *engine_; }
+  // The board the engine was made on (boards.h).
+  int64_t board() const { return board_; }
   // Whether more may come: the feed is not final and its contest has not ended.
   bool stillRunning() const;
 
@@ -29,6 +35,8 @@ class LiveEngine {
   void make(int32_t position);
 
   LiveFeed& live_;
+  const std::optional<std::string> group_;
+  int64_t board_ = -1;
   std::unique_ptr<StandingsEngine> engine_;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/boards.h"
 #include "app/exports.h"
 #include "app/key_loop.h"
 #include "app/live_engine.h"
@@ -157,6 +158,14 @@ Opened openFollowed(const Options& options, LiveInput input,
   return opened;
 }
 
+// False, telling why, when --group names a group the contest does not have: a fault of the
+// command line, told before the terminal is touched.
+bool groupKnown(const Contest& contest, const Options& options) {
+  if (!options.group || groupNamed(contest, *options.group)) return true;
+  writeErrorLine("standings: " + unknownGroupError(contest, *options.group));
+  return false;
+}
+
 }  // namespace
 
 LoadedContest loadLiveInputNow(const Options& options, LiveInput input,
@@ -191,8 +200,9 @@ int viewLive(const Options& options, LiveInput input, const ShowWith& replay) {
   const Contest& contest = live.contest();
   int status = 0;
   std::vector<std::string> notes;
+  if (!groupKnown(contest, options)) return 2;
   try {
-    LiveRunCursor cursor(live);
+    LiveRunCursor cursor(live, options.group);
     if (!followable(contest, cursor.standings(), options)) return 2;
     // Standard input carries the contest: the keys come from the terminal itself.
     const auto console =
@@ -202,8 +212,11 @@ int viewLive(const Options& options, LiveInput input, const ShowWith& replay) {
     relay->set(console->waker());
     // What came while the console was opened woke nothing.
     (*relay)();
-    runKeyLoop(contest, cursor, *console, cutShortNotice(live.report()),
-               options.follow.value_or(std::string()));
+    KeyLoopOptions loop;
+    loop.notice = cutShortNotice(live.report());
+    loop.follow = options.follow.value_or(std::string());
+    loop.medals = options.ceremony.medals;
+    runKeyLoop(contest, cursor, *console, loop);
     relay->set(nullptr);
     live.stop();
     console->finish();
@@ -245,8 +258,9 @@ int exportLive(const Options& options, LiveInput input, const ShowWith& once) {
   live.start(callerOf(relay), std::move(head.head));
   if (const std::optional<int> status = waitedForContest(live, options.runlogPath)) return *status;
   const Contest& contest = live.contest();
+  if (!groupKnown(contest, options)) return 2;
   try {
-    LiveEngine engine(live);
+    LiveEngine engine(live, options.group);
     const std::chrono::seconds period(options.everySeconds);
     auto next = std::chrono::steady_clock::now();
     while (true) {

@@ -6,8 +6,9 @@
 #include "text/text_format.h"
 #include "view/board_view.h"
 
-LiveRunCursor::LiveRunCursor(LiveFeed& live) : live_(live), engine_(live) {
-  runs_ = std::make_unique<RunCursor>(live_.contest(), engine_.engine());
+LiveRunCursor::LiveRunCursor(LiveFeed& live, std::optional<std::string> group)
+    : live_(live), group_(std::move(group)), engine_(live, group_) {
+  runs_ = std::make_unique<RunCursor>(live_.contest(), engine_.engine(), engine_.board());
 }
 
 Reaction LiveRunCursor::refresh() {
@@ -19,7 +20,7 @@ Reaction LiveRunCursor::refresh() {
   Reaction reaction;
   reaction.redraw = true;  // the footer's state may have changed
   if (update.remade) {
-    runs_ = std::make_unique<RunCursor>(contest, engine_.engine());
+    runs_ = std::make_unique<RunCursor>(contest, engine_.engine(), engine_.board());
     reaction.recompute = true;
     reaction.remade = true;
     return reaction;
@@ -54,8 +55,16 @@ std::vector<std::string> LiveRunCursor::clock() {
   const size_t runs = live_.contest().runs.size();
   const auto at = static_cast<size_t>(std::max(runs_->position(), 0));
   // Before "minute", which stands right before the figures.
-  auto place = words.empty() ? words.end() : words.end() - 1;
-  if (at < runs) place = words.insert(place, groupedDigits(runs - at) + " new") + 1;
-  words.insert(place, stateWords());
+  if (at < runs) {
+    words.insert(words.empty() ? words.end() : words.end() - 1, groupedDigits(runs - at) + " new");
+  }
+  return words;
+}
+
+std::vector<std::string> LiveRunCursor::afterClock() {
+  // The board's own minute is the figures': how far the feed reaches is the state.
+  std::vector<std::string> words{stateWords()};
+  const uint64_t pending = live_.contest().progress.pending;
+  if (pending != 0) words.push_back(groupedDigits(pending) + " pending");
   return words;
 }

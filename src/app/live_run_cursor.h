@@ -7,6 +7,7 @@
 #define STANDINGS_APP_LIVE_RUN_CURSOR_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@
 
 class LiveRunCursor : public BoardCursor {
  public:
-  // At the last run of `live`'s contest, which must be made (LiveFeed::waitForContest).
-  explicit LiveRunCursor(LiveFeed& live);
+  // At the last run of `live`'s contest, which must be made (LiveFeed::waitForContest), on
+  // the board of the group named `group` (boards.h; none: every team), which a contest made
+  // anew names again.
+  explicit LiveRunCursor(LiveFeed& live, std::optional<std::string> group = std::nullopt);
 
   bool move(Command command) override { return runs_->move(command); }
   bool readyToPlay(ViewState& view) override { return runs_->readyToPlay(view); }
@@ -30,6 +33,9 @@ class LiveRunCursor : public BoardCursor {
   const Standings& standings() override { return runs_->standings(); }
   int64_t boldTeam() override { return runs_->boldTeam(); }
   std::vector<std::string> clock() override;
+  std::vector<std::string> afterClock() override;
+  std::string boardName() override { return runs_->boardName(); }
+  std::vector<RankRange> possibleRanks() override { return runs_->possibleRanks(); }
   KeyHelp keyHelp() const override { return runs_->keyHelp(); }
   Reaction refresh() override;
 
@@ -42,6 +48,7 @@ class LiveRunCursor : public BoardCursor {
 
  private:
   LiveFeed& live_;
+  const std::optional<std::string> group_;
   LiveEngine engine_;
   std::unique_ptr<RunCursor> runs_;
   std::vector<std::string> notes_;

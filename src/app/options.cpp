@@ -194,6 +194,15 @@ constexpr OptionRow kOptions[] = {
        options.projector = true;
        return {};
      }},
+    {"--group", "", "NAME",
+     "the board of one group's teams (a region, a division), ranked among themselves: NAME is "
+     "the group's name or id, hidden groups too; in every mode. In the view g goes on through "
+     "the groups",
+     [](const Given& given, Options& options) -> std::string {
+       if (given.value().empty()) return "empty name for '--group': give a group's name or id";
+       options.group = std::string(given.value());
+       return {};
+     }},
     {"--live", "", "FILE",
      "the contest is an event feed in FILE that grows: read on as lines are appended, until "
      "the feed's end or Esc",
@@ -262,7 +271,8 @@ constexpr OptionRow kOptions[] = {
      }},
     {"--medals", "", "G,S,B",
      "the medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze (default 4,4,4); "
-     "rank 1 is the winner. For the ceremony, and shaded on the page of --format html",
+     "rank 1 is the winner. For the ceremony, the medals a team can still win in the view "
+     "(p), and shaded on the page of --format html",
      [](const Given& given, Options& options) -> std::string {
        Medals medals;
        if (!parseMedals(given.value(), medals)) {
@@ -363,9 +373,6 @@ constexpr Rule kRules[] = {
     {K::kExcluded, "--diff", "--follow"},
     {K::kExcluded, "--diff", "--history"},
     {K::kNeeds, "--freeze", "--reveal", "'--freeze' is for the ceremony: give '--reveal' too"},
-    {K::kNeeds, "--medals", "--reveal",
-     "'--medals' is for the ceremony or the HTML page: give '--reveal' or '--format html' too",
-     "--format"},
     {K::kNeeds, "--results", "--reveal", "'--results' is for the ceremony: give '--reveal' too"},
     {K::kNeeds, "--top", "--history", "'--top' needs '--history' or '--diff'", "--diff"},
     {K::kNeeds, "--projector", "--format",
@@ -456,8 +463,11 @@ std::string brokenByValues(const Options& options) {
   if (options.projector && !html) {
     return "'--projector' goes with '--format html' only";
   }
-  if (options.ceremony.medalsGiven && !options.ceremony.reveal && !html) {
-    return "'--medals' goes with '--reveal', or with '--format html' only";
+  // The view tells which medals a team can still win, the ceremony names them, the page
+  // shades them; a screen or another export at once has no place for them.
+  const Mode mode = modeFor(options);
+  if (options.ceremony.medalsGiven && mode != Mode::kReplay && mode != Mode::kCeremony && !html) {
+    return "'--medals' goes with the view, '--reveal' or '--format html' only";
   }
   if (options.diff && html) {
     return "'--diff' writes text, csv or json: not '--format html'";

@@ -61,6 +61,9 @@ struct Options {
   CeremonyOptions ceremony;
   std::optional<DiffMoments> diff;  // --diff A B
   bool projector = false;           // --projector: the HTML page for a projector
+  // --group: the board of one group's teams, by the group's name or id (boards.h); none:
+  // every team.
+  std::optional<std::string> group;
   // A contest followed as it runs: --live FILE (a file that grows; `runlogPath` names it),
   // a contest server's user (the password is never on the command line) and its own
   // certificate authority.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/boards.h"
 #include "app/exports.h"
 #include "app/live_modes.h"
 #include "app/program_parts.h"
@@ -31,6 +32,42 @@
 
 namespace {
 
+// The warnings of a run log cut short and of submissions without a judgement come after
+// exit; the view says so at once too, in the credit line's free space (both in fewer words).
+std::string viewNotice(const Contest& contest, const LoadReport& report) {
+  const uint64_t unjudged = contest.progress.pending;
+  const std::string line = std::to_string(report.stopLine);
+  if (!report.complete && unjudged != 0) {
+    return "cut short at line " + line + "; " + std::to_string(unjudged) + " not judged";
+  }
+  if (!report.complete) return cutShortNotice(report);
+  if (unjudged == 1) return "1 submission has no judgement";
+  if (unjudged != 0) return std::to_string(unjudged) + " submissions have no judgement";
+  return std::string();
+}
+
+// A fault of the command line that only the contest shows (a ceremony without a freeze
+// time, a group it does not have), found before anything is shown: told alone, as a run log
+// that cannot be read is.
+struct Refused {
+  std::string message;
+};
+
+// The board --group chooses (boards.h): every team without it.
+int64_t chosenBoard(const Contest& contest, const Options& options) {
+  if (!options.group) return kAllTeams;
+  const std::optional<uint32_t> group = groupNamed(contest, *options.group);
+  if (!group) throw Refused{unknownGroupError(contest, *options.group)};
+  return *group;
+}
+
+// The engine made for a mode, on the board --group chooses.
+StandingsEngine& boardEngine(const Contest& contest, const Options& options) {
+  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  engine.setBoardTeams(boardTeams(contest, chosenBoard(contest, options)));
+  return engine;
+}
+
 // The chart, when asked for, is written before anything else is shown: it stands alone, and
 // a file that cannot be written should be told before a long output to a terminal. True when
 // none was asked for or it was written. Its replay is counted in `budget`.
@@ -45,14 +82,9 @@ bool charted(const Contest& contest, const Options& options, MemoryBudget& budge
       moment.minute = static_cast<int32_t>(std::min<int64_t>(at.value / 60, INT32_MAX));
     }
   }
-  return writeHistoryFile(options.historyPath, contest, options.top, budget, moment);
+  return writeHistoryFile(options.historyPath, contest, options.top, budget, moment,
+                          boardTeams(contest, chosenBoard(contest, options)));
 }
-
-// A fault of the command line that only the contest shows (a ceremony without a freeze
-// time), found before anything is shown: told alone, as a run log that cannot be read is.
-struct Refused {
-  std::string message;
-};
 
 // What each mode does with the contest loaded, with what is left of the memory budget once
 // the contest and its standings are counted; the exit status: 1 when the screen, an export or
@@ -62,7 +94,7 @@ using Show = int (*)(const Contest& contest, const LoadReport& report, const Opt
 
 int replay(const Contest& contest, const LoadReport& report, const Options& options,
            MemoryBudget& budget) {
-  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  StandingsEngine& engine = boardEngine(contest, options);
   // The first screen shows the contest exactly as loaded, with nothing replayed before it,
   // or at the moment asked for, as --at would show it.
   const Standings& first = options.start.kind == Snapshot::Kind::kNone
@@ -71,16 +103,19 @@ int replay(const Contest& contest, const LoadReport& report, const Options& opti
   if (!followable(contest, first, options)) return 2;
   const bool chartWritten = charted(contest, options, budget);
   const auto console = openConsole(ConsoleUse::kReplay, textsOf(contest));
-  RunCursor cursor(contest, engine);
-  runKeyLoop(contest, cursor, *console, cutShortNotice(report),
-             options.follow.value_or(std::string()));
+  RunCursor cursor(contest, engine, chosenBoard(contest, options));
+  KeyLoopOptions loop;
+  loop.notice = viewNotice(contest, report);
+  loop.follow = options.follow.value_or(std::string());
+  loop.medals = options.ceremony.medals;
+  runKeyLoop(contest, cursor, *console, loop);
   console->finish();
   return succeeded(*console) && chartWritten ? 0 : 1;
 }
 
 int oneScreen(const Contest& contest, const LoadReport& /*report*/, const Options& options,
               MemoryBudget& budget) {
-  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  StandingsEngine& engine = boardEngine(contest, options);
   const bool chartWritten = charted(contest, options, budget);
   const auto console = openConsole(ConsoleUse::kOneScreen, textsOf(contest));
   const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
@@ -92,7 +127,7 @@ int oneScreen(const Contest& contest, const LoadReport& /*report*/, const Option
 
 int exportStandings(const Contest& contest, const LoadReport& /*report*/, const Options& options,
                     MemoryBudget& budget) {
-  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  StandingsEngine& engine = boardEngine(contest, options);
   const bool chartWritten = charted(contest, options, budget);
   const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
   return writeStandingsExport(options, contest, standings) && chartWritten ? 0 : 1;
@@ -100,7 +135,7 @@ int exportStandings(const Contest& contest, const LoadReport& /*report*/, const 
 
 int diffMoments(const Contest& contest, const LoadReport& /*report*/, const Options& options,
                 MemoryBudget& budget) {
-  StandingsEngine& engine = keptToTheEnd(StandingsEngine(contest, rulesFor(contest)));
+  StandingsEngine& engine = boardEngine(contest, options);
   const Standings& first = engine.at(snapshotCursor(contest, options.diff->a));
   // A copy, counted: the engine's next board takes the place of the one it made last.
   try {
@@ -140,6 +175,7 @@ bool revealable(const Contest& contest, const Reveal& reveal, const Options& opt
 
 int ceremony(const Contest& contest, const LoadReport& report, const Options& options,
              MemoryBudget& /*budget*/) {
+  const int64_t board = chosenBoard(contest, options);
   const std::optional<int32_t> freezeTime =
       ceremonyFreezeTime(options.ceremony, contest.freezeTime);
   if (!freezeTime) throw Refused{"--reveal needs a freeze time: give --freeze TIME"};
@@ -155,14 +191,21 @@ int ceremony(const Contest& contest, const LoadReport& report, const Options& op
     if (!results) return status;
   }
   // The frozen board is made before the terminal is touched, as the contest is read.
-  Reveal& reveal = keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime,
-                                       options.ceremony.medals, std::move(results)));
+  RevealOptions reveals;
+  reveals.freezeTime = *freezeTime;
+  reveals.medals = options.ceremony.medals;
+  reveals.results = std::move(results);
+  reveals.onBoard = boardTeams(contest, board);
+  Reveal& reveal = keptToTheEnd(Reveal(contest, rulesFor(contest), std::move(reveals)));
   if (!revealable(contest, reveal, options)) return 2;
   if (!followable(contest, reveal.standings(), options)) return 2;
   const auto console = openConsole(ConsoleUse::kReplay, textsOf(contest));
-  RevealCursor cursor(contest, reveal);
-  runKeyLoop(contest, cursor, *console, cutShortNotice(report),
-             options.follow.value_or(std::string()));
+  RevealCursor cursor(contest, reveal, boardName(contest, board));
+  KeyLoopOptions loop;
+  loop.notice = cutShortNotice(report);
+  loop.follow = options.follow.value_or(std::string());
+  loop.medals = options.ceremony.medals;
+  runKeyLoop(contest, cursor, *console, loop);
   console->finish();
   return succeeded(*console) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/board_cursor.h"
@@ -20,8 +21,10 @@
 
 class RevealCursor : public BoardCursor {
  public:
-  // From where `reveal` stands; both must outlive the cursor.
-  RevealCursor(const Contest& contest, Reveal& reveal) : contest_(contest), reveal_(reveal) {}
+  // From where `reveal` stands; both must outlive the cursor. `boardName`: the group whose
+  // teams the reveal's board holds, for the view's title; empty for every team.
+  RevealCursor(const Contest& contest, Reveal& reveal, std::string boardName = std::string())
+      : contest_(contest), reveal_(reveal), boardName_(std::move(boardName)) {}
 
   // A step at either end draws the board again, as the replay's does.
   bool move(Command command) override;
@@ -35,6 +38,8 @@ class RevealCursor : public BoardCursor {
   const SummaryLine* summaryLines() override;
   int64_t boldTeam() override;
   std::vector<std::string> clock() override;
+  std::string boardName() override { return boardName_; }
+  std::vector<RankRange> possibleRanks() override { return reveal_.possibleRanks(); }
   KeyHelp keyHelp() const override { return KeyHelp::kCeremony; }
   // As a presenter would keep it: the row revealed next in the middle of the page, or, where
   // the row the last step's team now stands on fits on the page with it, the middle of the
@@ -44,6 +49,7 @@ class RevealCursor : public BoardCursor {
  private:
   const Contest& contest_;
   Reveal& reveal_;
+  const std::string boardName_;
   std::array<SummaryLine, 2> lines_;
 };
 

@@ -16,8 +16,14 @@ constexpr int kShortestBeatSpeed = 2;  // beats of 62 ms
 
 }  // namespace
 
-RunCursor::RunCursor(const Contest& contest, StandingsEngine& engine)
-    : contest_(contest), engine_(engine), cursor_(engine.standings().cursor) {}
+RunCursor::RunCursor(const Contest& contest, StandingsEngine& engine, int64_t board)
+    : contest_(contest),
+      engine_(engine),
+      cursor_(engine.standings().cursor),
+      boards_(boardCycle(contest, board)) {
+  board_ = static_cast<size_t>(std::find(boards_.begin(), boards_.end(), board) - boards_.begin());
+  if (board_ == boards_.size()) board_ = 0;
+}
 
 bool RunCursor::move(Command command) {
   const RunList& runs = contest_.runs;
@@ -40,6 +46,12 @@ bool RunCursor::move(Command command) {
       break;
     case Command::kMinuteBack:
       cursor_ = minuteBack(runs, cursor_);
+      break;
+    case Command::kNextBoard:
+      // A contest without groups has the one board: the key means nothing there.
+      if (boards_.size() < 2) return false;
+      board_ = (board_ + 1) % boards_.size();
+      engine_.setBoardTeams(boardTeams(contest_, boards_[board_]));
       break;
     default:
       return false;
@@ -94,3 +106,16 @@ int64_t RunCursor::boldTeam() {
 std::vector<std::string> RunCursor::clock() {
   return replayClock(engine_.standings().cursor, contest_.runs.size());
 }
+
+std::vector<std::string> RunCursor::afterClock() {
+  std::vector<std::string> words;
+  const std::string progress = progressText(contest_);
+  for (size_t from = 0; from < progress.size();) {
+    const size_t comma = progress.find(", ", from);
+    words.push_back(progress.substr(from, comma - from));
+    from = comma == std::string::npos ? progress.size() : comma + 2;
+  }
+  return words;
+}
+
+std::string RunCursor::boardName() { return ::boardName(contest_, boards_[board_]); }

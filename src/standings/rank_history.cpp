@@ -98,13 +98,20 @@ int32_t lastRunMinute(const Contest& contest) {
   return latest;
 }
 
-// The first `top` teams by their totals at the end, in board order.
+// The first `top` teams by their totals at the end, in board order: of those `onBoard`
+// marks, where it is given.
 std::vector<uint32_t> topTeams(const Contest& contest, const Rules& rules,
-                               const BulkVector<TeamTotals>& totals, size_t top) {
+                               const BulkVector<TeamTotals>& totals, size_t top,
+                               const std::vector<uint8_t>* onBoard) {
   const size_t teams = contest.teams.size();
-  std::vector<uint32_t> board(teams);
-  for (size_t i = 0; i < teams; ++i) board[i] = static_cast<uint32_t>(i);
-  const size_t count = std::min(top, teams);
+  std::vector<uint32_t> board;
+  board.reserve(teams);
+  for (size_t i = 0; i < teams; ++i) {
+    if (onBoard == nullptr || (i < onBoard->size() && (*onBoard)[i] != 0)) {
+      board.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  const size_t count = std::min(top, board.size());
   std::partial_sort(board.begin(), board.begin() + static_cast<std::ptrdiff_t>(count), board.end(),
                     [&](uint32_t a, uint32_t b) {
                       const std::string& nameA = contest.teams[a].name;
@@ -140,7 +147,8 @@ uint64_t rankHistoryBytes(const Contest& contest) {
 }
 
 RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_t top,
-                               int32_t maxSteps, HistoryMoment moment) {
+                               int32_t maxSteps, HistoryMoment moment,
+                               const std::vector<uint8_t>* onBoard) {
   RankHistory history;
   const auto applied = static_cast<uint32_t>(
       std::min({moment.runs, contest.runs.size(), static_cast<size_t>(INT32_MAX)}));
@@ -167,10 +175,18 @@ RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_
   }
   maxSteps = std::max(maxSteps, 1);
   history.minutesPerStep = history.endMinute / maxSteps + (history.endMinute % maxSteps != 0);
-  const Replay replay =
+  Replay replay =
       replayAcceptances(contest, rules, applied, history.endMinute, history.minutesPerStep);
+  // The teams off the board pass nobody on it.
+  if (onBoard != nullptr) {
+    const auto off = [onBoard](const Event& event) {
+      return event.team >= onBoard->size() || (*onBoard)[event.team] == 0;
+    };
+    replay.events.erase(std::remove_if(replay.events.begin(), replay.events.end(), off),
+                        replay.events.end());
+  }
 
-  const std::vector<uint32_t> followed = topTeams(contest, rules, replay.totals, top);
+  const std::vector<uint32_t> followed = topTeams(contest, rules, replay.totals, top, onBoard);
   if (followed.empty()) return history;
   const size_t teams = contest.teams.size();
   // The followed teams' places in `followed`, and every key they ever have, ahead first.

@@ -64,8 +64,10 @@ struct HistoryMoment {
 uint64_t rankHistoryBytes(const Contest& contest);
 
 // The history of the first `top` teams at the moment (all of them when there are fewer),
-// with at most `maxSteps` + 1 points per team.
+// with at most `maxSteps` + 1 points per team. With `onBoard` (a non-zero mark by team: a
+// group's teams), only the teams it marks are followed and ranked, among themselves.
 RankHistory computeRankHistory(const Contest& contest, const Rules& rules, size_t top,
-                               int32_t maxSteps = 1000, HistoryMoment moment = {});
+                               int32_t maxSteps = 1000, HistoryMoment moment = {},
+                               const std::vector<uint8_t>* onBoard = nullptr);
 
 #endif  // STANDINGS_STANDINGS_RANK_HISTORY_H_

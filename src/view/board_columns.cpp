@@ -44,7 +44,31 @@ bool placeProblems(const BoardShape& shape, size_t room, size_t first, BoardColu
   return true;
 }
 
+// The organisation column in `free` columns beside the names (BoardColumns's fields).
+void placeOrganizations(const BoardShape& shape, size_t free, BoardColumns& columns) {
+  const size_t names = std::min(shape.nameColumns, kRoomyName);
+  const size_t organizations = std::min(shape.organizationColumns, kWidestOrganization);
+  if (organizations > 0 && free > names + 1) {
+    const size_t room = std::min(organizations, free - names - 1);
+    if (room >= std::min(organizations, kNarrowestOrganization)) {
+      columns.organizationColumns = room;
+      return;
+    }
+  }
+  if (shape.countryColumns > 0 && free >= names + 1 + shape.countryColumns) {
+    columns.organizationColumns = shape.countryColumns;
+    columns.countries = true;
+  }
+}
+
 }  // namespace
+
+size_t tailColumns(size_t rangeColumns, size_t moveColumns) {
+  // The header's "Prob" and "Time" reach two columns past the row's totals, the possible
+  // ranks of both end together, and the move marks follow the row's.
+  if (rangeColumns == 0) return std::max(kTotalsHeadingColumns, kTotalsColumns + moveColumns);
+  return kTotalsHeadingColumns + rangeColumns + moveColumns;
+}
 
 size_t rankColumns(size_t teams) { return std::max<size_t>(3, digits(teams)); }
 
@@ -52,12 +76,11 @@ BoardColumns fitBoard(const BoardShape& shape, size_t windowColumns, size_t firs
   BoardColumns columns;
   columns.rankColumns = rankColumns(shape.teams);
   columns.problemColumns = shape.problemColumns;
+  columns.rangeColumns = shape.rangeColumns;
   // A mark is an arrow and the places moved: at most the teams' count less one.
   const size_t moveColumns = shape.moveMarks ? 2 + digits(shape.teams) : 0;
   const size_t spaces = columns.rankColumns + 2;  // the rank's, and a space after the name
-  const auto tail = [](size_t moves) {
-    return std::max(kTotalsHeadingColumns, kTotalsColumns + moves);
-  };
+  const auto tail = [&shape](size_t moves) { return tailColumns(shape.rangeColumns, moves); };
   uint64_t allProblems = 0;
   for (size_t p = 0; p < shape.problems; ++p) {
     allProblems += problemColumns(shape.problemColumns, p);
@@ -68,8 +91,11 @@ BoardColumns fitBoard(const BoardShape& shape, size_t windowColumns, size_t firs
   for (const size_t moves : {moveColumns, size_t{0}}) {
     const uint64_t taken = spaces + allProblems + tail(moves);
     if (taken + narrowest > windowColumns) continue;
-    columns.nameColumns =
-        static_cast<size_t>(std::min<uint64_t>(shape.nameColumns, windowColumns - taken));
+    const auto free = static_cast<size_t>(windowColumns - taken);
+    placeOrganizations(shape, free, columns);
+    const size_t organization =
+        columns.organizationColumns == 0 ? 0 : columns.organizationColumns + 1;
+    columns.nameColumns = std::min(shape.nameColumns, free - organization);
     columns.problems = shape.problems;
     columns.moveColumns = moves;
     return columns;
@@ -88,7 +114,7 @@ BoardColumns fitBoard(const BoardShape& shape, size_t windowColumns, size_t firs
   // Not one problem column: the name gives up room, down to a column, so that the rank and
   // the totals stay.
   columns.problems = 0;
-  const size_t fixed = columns.rankColumns + 2 + kTotalsHeadingColumns;
+  const size_t fixed = columns.rankColumns + 2 + tail(0);
   const size_t left = windowColumns > fixed ? windowColumns - fixed : 0;
   columns.nameColumns = std::max<size_t>(1, std::min(narrowest, left));
   return columns;
@@ -103,7 +129,8 @@ size_t tableColumns(const BoardColumns& columns) {
   for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
     problems += problemColumns(columns.problemColumns, p);
   }
-  return columns.rankColumns + 1 + columns.nameColumns + 1 + (columns.moreBefore ? 1 : 0) +
-         problems + (columns.moreAfter ? 1 : 0) +
-         std::max(kTotalsHeadingColumns, kTotalsColumns + columns.moveColumns);
+  const size_t organization = columns.organizationColumns == 0 ? 0 : columns.organizationColumns + 1;
+  return columns.rankColumns + 1 + columns.nameColumns + 1 + organization +
+         (columns.moreBefore ? 1 : 0) + problems + (columns.moreAfter ? 1 : 0) +
+         tailColumns(columns.rangeColumns, columns.moveColumns);
 }

@@ -11,6 +11,15 @@ size_t boardNameColumns(const Contest& contest, const Charset& charset) {
   return widest;
 }
 
+OrganizationColumns organizationColumns(const Contest& contest, const Charset& charset) {
+  OrganizationColumns widest;
+  for (const Organization& organization : contest.organizations) {
+    widest.names = std::max(widest.names, shownColumns(charset, organization.name));
+    widest.countries = std::max(widest.countries, shownColumns(charset, organization.country));
+  }
+  return widest;
+}
+
 BoardShape boardShape(const Contest& contest, size_t nameColumns, const BoardMarks* marks) {
   BoardShape shape;
   shape.teams = contest.teams.size();
@@ -26,6 +35,25 @@ BoardShape boardShape(const Contest& contest, size_t nameColumns, const BoardMar
   return shape;
 }
 
+BoardShape frameShape(const Contest& contest, const Standings& standings,
+                      const BoardFrameRequest& request) {
+  BoardShape shape = boardShape(contest, request.nameColumns, request.marks);
+  // The rank column as wide as the largest rank of the board (a group's can be short).
+  shape.teams = standings.rows.size();
+  shape.organizationColumns = request.organizationColumns;
+  shape.countryColumns = request.countryColumns;
+  if (request.ranges != nullptr) {
+    size_t widest = std::string_view(kRangeHeading).size();
+    for (const StandingsRow& row : standings.rows) {
+      if (row.team < request.ranges->size()) {
+        widest = std::max(widest, possibleRankText((*request.ranges)[row.team]).size());
+      }
+    }
+    shape.rangeColumns = widest + 1;
+  }
+  return shape;
+}
+
 std::vector<ScreenLine> boardFrame(const Contest& contest, const Standings& standings,
                                    const BoardFrameRequest& request, const Charset& charset) {
   const Window window = request.window;
@@ -33,13 +61,18 @@ std::vector<ScreenLine> boardFrame(const Contest& contest, const Standings& stan
   BoardMarks ownMarks;
   if (request.marks == nullptr) ownMarks = markBoard(contest, BoardPositions(), standings, -1);
   board.marks = request.marks != nullptr ? request.marks : &ownMarks;
-  board.columns = fitBoard(boardShape(contest, request.nameColumns, board.marks), window.columns,
-                           request.firstProblem);
+  BoardFrameRequest measured = request;
+  measured.marks = board.marks;
+  board.columns =
+      fitBoard(frameShape(contest, standings, measured), window.columns, request.firstProblem);
   board.windowColumns = window.columns;
   board.utf8 = charset.utf8();
   board.clock = request.clock;
+  board.afterClock = request.afterClock;
+  board.ranges = request.ranges;
+  board.boardName = request.boardName;
 
-  const RowRange rows = frameRows(window, contest.teams.size(), request.rowOffset);
+  const RowRange rows = frameRows(window, standings.rows.size(), request.rowOffset);
   RecordedScreen recorded(charset, frameLineBytes(window));
   ScreenStream out(recorded);
   ScreenLayout layout;

@@ -55,6 +55,53 @@ void writeFirstSolveCell(const Cell& cell, size_t columns, ScreenStream& out) {
   out.setColour(Colour::kGrey);
 }
 
+// The organisation column and the space after it, when shown.
+size_t organizationSpace(const BoardColumns& columns) {
+  return columns.organizationColumns == 0 ? 0 : columns.organizationColumns + 1;
+}
+
+// A team's organisation in its column, by name or country code as the column shows them; a
+// team without one leaves it blank.
+void writeOrganization(const Contest& contest, uint32_t team, const BoardColumns& columns,
+                       ScreenStream& out) {
+  if (columns.organizationColumns == 0) return;
+  const Organization* organization = contest.organizationOf(team);
+  const std::string_view text = organization == nullptr ? std::string_view()
+                                : columns.countries     ? std::string_view(organization->country)
+                                                        : std::string_view(organization->name);
+  out << fitted(text, columns.organizationColumns) << " ";
+}
+
+// "1st", "2nd", "3rd", "4th", ... "11th", "12th", "13th", ... "21st".
+std::string_view ordinalSuffix(int32_t rank) {
+  const int32_t tens = rank % 100;
+  if (tens >= 11 && tens <= 13) return "th";
+  switch (rank % 10) {
+    case 1:
+      return "st";
+    case 2:
+      return "nd";
+    case 3:
+      return "rd";
+    default:
+      return "th";
+  }
+}
+
+std::string_view medalName(Medal medal) {
+  switch (medal) {
+    case Medal::kGold:
+      return "gold";
+    case Medal::kSilver:
+      return "silver";
+    case Medal::kBronze:
+      return "bronze";
+    case Medal::kNone:
+      break;
+  }
+  return "no";
+}
+
 void writeMove(int32_t move, bool utf8, ScreenStream& out) {
   if (move == 0) return;
   out << " ";
@@ -74,7 +121,8 @@ void writeBoardHeader(const Contest& contest, const BoardView& view, ScreenStrea
   const BoardColumns& columns = view.columns;
   // "Team" ends where it ends on files and pipes, unless the names have less room.
   const size_t teamEnd = columns.rankColumns + 1 + std::min<size_t>(columns.nameColumns, 11);
-  const size_t tableStart = columns.rankColumns + 1 + columns.nameColumns + 1;
+  const size_t tableStart =
+      columns.rankColumns + 1 + columns.nameColumns + 1 + organizationSpace(columns);
   out << width(static_cast<int64_t>(teamEnd)) << setYellow << "Team";
   spaces(tableStart - std::min(tableStart, std::max<size_t>(teamEnd, 4)), out);
   if (columns.moreBefore) out << "<";
@@ -83,7 +131,11 @@ void writeBoardHeader(const Contest& contest, const BoardView& view, ScreenStrea
         << ProblemHeading{contest, static_cast<int32_t>(p), false, true};
   }
   if (columns.moreAfter) out << ">";
-  out << width(7) << "Prob" << width(6) << "Time" << newline << setGrey;
+  out << width(7) << "Prob" << width(6) << "Time";
+  if (columns.rangeColumns != 0) {
+    out << width(static_cast<int64_t>(columns.rangeColumns)) << std::string_view(kRangeHeading);
+  }
+  out << newline << setGrey;
 }
 
 void writeBoardRow(const Contest& contest, const Standings& standings, const StandingsRow& row,
@@ -96,6 +148,7 @@ void writeBoardRow(const Contest& contest, const Standings& standings, const Sta
   out << fitted(contest.teams[row.team].name, columns.nameColumns);
   if (bold) out.setColour(Colour::kGrey);
   out << " ";
+  writeOrganization(contest, row.team, columns, out);
   if (columns.moreBefore) out << " ";
   for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
     const Cell& cell = standings.cellsOf(row.team)[p];
@@ -108,6 +161,17 @@ void writeBoardRow(const Contest& contest, const Standings& standings, const Sta
   }
   if (columns.moreAfter) out << " ";
   out << width(5) << row.solvedCount << width(6) << row.penalty;
+  if (columns.rangeColumns != 0) {
+    // Ending where the heading over it ends, two columns past the totals' own.
+    const std::vector<RankRange>* ranges = view.ranges;
+    const bool known = ranges != nullptr && row.team < ranges->size();
+    const std::string text = known ? possibleRankText((*ranges)[row.team]) : std::string();
+    // A rank still open in the colour of what is not known yet.
+    const bool open = known && (*ranges)[row.team].best != (*ranges)[row.team].worst;
+    if (open) out.setColour(Colour::kBlue);
+    out << width(static_cast<int64_t>(columns.rangeColumns + 2)) << std::string_view(text);
+    if (open) out.setColour(Colour::kGrey);
+  }
   if (columns.moveColumns != 0 && row.team < marks.moves.size()) {
     writeMove(marks.moves[row.team], view.utf8, out);
   }
@@ -127,6 +191,7 @@ void writeBoardFooter(const Contest& contest, const Standings& standings, const 
       spaces(columns.nameColumns, out);
     }
     out << " ";
+    spaces(organizationSpace(columns), out);
     if (columns.moreBefore) out << " ";
     for (size_t p = columns.firstProblem; p < columns.firstProblem + columns.problems; ++p) {
       out << width(static_cast<int64_t>(problemColumns(columns.problemColumns, p)))
@@ -138,12 +203,20 @@ void writeBoardFooter(const Contest& contest, const Standings& standings, const 
 
   const std::string figures =
       intToText(standings.shownMinute) + " of " + intToText(lengthMinutes(contest));
+  const std::string_view separator = view.utf8 ? " \xc2\xb7 " : " - ";
+  // After the figures, as many of their words as the window has room for, from the first.
+  std::string after;
+  for (const std::string& word : view.afterClock) {
+    const std::string longer = after + std::string(separator) + word;
+    if (figures.size() + ownColumns(longer) > view.windowColumns) break;
+    after = longer;
+  }
+  const size_t right = figures.size() + ownColumns(after);
   size_t at = kMinuteColumn;
   // A narrow window keeps the figures, at its right edge.
-  if (at + figures.size() > view.windowColumns) {
-    at = view.windowColumns > figures.size() ? view.windowColumns - figures.size() : 0;
+  if (at + right > view.windowColumns) {
+    at = view.windowColumns > right ? view.windowColumns - right : 0;
   }
-  const std::string_view separator = view.utf8 ? " \xc2\xb7 " : " - ";
   std::string words;
   for (size_t first = 0; first < view.clock.size(); ++first) {
     words.clear();
@@ -161,13 +234,31 @@ void writeBoardFooter(const Contest& contest, const Standings& standings, const 
     spaces(at - ownColumns(words) - 1, out);
     out << std::string_view(words) << " ";
   }
-  out << setRed << std::string_view(figures) << newline;
+  out << setRed << std::string_view(figures);
+  if (!after.empty()) out << setGrey << std::string_view(after);
+  out << newline;
 }
 
 std::vector<std::string> replayClock(int32_t cursor, size_t runs) {
   return {"run " + groupedDigits(static_cast<uint64_t>(std::max(cursor, 0))) + " of " +
               groupedDigits(runs),
           "minute"};
+}
+
+std::string possibleRankText(const RankRange& range) {
+  if (range.best == range.worst) return std::to_string(range.best);
+  return std::to_string(range.best) + "-" + std::to_string(range.worst);
+}
+
+std::string ordinal(int32_t rank) { return std::to_string(rank) + std::string(ordinalSuffix(rank)); }
+
+std::string possibleRankWords(const RankRange& range, const Medals& medals) {
+  const std::string_view medal = medalName(medalForRank(range.best, medals));
+  if (range.best == range.worst) {
+    return "finishes " + ordinal(range.best) + ": " + std::string(medal) + " medal";
+  }
+  return "can still finish " + ordinal(range.best) + " to " + ordinal(range.worst) + ": " +
+         std::string(medal) + (medal == "no" ? " medal" : "") + " possible";
 }
 
 std::string compactCount(int64_t count) {

@@ -154,12 +154,18 @@ void drawStandings(const Contest& contest, const Standings& standings, ScreenStr
   clearScreen(out);
   out << newline;
   if (layout.board != nullptr) {
-    // The view centres the title in its window, and its rule spans the window.
+    // The view centres the title in its window, and its rule spans the window. A board of
+    // some teams (a group's) has its name after the contest's.
     const size_t window = layout.board->windowColumns;
-    const size_t title = out.columns(contest.contestName);
+    const std::string& boardName = layout.board->boardName;
+    const std::string_view joint = layout.board->utf8 ? " \xc2\xb7 " : " - ";  // 3 columns
+    size_t title = out.columns(contest.contestName);
+    if (!boardName.empty()) title += 3 + out.columns(boardName);
     if (title < window)
       out << width(static_cast<int64_t>((window - title) / 2)) << std::string_view();
-    out << setGreen << fromRunlog(contest.contestName) << newline;
+    out << setGreen << fromRunlog(contest.contestName);
+    if (!boardName.empty()) out << joint << fromRunlog(boardName);
+    out << newline;
   } else {
     out << kNameIndent << setGreen << fromRunlog(contest.contestName) << newline;
   }

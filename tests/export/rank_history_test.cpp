@@ -28,23 +28,27 @@ int32_t rankAt(const TeamRankHistory& team, int32_t minute) {
 
 // The standings after every leading run of minute `minute` or before (at the end minute,
 // after every run), made from scratch: the rank of `team` there.
-int32_t rankFromScratch(const Contest& contest, uint32_t team, int32_t minute, bool end) {
+int32_t rankFromScratch(const Contest& contest, uint32_t team, int32_t minute, bool end,
+                        const std::vector<uint8_t>* onBoard = nullptr) {
   int32_t cursor = 0;
   while (static_cast<size_t>(cursor) < contest.runs.size() &&
          (end || std::max(contest.runs[static_cast<size_t>(cursor)].time / 60, 0) <= minute)) {
     ++cursor;
   }
   StandingsEngine engine(contest, rulesFor(contest));
+  if (onBoard != nullptr) engine.setBoardTeams(*onBoard);
   for (const StandingsRow& row : engine.at(cursor).rows) {
     if (row.team == team) return row.rank;
   }
   return -1;
 }
 
-void expectAsFromScratch(const Contest& contest, const RankHistory& history, size_t top) {
+void expectAsFromScratch(const Contest& contest, const RankHistory& history, size_t top,
+                         const std::vector<uint8_t>* onBoard = nullptr) {
   StandingsEngine engine(contest, rulesFor(contest));
+  if (onBoard != nullptr) engine.setBoardTeams(*onBoard);
   const Standings& end = engine.at(INT32_MAX);
-  ASSERT_EQ(history.teams.size(), std::min(top, contest.teams.size()));
+  ASSERT_EQ(history.teams.size(), std::min(top, end.rows.size()));
   int32_t worst = 1;
   for (size_t i = 0; i < history.teams.size(); ++i) {
     const TeamRankHistory& team = history.teams[i];
@@ -58,7 +62,8 @@ void expectAsFromScratch(const Contest& contest, const RankHistory& history, siz
     for (int32_t minute = 0; minute <= history.endMinute; ++minute) {
       const int32_t rank = rankAt(team, minute);
       worst = std::max(worst, rank);
-      ASSERT_EQ(rank, rankFromScratch(contest, team.team, minute, minute == history.endMinute))
+      ASSERT_EQ(rank,
+                rankFromScratch(contest, team.team, minute, minute == history.endMinute, onBoard))
           << "team " << team.team << " minute " << minute;
     }
   }
@@ -90,6 +95,14 @@ TEST(RankHistory, RandomContestsRankAsStandingsMadeFromScratch) {
     const size_t top = 1 + random() % 6;
     SCOPED_TRACE("round " + std::to_string(round));
     expectAsFromScratch(contest, computeRankHistory(contest, rulesFor(contest), top), top);
+    // A group's board: its teams followed and ranked among themselves, as the engine ranks
+    // the board of those teams alone.
+    std::vector<uint8_t> onBoard(contest.teams.size());
+    for (uint8_t& mark : onBoard) mark = random() % 2 == 0 ? 1 : 0;
+    SCOPED_TRACE("a group's board");
+    expectAsFromScratch(contest,
+                        computeRankHistory(contest, rulesFor(contest), top, 1000, {}, &onBoard),
+                        top, &onBoard);
   }
 }
 

@@ -13,6 +13,7 @@ import csv
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -235,7 +236,9 @@ def view_follows_a_stream(folder):
     view = Tmux(folder, " ".join(COMMAND + [server.url]))
     try:
         check("the view shows the stream", view.shows("run 100 of 100"), view.screen())
-        check("and that the contest is live", view.shows("live"), view.screen())
+        check("and, after the minute's figures, that the contest is live",
+              wait_until(lambda: re.search(r"run 100 of 100 \S minute +\d+ of \d+ \S live",
+                                           view.screen())), view.screen())
         server.append(*second)
         check("a view at the last run stays at the last run",
               view.shows("run 250 of 250"), view.screen())
