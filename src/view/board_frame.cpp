@@ -38,6 +38,7 @@ std::vector<ScreenLine> boardFrame(const Contest& contest, const Standings& stan
   board.windowColumns = window.columns;
   board.utf8 = charset.utf8();
   board.clock = request.clock;
+  board.medals = request.medals;
 
   const RowRange rows = frameRows(window, contest.teams.size(), request.rowOffset);
   RecordedScreen recorded(charset, frameLineBytes(window));

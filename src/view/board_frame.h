@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "contest/contest.h"
+#include "standings/awards.h"
 #include "standings/standings.h"
 #include "text/charset.h"
 #include "text/frame.h"
@@ -30,6 +31,7 @@ struct BoardFrameRequest {
   std::vector<std::string> clock;               // BoardView::clock
   std::string hint;                             // in the credit line's free space (putHint)
   const SummaryLine* summaryLines = nullptr;    // ScreenLayout::summaryLines
+  const std::vector<Medal>* medals = nullptr;   // BoardView::medals
 };
 
 // The columns the names of `contest` take as `charset` shows them: the widest, at least 22.

@@ -1,8 +1,9 @@
 // The board as the full-screen view draws it, beyond the screen of files and pipes: the
 // columns fitted to the window (board_columns.h), problems past Z lettered AA, AB, ..., a
 // problem's first solve on a background of its own, the team of the last applied run in
-// bold, a mark of how far each team moved, under the table how many teams solved each
-// problem, and on the footer line where the replay stands. drawStandings writes these parts
+// bold, a mark of how far each team moved, a ceremony's medallists with their rank in their
+// medal's colour, under the table how many teams solved each problem, and on the footer line
+// where the replay stands. drawStandings writes these parts
 // when a ScreenLayout carries a BoardView; files and pipes never have one.
 #ifndef STANDINGS_VIEW_BOARD_VIEW_H_
 #define STANDINGS_VIEW_BOARD_VIEW_H_
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "contest/contest.h"
+#include "standings/awards.h"
 #include "standings/standings.h"
 #include "view/board_columns.h"
 #include "view/board_marks.h"
@@ -29,6 +31,9 @@ struct BoardView {
   // " · ": in a replay replayClock; a ceremony says its own. Where the line has no room for
   // all of them, the first ones are left out.
   std::vector<std::string> clock;
+  // By team: the medal a ceremony has named for it, whose colour its rank cell takes; null:
+  // none.
+  const std::vector<Medal>* medals = nullptr;
 };
 
 void writeBoardHeader(const Contest& contest, const BoardView& view, ScreenStream& out);
