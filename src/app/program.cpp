@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/award_check.h"
 #include "app/exports.h"
 #include "app/find_prompt.h"
 #include "app/key_loop.h"
@@ -27,6 +28,7 @@
 #include "support/native_text.h"
 #include "support/output_target.h"
 #include "text/text_format.h"
+#include "view/award_list.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -218,16 +220,37 @@ int ceremony(const Contest& contest, const LoadReport& report, const Options& op
     if (!results) return status;
   }
   // The frozen board is made before the terminal is touched, as the contest is read.
-  Reveal& reveal = keptToTheEnd(Reveal(contest, rulesFor(contest), *freezeTime,
-                                       options.ceremony.medals, std::move(results)));
+  RevealOptions revealOptions;
+  revealOptions.freezeTime = *freezeTime;
+  revealOptions.medals = options.ceremony.medals;
+  revealOptions.results = std::move(results);
+  revealOptions.groupWinners = options.ceremony.groupWinners;
+  Reveal& reveal = keptToTheEnd(Reveal(contest, rulesFor(contest), std::move(revealOptions)));
   if (!revealable(contest, reveal, options)) return 2;
   if (!followable(contest, reveal.standings(), options)) return 2;
   const auto console = openConsole(ConsoleUse::kReplay, textsOf(contest));
   RevealCursor cursor(contest, reveal);
   runKeyLoop(contest, cursor, *console, cutShortNotice(report),
              options.follow.value_or(std::string()));
+  // Files and pipes show no card: a ceremony that reached its end lists every award after
+  // its last screen.
+  if (!console->fullScreen() && reveal.atEnd()) {
+    ScreenStream out(console->screen());
+    writeAwardList(contest, reveal.standings(), reveal.awardsSoFar(), out);
+  }
   console->finish();
-  return succeeded(*console) ? 0 : 1;
+  const bool written = succeeded(*console);
+  // The feed's own awards, against the ceremony's with every result out (wherever the keys
+  // left it), told after the last view.
+  if (!contest.awards.empty()) {
+    reveal.toEnd();
+    for (const std::string& difference :
+         awardDifferences(contest, reveal.standings(), reveal.awardsSoFar())) {
+      writeErrorLine("standings: warning: " + messageText(options.runlogPath) + ": " +
+                     difference);
+    }
+  }
+  return written ? 0 : 1;
 }
 
 // Help and version on standard output; a reader that went away is a failure.
