@@ -18,7 +18,8 @@ std::string textOf(const SummaryLine& line) {
 }
 
 // The two lines of each screen from the frozen board to the end, and whether play holds
-// after it, as "first | second" with " (held)" after a step that named medals.
+// after it (on the cards of the awards it named), as "first | second" with " (held)" after
+// a step that named awards.
 std::vector<std::string> linesThroughout(const Contest& contest, Medals medals) {
   Reveal reveal(contest, rulesFor(contest), kFreeze, medals);
   std::vector<std::string> shown;
@@ -26,7 +27,7 @@ std::vector<std::string> linesThroughout(const Contest& contest, Medals medals) 
     const Standings& standings = reveal.standings();
     const std::array<SummaryLine, 2> lines = ceremonyLines(contest, reveal, standings);
     shown.push_back(textOf(lines[0]) + " | " + textOf(lines[1]) +
-                    (stepNamedAwards(reveal) ? " (held)" : ""));
+                    (reveal.stepAwards().empty() ? "" : " (held)"));
   } while (reveal.forward());
   return shown;
 }

@@ -224,8 +224,6 @@ void addNames(SummaryLine& line, const char* title, const std::vector<std::strin
 
 }  // namespace
 
-bool stepNamedAwards(const Reveal& reveal) { return !reveal.stepAwards().empty(); }
-
 std::array<SummaryLine, 2> ceremonyLines(const Contest& contest, const Reveal& reveal,
                                          const Standings& /*standings*/, size_t columns,
                                          const Charset* charset) {
