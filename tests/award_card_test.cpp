@@ -266,6 +266,28 @@ TEST(AwardCardBox, ContestTextsShownByThePrintableRule) {
   EXPECT_NE(textOf(frame[(24 - 7) / 2]).find("\xe2\x94\x8c"), std::string::npos);
 }
 
+// A list's line too wide for the window goes on, indented, on the next row of the box.
+TEST(AwardCardBox, AListsLinesGoOnIndented) {
+  const Contest contest = awardsContest();
+  const SingleByteCharset ascii;
+  const Window window{24, 40};
+  std::vector<ScreenLine> frame = blankFrame(window);
+  overlayCard(frame, window, ascii,
+              awardListCard(contest, standingsAt(contest, 4),
+                            {{K::kGold, 0}, {K::kGold, 1}, {K::kGold, 2}, {K::kGold, 3}}),
+              0);
+  std::vector<std::string> rows;
+  for (const std::string& text : textsOf(frame)) {
+    const size_t left = text.find('|');
+    if (left != std::string::npos && text.rfind('|') > left) {
+      rows.push_back(text.substr(left + 1, text.rfind('|') - left - 1));
+    }
+  }
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[3], "  Gold medal: Alpha, Beta, Gamma,  ");
+  EXPECT_EQ(rows[4], "    Del?ta" + std::string(25, ' '));
+}
+
 // A list longer than the window goes a page at a time, its heading on each, every page but
 // the last saying that more follows; every award is on one page.
 TEST(AwardCardBox, PagesOfAListTooLongForTheWindow) {

@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kPadding = 2;
 constexpr size_t kMargin = 1;
 constexpr std::string_view kMore = "any key: more";
+// A line of a list that goes on to a row of its own is indented so.
+constexpr size_t kIndent = 2;
 
 bool onBackground(Colour colour) {
   return colour == Colour::kGold || colour == Colour::kSilver || colour == Colour::kBronze ||
@@ -93,18 +95,24 @@ std::vector<ScreenLine> piecesOf(const ScreenLine& word, size_t width, const Cha
   return pieces;
 }
 
-// The rows of `line` at most `width` columns wide, broken between words. A line that is one
-// award in colour on a background gets a blank column of it on either side, as a badge.
-std::vector<ScreenLine> wrapped(const CardLine& line, size_t width, const Charset& charset) {
+// The rows of `line` at most `width` columns wide, broken between words, the rows after the
+// first `indent` columns in. A line that is one award in colour on a background gets a blank
+// column of it on either side, as a badge.
+std::vector<ScreenLine> wrapped(const CardLine& line, size_t width, size_t indent,
+                                const Charset& charset) {
   std::vector<ScreenLine> rows;
   ScreenLine row;
+  indent = std::min(indent, width / 2);
+  size_t start = 0;  // the columns of the row before its first word
   for (const ScreenLine& word : wordsOf(line, charset)) {
-    for (const ScreenLine& piece : piecesOf(word, width, charset)) {
-      if (row.columns != 0 && row.columns + 1 + piece.columns > width) {
+    for (const ScreenLine& piece : piecesOf(word, width - indent, charset)) {
+      if (row.columns > start && row.columns + 1 + piece.columns > width) {
         rows.push_back(std::move(row));
         row = ScreenLine();
+        start = indent;
+        appendSpan(row, Colour::kGrey, std::string(start, ' '), start);
       }
-      if (row.columns != 0) {
+      if (row.columns > start) {
         // The space takes the colour of the words either side when they have one.
         const Colour before = row.spans.back().colour;
         appendSpan(row, before == piece.spans.front().colour ? before : Colour::kGrey, " ", 1);
@@ -140,7 +148,7 @@ Layout layOut(const Card& card, Window window, const Charset& charset) {
   // The box and a column of the board either side.
   const size_t widest = window.columns > 2 * (kPadding + 2) ? window.columns - 2 * (kPadding + 2) : 1;
   for (size_t i = 0; i < card.lines.size(); ++i) {
-    for (ScreenLine& row : wrapped(card.lines[i], widest, charset)) {
+    for (ScreenLine& row : wrapped(card.lines[i], widest, card.centred ? 0 : kIndent, charset)) {
       layout.inner = std::max(layout.inner, row.columns);
       (i == 0 ? layout.heading : layout.body).push_back(std::move(row));
     }
