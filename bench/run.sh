@@ -42,6 +42,6 @@ echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinf
 "$build/bench/standings_bench" "$build/standings" "$large" "$small" "$repetitions" "$short"
 python3 "$root/bench/pty_bench.py" "$build/standings" "$large"
 echo "event feed, large:"
-"$build/bench/feed_bench" "$feed/event-feed.ndjson" "$repetitions"
+"$build/bench/feed_bench" "$feed/event-feed.ndjson" "$repetitions" "$build/standings"
 echo "event feed, ids made to collide against random ids:"
 "$build/bench/id_flood_bench" 17 "$repetitions" "$cache"

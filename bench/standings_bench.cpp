@@ -196,10 +196,12 @@ int main(int argc, char** argv) {
     const Timing wcOnce = summarise(wcWhole);
     const Timing wholeProcess = summarise(whole);
     std::printf(
-        "whole process (%s, %s MB): standings < /dev/null > /dev/null %s ms; wc -l %s ms; "
-        "ratio %s (target <= 3)\n",
+        "whole process (%s, %s MB): standings < /dev/null > /dev/null %s ms; wc -l %s ms "
+        "(%s GB/s); ratio %s (median %s; target <= 3)\n",
         label, fixed(fileMegabytes(log), 1).c_str(), timing(wholeProcess, 1e3, 1).c_str(),
-        timing(wcOnce, 1e3, 1).c_str(), fixed(wholeProcess.best / wcOnce.best, 2).c_str());
+        timing(wcOnce, 1e3, 1).c_str(), fixed(fileMegabytes(log) / 1e3 / wcOnce.best, 1).c_str(),
+        fixed(wholeProcess.best / wcOnce.best, 2).c_str(),
+        fixed(wholeProcess.median / wcOnce.median, 2).c_str());
     return wholeProcess.best;
   };
   const double wholeProcess = wholeProcessOf(largeDir, "large");

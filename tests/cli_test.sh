@@ -63,6 +63,25 @@ grep -q 'Alpha' out.txt || fail "a named pipe: the contest was not read"
 run --at end <(cat runlog.txt) </dev/null
 expect "a pipe from the shell as the run log" 0
 grep -q 'Alpha' out.txt || fail "<(...): the contest was not read"
+# A pipe's format is told from the bytes it gives, which are then read with the rest: an
+# event feed on standard input is a feed, and shows as the same file does (this one has a
+# submission without a judgement, which the end tells).
+if [ -f "$here/e2e/feeds/package/event-feed.ndjson" ]; then
+  feed=$here/e2e/feeds/package/event-feed.ndjson
+  run --format table "$feed" </dev/null
+  cp out.txt from-file.txt
+  timeout 60 "$program" --format table /dev/stdin <"$feed" >out.txt 2>err.txt
+  ran_status=$?
+  expect "an event feed on standard input" 0 "^standings: warning: /dev/stdin: 1 submission has no judgement$"
+  cmp -s out.txt from-file.txt || fail "an event feed on standard input: not as from the file"
+  cat "$feed" | timeout 60 "$program" --format table /dev/stdin >out.txt 2>err.txt
+  ran_status=$?
+  expect "an event feed through a pipe" 0 "^standings: warning: /dev/stdin: 1 submission has no judgement$"
+  cmp -s out.txt from-file.txt || fail "an event feed through a pipe: not as from the file"
+  run --format table <(cat "$feed") </dev/null
+  expect "an event feed from the shell's pipe" 0 "^standings: warning: /dev/fd/[0-9]+: 1 submission has no judgement$"
+  cmp -s out.txt from-file.txt || fail "<(cat feed): not as from the file"
+fi
 # A device is refused at once, not read: some never end.
 run /dev/zero </dev/null
 expect "a device as the run log" 2 "^standings: cannot read '/dev/zero': not a regular file or a pipe$"

@@ -44,13 +44,14 @@ class FeedFixtures : public ::testing::Test {
 
 TEST_F(FeedFixtures, APackageFolder) {
   const ContestSource source = resolveContestSource(kFeeds + "/package");
-  EXPECT_EQ(source.format, SourceFormat::kFeed);
-  const LoadedContest loaded = loadFeed(source.path, unlimited());
+  ASSERT_NE(source.format, nullptr);
+  EXPECT_STREQ(source.format->name, "event feed");
+  const LoadedContest loaded = loadContest(source, unlimited());
   const Contest& contest = loaded.contest;
   EXPECT_EQ(contest.contestName, "Feed Cup");
   EXPECT_EQ(contest.contestDuration, 5 * 3600);
   EXPECT_EQ(contest.freezeTime, 4 * 3600);
-  EXPECT_EQ(contest.penaltyMinutes, 20);
+  EXPECT_EQ(contest.scoring.penaltyPerRejection, 20);
   EXPECT_EQ(contest.problemLabels, (std::vector<std::string>{"A", "B", "C"}));
   std::vector<std::string> teams;
   for (const auto& team : contest.teams) teams.push_back(team.name);
@@ -64,8 +65,8 @@ TEST_F(FeedFixtures, APackageFolder) {
 
 TEST_F(FeedFixtures, ADamagedFeed) {
   const std::string path = kFeeds + "/damaged.ndjson";
-  EXPECT_EQ(resolveContestSource(path).format, SourceFormat::kFeed);
-  const LoadedContest loaded = loadFeed(path, unlimited());
+  // Recognised as a feed from its first bytes.
+  const LoadedContest loaded = loadContest(resolveContestSource(path), unlimited());
   EXPECT_EQ(runsOf(loaded.contest),
             (std::vector<std::string>{"120:Solo/P/pending", "180:Solo/P/AC", "240:Solo/P/WA"}));
   EXPECT_EQ(loaded.report.warnings,

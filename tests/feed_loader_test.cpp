@@ -57,7 +57,7 @@ std::vector<std::string> describe(const LoadedContest& loaded) {
   std::vector<std::string> lines;
   lines.push_back("title " + c.contestName);
   lines.push_back("duration " + std::to_string(c.contestDuration));
-  lines.push_back("penalty " + std::to_string(c.penaltyMinutes));
+  lines.push_back("penalty " + std::to_string(c.scoring.penaltyPerRejection));
   lines.push_back("freeze " + (c.freezeTime ? std::to_string(*c.freezeTime) : std::string("none")));
   std::string problems = "problems";
   for (const std::string& label : c.problemLabels) problems += " " + label;
@@ -349,7 +349,8 @@ TEST_P(FeedLoaderCases, GivesTheExpectedContestAtEveryBlockSize) {
       for (const std::string& have : lines) found = found || have == line;
       EXPECT_TRUE(found) << "missing: " << line << "\nin:\n" << joined(lines);
     }
-    EXPECT_EQ(loaded.contest.format, ContestFormat::kFeed);
+    EXPECT_EQ(loaded.contest.scoring.verdictsBy, ScoringRules::VerdictsBy::kFlags);
+    EXPECT_TRUE(loaded.contest.scoring.tieOnLastAcceptance);
     EXPECT_FALSE(loaded.contest.reportsTests);
     EXPECT_TRUE(loaded.report.complete);
   }

@@ -30,4 +30,28 @@ TEST(LineFeeds, CountsEveryLineFeed) {
   }
 }
 
+// Up to the first of two bytes, in one pass: the same count as a plain count up to there,
+// wherever that byte stands among the blocks, and however many line feeds come before it.
+TEST(LineFeeds, CountsUpToTheFirstOfTwoBytes) {
+  std::string text;
+  for (size_t i = 0; i < 9000; ++i) text.push_back(i % 5 == 0 ? '\n' : 'x');
+  for (const size_t at : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{4079},
+                          size_t{4080}, size_t{4081}, size_t{8999}, size_t{9000}}) {
+    for (const char mark : {'\r', '\x1a'}) {
+      std::string marked = text;
+      if (at < marked.size()) marked[at] = mark;
+      if (at + 3 < marked.size()) marked[at + 3] = mark == '\r' ? '\x1a' : '\r';
+      for (const size_t start : {size_t{0}, size_t{1}}) {
+        if (start > at) continue;
+        const char* data = marked.data() + start;
+        const size_t size = marked.size() - start;
+        size_t stop = 0;
+        const size_t counted = countLineFeedsBefore(data, size, '\r', '\x1a', stop);
+        EXPECT_EQ(stop, std::min(at, marked.size()) - start) << "at " << at;
+        EXPECT_EQ(counted, static_cast<size_t>(std::count(data, data + stop, '\n'))) << "at " << at;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contest_builder.h"
+#include "input/feed_contest.h"
 #include "recording_sink.h"
 #include "view/ceremony_lines.h"
 #include "view/standings_screen.h"
@@ -242,7 +243,7 @@ TEST(Reveal, MedalsByRank) {
 // A contest of many teams, problems and verdicts, with runs of no team and runs after
 // acceptances: the runs in time order (over five hours) unless `shuffled`. As a feed it is
 // scored by a feed's rules (minutes rounded down, ties on the last acceptance).
-Contest mixedContest(bool shuffled, ContestFormat format = ContestFormat::kRunlog) {
+Contest mixedContest(bool shuffled, bool feed = false) {
   std::vector<TeamSpec> teams;
   for (int32_t t = 1; t <= 24; ++t) teams.push_back({t, "Team " + std::to_string(100 + t)});
   const char* const verdicts[] = {"OK", "WA", "TL", "CE", "OK", "WA", "IN", "OK"};
@@ -257,7 +258,10 @@ Contest mixedContest(bool shuffled, ContestFormat format = ContestFormat::kRunlo
     runs.push_back({time, verdicts[next(8)], 1 + next(26), next(5)});
   }
   Contest contest = buildContest(teams, 5, runs, 18000);
-  contest.format = format;
+  if (feed) {
+    contest.format = ContestFormat::kFeed;
+    contest.scoring = kFeedScoring;
+  }
   for (Verdict& verdict : contest.verdicts) {
     verdict.solved = verdict.text == "OK";
     verdict.penalty = verdict.text == "WA" || verdict.text == "TL";
@@ -279,12 +283,12 @@ std::string screenOf(const Contest& contest, Reveal& reveal) {
 // Each step taken back gives the screen before it byte for byte, and k steps back from
 // step k the frozen board's.
 TEST(Reveal, EveryStepTakenBackExactly) {
-  for (const ContestFormat format : {ContestFormat::kRunlog, ContestFormat::kFeed}) {
+  for (const bool feed : {false, true}) {
     for (const bool shuffled : {false, true}) {
       for (const int32_t freeze : {0, 3 * 3600, kFreeze, 16000}) {
         SCOPED_TRACE(std::to_string(freeze) + (shuffled ? " shuffled" : "") +
-                     (format == ContestFormat::kFeed ? " feed" : ""));
-        const Contest contest = mixedContest(shuffled, format);
+                     (feed ? " feed" : ""));
+        const Contest contest = mixedContest(shuffled, feed);
         Reveal reveal(contest, rulesFor(contest), freeze, Medals{});
         std::vector<std::string> screens{screenOf(contest, reveal)};
         while (reveal.forward()) screens.push_back(screenOf(contest, reveal));
@@ -312,11 +316,11 @@ TEST(Reveal, EveryStepTakenBackExactly) {
 // totals, cells and first solves, whatever the freeze; and the frozen board's first solves
 // are the replay's at the freeze, taken back to them step by step.
 TEST(Reveal, TheEndIsTheReplaysEnd) {
-  for (const ContestFormat format : {ContestFormat::kRunlog, ContestFormat::kFeed}) {
-    const Contest contest = mixedContest(false, format);
+  for (const bool feed : {false, true}) {
+    const Contest contest = mixedContest(false, feed);
     const Standings replayed = standingsAt(contest, static_cast<int32_t>(contest.runs.size()));
     for (const int32_t freeze : {0, 3600, kFreeze, 17999, 18000, INT32_MAX}) {
-      SCOPED_TRACE(std::to_string(freeze) + (format == ContestFormat::kFeed ? " feed" : ""));
+      SCOPED_TRACE(std::to_string(freeze) + (feed ? " feed" : ""));
       Reveal reveal(contest, rulesFor(contest), freeze, Medals{});
       const auto beforeFreeze = std::partition_point(
           contest.runs.begin(), contest.runs.end(), [&](const ::Run& run) { return run.time < freeze; });
@@ -369,6 +373,7 @@ Contest frozenFeed() {
                                   {15000, "?", 2, 1},
                                   {16000, "?", 2, 1}});
   contest.format = ContestFormat::kFeed;
+  contest.scoring = kFeedScoring;
   contest.reportsTests = false;
   for (Verdict& verdict : contest.verdicts) {
     verdict.solved = verdict.text == "AC";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contest_builder.h"
+#include "input/feed_contest.h"
 #include "recording_sink.h"
 #include "standings/ranking.h"
 #include "view/standings_screen.h"
@@ -184,7 +185,7 @@ TEST(AcceptanceMinute, RoundsUpAndFollowsTheFormulaBelowZero) {
 // above, and its rules say so.
 TEST(AcceptanceMinute, AFeedsRulesRoundDownAndFloorBelowZero) {
   Contest feed;
-  feed.format = ContestFormat::kFeed;
+  feed.scoring = kFeedScoring;
   const Rules feedRules = rulesFor(feed);
   const Rules runlogRules = rulesFor(Contest{});
   const std::pair<int32_t, int32_t> cases[] = {
@@ -421,7 +422,8 @@ std::vector<ExpectedRow> rowsOf(const Contest& contest, const Standings& standin
 // neither (compile errors), and "BOTH" is a type with both flags, which solves.
 Contest asFeed(Contest contest, int32_t penaltyMinutes = 20) {
   contest.format = ContestFormat::kFeed;
-  contest.penaltyMinutes = penaltyMinutes;
+  contest.scoring = kFeedScoring;
+  contest.scoring.penaltyPerRejection = penaltyMinutes;
   contest.reportsTests = false;
   for (Verdict& verdict : contest.verdicts) {
     verdict.solved = verdict.text == "AC" || verdict.text == "BOTH";
@@ -704,6 +706,7 @@ TEST(StandingsEngine, AGrowingContestScoresAsTheWholeOfItWould) {
     for (int t = 0; t < teamCount; ++t) teams.push_back({100 + t, "team" + std::to_string(t)});
     Contest growing = buildContest(teams, 4, {});
     growing.format = ContestFormat::kFeed;
+    growing.scoring = kFeedScoring;
     growing.reportsTests = false;
     growing.verdicts = {{"AC", true, false, false},
                         {"WA", false, true, false},

@@ -64,6 +64,12 @@ class BoardCursor {
   virtual std::optional<size_t> followedOffset(const ViewLimits& /*limits*/) {
     return std::nullopt;
   }
+  // The contest itself changed (a contest followed as it runs; the console was woken):
+  // recompute to make the board anew where the runs changed, redraw for what is only told.
+  virtual Reaction refresh() { return {}; }
+  // A few words that came with what changed (a file read again from its start), for the
+  // view to show until the next key; empty for none.
+  virtual std::string takeNotice() { return {}; }
 };
 
 #endif  // STANDINGS_APP_BOARD_CURSOR_H_

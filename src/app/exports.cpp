@@ -101,26 +101,35 @@ std::string formatsDescribed() {
 
 namespace {
 
-// Writes by `write` to standard output; false, telling why, when that fails.
+// Writes by `write` to --output's file, whole, or else to standard output; false, telling
+// why, when that fails.
 template <class Write>
-bool writtenOut(const Write& write) {
+bool writtenOut(const Options& options, const Write& write) {
   std::string reason;
   try {
-    if (writeStandardOutput(write, reason)) return true;
+    if (options.outputPath.empty() ? writeStandardOutput(write, reason)
+                                   : writeFileWhole(options.outputPath, write, reason)) {
+      return true;
+    }
   } catch (const std::exception& error) {
     // An allocation that failed: the rows are built a piece at a time, but a piece can be
     // as large as a name.
     reason = error.what();
   }
-  writeErrorLine("standings: cannot write the standings: " + reason);
+  if (options.outputPath.empty()) {
+    writeErrorLine("standings: cannot write the standings: " + reason);
+  } else {
+    writeErrorLine("standings: cannot write '" + messageText(options.outputPath) + "': " +
+                   reason);
+  }
   return false;
 }
 
-// How the texts go out to standard output now. A terminal acts on what it is sent: a name
-// holding ESC ] 2 ; could retitle the window.
+// How the texts go out now. A terminal acts on what it is sent: a name holding ESC ] 2 ;
+// could retitle the window.
 ExportTexts textsOut(const Options& options) {
   ExportTexts texts;
-  texts.terminal = standardOutputIsTerminal();
+  texts.terminal = options.outputPath.empty() && standardOutputIsTerminal();
   texts.csvRaw = options.csvRaw;
   return texts;
 }
@@ -134,7 +143,7 @@ bool writeStandingsExport(const Options& options, const Contest& contest,
     if (row.format == options.format) writer = row.write;
   }
   const ExportTexts texts = textsOut(options);
-  return writtenOut([&](std::ostream& out) {
+  return writtenOut(options, [&](std::ostream& out) {
     if (writer != nullptr) writer(contest, standings, options, texts, out);
   });
 }
@@ -144,7 +153,7 @@ bool writeDiffExport(const Options& options, const Contest& contest, const Stand
   const int32_t top = options.topGiven ? options.top : 0;
   const std::vector<DiffRow> rows = standingsDiff(a, b, static_cast<size_t>(std::max(top, 0)));
   const ExportTexts texts = textsOut(options);
-  return writtenOut([&](std::ostream& out) {
+  return writtenOut(options, [&](std::ostream& out) {
     switch (options.format) {
       case OutputFormat::kCsv: {
         CsvTexts csv;

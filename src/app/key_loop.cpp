@@ -54,7 +54,7 @@ class KeyLoop {
   const Contest& contest_;
   BoardCursor& cursor_;
   ConsoleIo& console_;
-  const size_t nameColumns_;
+  size_t nameColumns_;
   ViewState view_;
   FindPrompt finder_;
   Window window_;
@@ -86,6 +86,7 @@ void add(const Reaction& reaction, Reaction& outcome) {
   outcome.quit = outcome.quit || reaction.quit;
   outcome.recompute = outcome.recompute || reaction.recompute;
   outcome.redraw = outcome.redraw || reaction.redraw;
+  outcome.remade = outcome.remade || reaction.remade;
 }
 
 const Standings& KeyLoop::board(Reaction& outcome) {
@@ -162,8 +163,21 @@ void KeyLoop::handle(const ConsoleEvent& event, Reaction& outcome) {
     case ConsoleEvent::Kind::kEnd:
       outcome.quit = true;
       break;
+    case ConsoleEvent::Kind::kWake: {
+      // The contest changed as it runs. Whole screens are written for keys alone, so that
+      // what a pipe gets does not depend on when the contest's events came.
+      Reaction changed = cursor_.refresh();
+      std::string notice = cursor_.takeNotice();
+      if (!console_.fullScreen()) break;
+      if (!notice.empty()) {
+        notice_ = std::move(notice);
+        changed.redraw = true;
+      }
+      if (changed.remade) nameColumns_ = boardNameColumns(contest_, console_.charset());
+      add(changed, outcome);
+      break;
+    }
     case ConsoleEvent::Kind::kTimeout:
-    case ConsoleEvent::Kind::kWake:
       break;
   }
 }
@@ -268,6 +282,13 @@ void KeyLoop::run(std::string_view follow) {
       }
     }
     if (outcome.recompute) settle(beat);
+    if (outcome.remade && console_.fullScreen()) {
+      // Its teams may be others, or in another order: nothing is measured from before.
+      marker_.start(contest_, cursor_.standings(), cursor_.boldTeam());
+      const std::string found = finder_.team() ? finder_.text() : std::string(follow);
+      finder_ = FindPrompt();
+      if (!found.empty()) finder_.follow(found, contest_, cursor_.standings());
+    }
     // Esc ends at once on whole screens; a frame shows first what the keys before it did.
     if (outcome.quit && !coalesce) return;
     if (outcome.recompute || outcome.redraw) draw();

@@ -83,6 +83,7 @@ struct Reaction {
   bool quit = false;
   bool recompute = false;  // the cursor was set, even to where it was: recompute and draw
   bool redraw = false;     // only the view changed: draw again
+  bool remade = false;     // the contest was made anew: what the view measured of it is void
 };
 
 // Applies `command` to the cursor and the view. Any key but + and - stops play first, and a

@@ -200,6 +200,54 @@ constexpr OptionRow kOptions[] = {
        options.projector = true;
        return {};
      }},
+    {"--live", "", "FILE",
+     "the contest is an event feed in FILE that grows: read on as lines are appended, until "
+     "the feed's end or Esc",
+     [](const Given& given, Options& options) -> std::string {
+       if (given.value().empty()) return "option '--live' needs a file name";
+       options.live = true;
+       options.runlogPath = std::string(given.value());
+       return {};
+     }},
+    {"--user", "", "NAME",
+     "the contest server's user; the password comes from STANDINGS_PASSWORD, else is asked "
+     "on the terminal",
+     [](const Given& given, Options& options) -> std::string {
+       options.user = std::string(given.value());
+       return {};
+     }},
+    {"--cacert", "", "FILE",
+     "the certificate authority (PEM) that the contest server's certificate is checked "
+     "against, where it has its own",
+     [](const Given& given, Options& options) -> std::string {
+       if (given.value().empty()) return "option '--cacert' needs a file name";
+       options.caFile = std::string(given.value());
+       return {};
+     }},
+    {"--every", "", "SECONDS",
+     "with --format and --output: while the contest runs, the export is written again every "
+     "SECONDS (1 to 86400), and once more at its end",
+     [](const Given& given, Options& options) -> std::string {
+       const std::string_view value = given.value();
+       const int64_t seconds = isDigits(value) ? digitsValue(value, 86401) : 0;
+       if (seconds < 1 || seconds > 86400) {
+         return "bad period " + quoted(value) +
+                " for '--every': give whole seconds from 1 to 86400";
+       }
+       options.everySeconds = static_cast<int32_t>(seconds);
+       return {};
+     }},
+    {"--output", "", "FILE",
+     "with --format: the export is written to FILE (whole, or not at all) instead of "
+     "standard output",
+     [](const Given& given, Options& options) -> std::string {
+       const std::string_view path = given.value();
+       if (path.empty() || (given.separate && path.size() > 1 && path[0] == '-')) {
+         return "option '--output' needs a file name";
+       }
+       options.outputPath = std::string(path);
+       return {};
+     }},
     {"--reveal", "", "", "the awards ceremony instead of the replay",
      [](const Given&, Options& options) -> std::string {
        options.ceremony.reveal = true;
@@ -339,8 +387,16 @@ constexpr Rule kRules[] = {
     {K::kNeeds, "--top", "--history", "'--top' needs '--history' or '--diff'", "--diff"},
     {K::kNeeds, "--projector", "--format",
      "'--projector' is for the HTML page: give '--format html' too"},
+    {K::kNeeds, "--every", "--output",
+     "'--every' writes a file again and again: give '--output FILE' too"},
+    {K::kNeeds, "--output", "--format", "'--output' is for an export: give '--format' too"},
     // An export is written at once: there is no replay to open at a moment or to follow a
     // team in.
+    // A file written again as the contest runs is always its last moment.
+    {K::kExcluded, "--every", "--at"},
+    {K::kExcluded, "--every", "--runs"},
+    {K::kExcluded, "--every", "--diff"},
+    {K::kExcluded, "--every", "--history"},
     {K::kExcluded, "--start", "--format"},
     {K::kExcluded, "--start-runs", "--format"},
     {K::kExcluded, "--follow", "--format"},
@@ -422,6 +478,9 @@ std::string brokenByValues(const Options& options) {
   }
   if (options.diff && html) {
     return "'--diff' writes text, csv or json: not '--format html'";
+  }
+  if (options.everySeconds != 0 && options.format == OutputFormat::kScreen) {
+    return "'--every' is for an export: give '--format' too";
   }
   return {};
 }
@@ -580,6 +639,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& args) {
   }
   parsed.error = brokenAtTheEnd(given);
   if (parsed.error.empty()) parsed.error = brokenByValues(options);
+  if (parsed.error.empty() && options.live && haveFile) {
+    parsed.error = "'--live FILE' names the contest: give no other";
+  }
   // An export without a moment is written at the end.
   const bool formatGiven = std::any_of(
       given.begin(), given.end(), [](const OptionRow* row) { return row->name == "--format"; });
@@ -599,6 +661,7 @@ Mode modeFor(const Options& options) {
       break;
   }
   if (options.ceremony.reveal) return Mode::kCeremony;
+  if (options.everySeconds != 0) return Mode::kLiveExport;
   if (options.diff) return Mode::kDiff;
   if (options.format != OutputFormat::kScreen) return Mode::kExport;
   if (options.snapshot.kind != Snapshot::Kind::kNone) return Mode::kOneScreen;

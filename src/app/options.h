@@ -63,6 +63,16 @@ struct Options {
   CeremonyOptions ceremony;
   std::optional<DiffMoments> diff;  // --diff A B
   bool projector = false;           // --projector: the HTML page for a projector
+  // A contest followed as it runs: --live FILE (a file that grows; `runlogPath` names it),
+  // a contest server's user (the password is never on the command line) and its own
+  // certificate authority.
+  bool live = false;
+  std::optional<std::string> user;
+  std::string caFile;
+  // --every SECONDS --output FILE: the export rewritten into FILE every SECONDS while the
+  // contest runs; --output alone: written there once.
+  int32_t everySeconds = 0;
+  std::string outputPath;
 };
 
 // The largest --top: a chart of more lines than this cannot be read.
@@ -89,6 +99,7 @@ enum class Mode {
   kChart,      // the chart of the contest's course, and nothing else
   kCeremony,   // the key loop over the reveal of a frozen board
   kDiff,       // two moments side by side (--diff), as text or in an export's format
+  kLiveExport, // an export rewritten into a file as the contest runs (--every)
 };
 
 // The mode of options that parseOptions understood.

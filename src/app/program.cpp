@@ -10,6 +10,8 @@
 
 #include "app/award_check.h"
 #include "app/exports.h"
+#include "app/live_modes.h"
+#include "app/program_parts.h"
 #include "app/find_prompt.h"
 #include "app/key_loop.h"
 #include "app/message_text.h"
@@ -19,10 +21,8 @@
 #include "app/run_cursor.h"
 #include "console/console.h"
 #include "input/contest_source.h"
-#include "input/feed_loader.h"
 #include "input/load_result.h"
 #include "input/memory_budget.h"
-#include "input/runlog_loader.h"
 #include "standings/reveal.h"
 #include "standings/standings_engine.h"
 #include "support/native_text.h"
@@ -32,69 +32,6 @@
 #include "view/standings_screen.h"
 
 namespace {
-
-int32_t snapshotCursor(const Contest& contest, const Snapshot& snapshot) {
-  switch (snapshot.kind) {
-    case Snapshot::Kind::kTime:
-      return leadingRunsUpTo(contest.runs, snapshot.value);
-    case Snapshot::Kind::kRuns:
-      return static_cast<int32_t>(std::min<int64_t>(snapshot.value, lastCursor(contest.runs)));
-    case Snapshot::Kind::kEnd:
-    case Snapshot::Kind::kNone:
-      break;
-  }
-  return lastCursor(contest.runs);
-}
-
-// The contest and its engine live until the process ends, and are not taken apart then: the
-// OS takes back their memory at once, where freeing it block by block would take a large part
-// of a short run. A sanitizer build frees them, so that its leak check still means something.
-template <class T>
-T& keptToTheEnd(T&& value) {
-#if defined(STANDINGS_FREE_AT_EXIT)
-  static T kept(std::move(value));
-  return kept;
-#else
-  return *new T(std::move(value));
-#endif
-}
-
-// The reasons can quote the contest's own texts (a value of the feed), escaped so.
-void reportLoadError(const LoadError& error) {
-  if (error.kind() == LoadError::Kind::kCannotRead) {
-    writeErrorLine("standings: cannot read '" + messageText(error.path()) +
-                   "': " + messageText(error.what()));
-  } else {
-    writeErrorLine("standings: " + messageText(error.path()) + ": " + messageText(error.what()));
-  }
-}
-
-// Says why the screen could not be written, where there is something to say. A reader that
-// went away (`| head`) is no failure, for the screen as for every other format.
-bool succeeded(const ConsoleIo& console) {
-  if (!console.failed() || console.readerWentAway()) return true;
-  const std::string failure = console.failure();
-  if (!failure.empty()) writeErrorLine("standings: cannot write the screen: " + failure);
-  return false;
-}
-
-// True when --follow names no team, or one whose name is on the first board; says so when
-// not. A fault of the command line: told before anything is written or the terminal touched.
-bool followable(const Contest& contest, const Standings& first, const Options& options) {
-  if (!options.follow || findRow(contest, first, *options.follow, 0, true)) return true;
-  writeErrorLine("standings: no team's name contains '" + messageText(*options.follow) + "'");
-  return false;
-}
-
-// The warning of a run log cut short comes after exit; the view says so at once too.
-std::string cutShortNotice(const LoadReport& report) {
-  return report.complete ? std::string()
-                         : "run log cut short at line " + std::to_string(report.stopLine);
-}
-
-std::function<TextEncoding()> textsOf(const Contest& contest) {
-  return [&contest] { return contestTextEncoding(contest); };
-}
 
 // The chart, when asked for, is written before anything else is shown: it stands alone, and
 // a file that cannot be written should be told before a long output to a terminal. True when
@@ -259,22 +196,31 @@ int printed(const std::string& text) {
   return std::fflush(stdout) == 0 && written ? 0 : 1;
 }
 
-// Reads the contest, shows it as `show` does, then tells what the reading passed over.
-int withContest(const Options& options, Show show) {
+// Reads the contest by `load` (the file or folder named, when null), shows it as `show` does,
+// then tells what the reading passed over.
+int withContest(const Options& options, Show show, const ContestLoader& load = nullptr) {
   const std::string shownPath = messageText(options.runlogPath);
   LoadedContest* loaded = nullptr;
   const MemoryBudget budget(MemoryBudget::defaultLimit());
   try {
-    const ContestSource source = resolveContestSource(options.runlogPath);
-    // Before anything is read or written: the chart would take the contest's place.
-    if (!options.historyPath.empty() && sameFile(source.path, options.historyPath)) {
-      writeErrorLine("standings: --history '" + messageText(options.historyPath) +
-                     "' is the contest being read: give the chart another file");
-      return 2;
+    if (load) {
+      loaded = &keptToTheEnd(load(budget));
+    } else {
+      const ContestSource source = resolveContestSource(options.runlogPath);
+      // Before anything is read or written: the chart or the export would take the
+      // contest's place.
+      const std::pair<const char*, const std::string*> outputs[] = {
+          {"--history", &options.historyPath}, {"--output", &options.outputPath}};
+      for (const auto& [option, path] : outputs) {
+        if (!path->empty() && sameFile(source.path, *path)) {
+          writeErrorLine(std::string("standings: ") + option + " '" + messageText(*path) +
+                         "' is the contest being read: give the " +
+                         (path == &options.historyPath ? "chart" : "export") + " another file");
+          return 2;
+        }
+      }
+      loaded = &keptToTheEnd(loadContest(source, budget));
     }
-    loaded =
-        &keptToTheEnd(source.format == SourceFormat::kFeed ? loadFeed(source.path, budget)
-                                                           : loadRunlogFile(source.path, budget));
   } catch (const LoadError& error) {
     reportLoadError(error);
     return error.exitStatus();
@@ -302,18 +248,21 @@ int withContest(const Options& options, Show show) {
     writeErrorLine("standings: " + shownPath + ": not enough memory to show the contest");
     return 1;
   }
-  // After the terminal is given back and the last view written, so that it stays in sight.
-  if (!report.complete) {
-    writeErrorLine("standings: warning: " + shownPath + ": reading stopped at line " +
-                   std::to_string(report.stopLine) + "; read " +
-                   std::to_string(contest.teams.size()) + " teams, " +
-                   std::to_string(contest.problemCount) + " problems, " +
-                   std::to_string(contest.runs.size()) + " runs");
-  }
-  for (const std::string& warning : report.warnings) {
-    writeErrorLine("standings: warning: " + shownPath + ": " + messageText(warning));
-  }
+  reportPassedOver(contest, report, shownPath);
   return status;
+}
+
+// A mode that shows the contest as it stands: a contest that is still being written (a
+// server's, standard input's) is read to its end first, as far as it goes now.
+int withContestNow(const Options& options, Show show) {
+  const LiveInput input = liveInputOf(options);
+  // A pipe is read by the file's loader as it is; a file that grows, as it stands now.
+  if (input == LiveInput::kServer || input == LiveInput::kStandardInput) {
+    return withContest(options, show, [&options, input](const MemoryBudget& budget) {
+      return loadLiveInputNow(options, input, budget);
+    });
+  }
+  return withContest(options, show);
 }
 
 }  // namespace
@@ -324,18 +273,29 @@ int runProgram(const Options& options) {
       return printed(usageText(consoleHelpNote()));
     case Mode::kVersion:
       return printed(versionText());
-    case Mode::kReplay:
-      return withContest(options, replay);
+    case Mode::kReplay: {
+      const LiveInput input = liveInputOf(options);
+      if (input == LiveInput::kNone) return withContest(options, replay);
+      return viewLive(options, input, [&options](const ContestLoader& load) {
+        return withContest(options, replay, load);
+      });
+    }
     case Mode::kOneScreen:
-      return withContest(options, oneScreen);
+      return withContestNow(options, oneScreen);
     case Mode::kExport:
-      return withContest(options, exportStandings);
+      return withContestNow(options, exportStandings);
     case Mode::kChart:
-      return withContest(options, chartAlone);
+      return withContestNow(options, chartAlone);
     case Mode::kCeremony:
-      return withContest(options, ceremony);
+      return withContestNow(options, ceremony);
     case Mode::kDiff:
-      return withContest(options, diffMoments);
+      return withContestNow(options, diffMoments);
+    case Mode::kLiveExport: {
+      const LiveInput input = liveInputOf(options);
+      return exportLive(options, input, [&options](const ContestLoader& load) {
+        return withContest(options, exportStandings, load);
+      });
+    }
   }
   return 2;
 }

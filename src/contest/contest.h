@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "contest/scoring_rules.h"
 #include "support/bulk_memory.h"
 
 // One contestant.
@@ -67,6 +68,8 @@ struct Verdict {
   bool pending = false;  // no judgement yet: the outcome is not known
 };
 
+// The format a contest's source has, for what is shown differently (a feed's times before the
+// start are written as people write them); how it is scored is its ScoringRules.
 enum class ContestFormat { kRunlog, kFeed };
 
 // How far a feed reaches, from its state events and its last submission: a contest followed
@@ -95,7 +98,8 @@ struct Contest {
   TeamList teams;
   RunList runs;
   std::vector<Verdict> verdicts;
-  int32_t penaltyMinutes = 20;  // per counted rejection before an acceptance
+  // How its runs are scored: a run log's rules unless the loader says otherwise.
+  ScoringRules scoring;
   // Where the public board froze, in contest seconds, when the source says (a feed).
   std::optional<int32_t> freezeTime;
   // The summary line of a rejection names the test it failed on (run logs do).

@@ -182,12 +182,13 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
   LoadedContest loaded;
   Contest& contest = loaded.contest;
   contest.format = ContestFormat::kFeed;
+  contest.scoring = kFeedScoring;
   contest.reportsTests = false;
   const FeedContestInfo& info = tables.contest;
   LoadReport& report = loaded.report;
   contest.contestName = tables.contest.title;
   contest.contestDuration = info.duration.value_or(0);
-  contest.penaltyMinutes = info.penaltyMinutes.value_or(kDefaultPenaltyMinutes);
+  contest.scoring.penaltyPerRejection = info.penaltyMinutes.value_or(kDefaultPenaltyMinutes);
   if (!info.unusablePenaltyTime.empty()) {
     report.warnings.push_back("penalty_time " + info.unusablePenaltyTime + " is not usable; " +
                               std::to_string(kDefaultPenaltyMinutes) + " is used");

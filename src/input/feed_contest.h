@@ -8,10 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "contest/scoring_rules.h"
 #include "input/feed_reader.h"
 #include "input/feed_tables.h"
 #include "input/load_result.h"
 #include "input/memory_budget.h"
+
+// The contest API's scoring, which a feed's contest takes: verdicts by their judgement
+// type's flags, minutes rounded down, ties by the last acceptance; the penalty per rejection
+// is the contest's own (`penalty_time`), 20 when it gives none.
+inline constexpr ScoringRules kFeedScoring{ScoringRules::VerdictsBy::kFlags,
+                                           ScoringRules::Minute::kRoundedDown, 20, true};
 
 // What a contest that goes on keeps of how it was made from its tables: each submission's
 // run (by the number of its id; -1 for none), each problem's column and each team's place.

@@ -1,27 +1,24 @@
 #include "input/feed_loader.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "input/feed_contest.h"
 #include "input/feed_tables.h"
+#include "input/input_file.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-LoadedContest load(ByteSource& source, uint64_t bytes, MemoryBudget& budget,
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+LoadedContest load(std::string_view head, ByteSource& rest, MemoryBudget& budget,
                    const std::string& name, std::size_t blockBytes) {
   FeedTables tables(budget);
-  tables.expect(bytes);
+  const uint64_t expected = rest.expected();
+  tables.expect(expected == ByteSource::kUnknown ? 0 : head.size() + expected);
   const FeedReadSummary summary = readFeed(
-      source, budget,
+      head, rest, budget,
       [&tables](const FeedBatch& batch) {
         tables.apply(batch);
       },
@@ -34,21 +31,32 @@ LoadedContest load(ByteSource& source, uint64_t bytes, MemoryBudget& budget,
 
 }  // namespace
 
-LoadedContest loadFeed(const std::string& path, MemoryBudget budget) {
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    throw LoadError(LoadError::Kind::kCannotRead, path, std::strerror(errno != 0 ? errno : EACCES));
+Recognition recogniseFeed(std::string_view head, bool whole) {
+  // A byte order mark stands whole in any head that is not all of a shorter input.
+  if (head.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    head.remove_prefix(kByteOrderMark.size());
+  } else if (!whole && head.size() < kByteOrderMark.size() &&
+             kByteOrderMark.substr(0, head.size()) == head) {
+    return Recognition::kUndecided;
   }
-  // Only a hint: nothing for what is not a regular file.
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(path, error);
-  FileByteSource source(file.get(), error ? ByteSource::kUnknown : size);
-  return load(source, error ? 0 : size, budget, path, kFeedBlockBytes);
+  for (const char c : head) {
+    if (!isBlank(c)) return c == '{' ? Recognition::kYes : Recognition::kNo;
+  }
+  return whole ? Recognition::kNo : Recognition::kUndecided;
+}
+
+LoadedContest loadFeed(std::string_view head, ByteSource& rest, const std::string& name,
+                       MemoryBudget budget) {
+  return load(head, rest, budget, name, kFeedBlockBytes);
+}
+
+LoadedContest loadFeed(const std::string& path, MemoryBudget budget) {
+  const std::unique_ptr<InputFile> file = InputFile::open(path);
+  return load(std::string_view(), file->source(), budget, path, kFeedBlockBytes);
 }
 
 LoadedContest loadFeedText(std::string_view bytes, MemoryBudget budget, const std::string& name,
                            std::size_t blockBytes) {
   MemoryByteSource source(bytes);
-  return load(source, bytes.size(), budget, name, blockBytes);
+  return load(std::string_view(), source, budget, name, blockBytes);
 }

@@ -12,12 +12,23 @@
 #include <string_view>
 
 #include "input/feed_reader.h"
+#include "input/input_format.h"
 #include "input/load_result.h"
 #include "input/memory_budget.h"
+#include "support/byte_source.h"
 
-// Throws LoadError: status 2 when `path` cannot be read or is not a contest feed (no contest
-// object, no problems). Throws MemoryBudgetExceeded before the contest would take more than
-// `budget`.
+// Whether an input that starts with `head` is a feed: its first character after blanks
+// (space, tab, CR, LF) and a UTF-8 byte order mark is '{'. `whole`: `head` is all of it.
+Recognition recogniseFeed(std::string_view head, bool whole);
+
+// Loads the feed of `head`, bytes already read from its start, then the rest of `rest`,
+// named `name` in messages. Throws LoadError (status 2) when it is not a contest feed (no
+// contest object, no problems), and MemoryBudgetExceeded before the contest would take more
+// than `budget`. A read that fails ends the feed, with a warning.
+LoadedContest loadFeed(std::string_view head, ByteSource& rest, const std::string& name,
+                       MemoryBudget budget);
+
+// The same from the file at `path`; a LoadError (status 2) when it cannot be read.
 LoadedContest loadFeed(const std::string& path, MemoryBudget budget);
 
 // The same over bytes held in memory, named `name` in messages, read `blockBytes` at a time

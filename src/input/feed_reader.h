@@ -1,11 +1,10 @@
-// Streams an event feed a block at a time and parses its lines on two threads.
+// Reads an event feed a block of lines at a time and parses its lines on two threads.
 //
-// Reading a large feed into one fresh buffer would cost a page fault for every page of it;
-// a few blocks are filled in turn instead. Lines are independent JSON documents, so blocks
-// of whole lines can be parsed in any order, by either thread: a second thread parses the
-// blocks as they are read, and this one reads them, hands the parsed ones on strictly in
-// file order, and parses a block itself whenever it would otherwise wait. A line longer than
-// a block makes the block grow to hold it.
+// Lines are independent JSON documents, so blocks of whole lines can be parsed in any order,
+// by either thread (support/block_pipeline.h: the second thread parses blocks as they are
+// read, this one reads them, hands the parsed ones on strictly in file order, and parses a
+// block itself whenever it would otherwise wait). A line longer than a block makes the block
+// grow to hold it.
 #ifndef STANDINGS_INPUT_FEED_READER_H_
 #define STANDINGS_INPUT_FEED_READER_H_
 
@@ -28,13 +27,14 @@ struct FeedReadSummary {
 
 constexpr std::size_t kFeedBlockBytes = std::size_t{1} << 20;
 
-// Reads `source` to its end, handing each batch of events to `apply` in the order of the
-// lines, on this thread. A UTF-8 byte order mark at the start is passed over. The second
-// thread starts only for a feed of more than one block. The budget is asked before a block
-// grows for a long line; what parsing a block may hold (feed_line_parser.h) is taken from
-// it before the block is parsed and given back once its events are applied. Throws
-// MemoryBudgetExceeded when it has not enough left.
-FeedReadSummary readFeed(ByteSource& source, MemoryBudget& budget,
+// Reads the feed, `head` (bytes already read from its start) and then `rest` to its end,
+// handing each batch of events to `apply` in the order of the lines, on this thread. A UTF-8
+// byte order mark at the start is passed over. The second thread starts only for a feed of
+// more than one block. The budget is asked before a block grows for a long line; what
+// parsing a block may hold (feed_line_parser.h) is taken from it before the block is parsed
+// and given back once its events are applied. Throws MemoryBudgetExceeded when it has not
+// enough left.
+FeedReadSummary readFeed(std::string_view head, ByteSource& rest, MemoryBudget& budget,
                          const std::function<void(const FeedBatch&)>& apply,
                          std::size_t blockBytes = kFeedBlockBytes);
 

@@ -28,16 +28,23 @@ LiveFeed::~LiveFeed() {
   if (thread_.joinable()) thread_.join();
 }
 
-void LiveFeed::start(std::function<void()> onChange) {
+void LiveFeed::start(std::function<void()> onChange, std::string alreadyRead) {
   onChange_ = std::move(onChange);
-  thread_ = std::thread(&LiveFeed::readLoop, this);
+  thread_ = std::thread(&LiveFeed::readLoop, this, std::move(alreadyRead));
 }
 
 void LiveFeed::stop() { source_->stop(); }
 
-void LiveFeed::readLoop() {
-  std::string pending;  // bytes read and not yet parsed: the line under way
+void LiveFeed::readLoop(std::string pending) {
+  // `pending`: bytes read and not yet parsed, the line under way.
   bool first = true;
+  if (!pending.empty()) {
+    if (pending.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+      pending.erase(0, kByteOrderMark.size());
+    }
+    first = false;
+    take(pending, false);
+  }
   std::vector<char> buffer(kReadBytes);
   while (true) {
     const std::size_t got = source_->read(buffer.data(), buffer.size());

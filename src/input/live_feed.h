@@ -35,10 +35,10 @@ class LiveFeed {
   LiveFeed(const LiveFeed&) = delete;
   LiveFeed& operator=(const LiveFeed&) = delete;
 
-  // Starts reading. `onChange` is called whenever update(), statusText() or the notes have
-  // something new: on the reading thread or one of the source's, so it must be safe from
-  // any thread and must not block.
-  void start(std::function<void()> onChange);
+  // Starts reading, after `alreadyRead` (the first bytes, read to tell the feed by). `onChange`
+  // is called whenever update(), statusText() or the notes have something new: on the reading
+  // thread or one of the source's, so it must be safe from any thread and must not block.
+  void start(std::function<void()> onChange, std::string alreadyRead = {});
 
   // Waits until the feed holds a contest with problems, then makes it: true. False when the
   // feed ended before (a source that failed at once: error() says why; one that ended:
@@ -68,7 +68,7 @@ class LiveFeed {
   void stop();
 
  private:
-  void readLoop();
+  void readLoop(std::string pending);
   void take(std::string& pending, bool last);
 
   std::unique_ptr<LiveSource> source_;

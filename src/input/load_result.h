@@ -35,7 +35,9 @@ struct LoadedContest {
 // kept apart, for the message to show it safely.
 class LoadError : public std::runtime_error {
  public:
-  enum class Kind { kCannotRead, kNotAContest };
+  // kSourceFailed: a live source that failed before it gave a contest; what() is the whole
+  // line that says why, the source's name in it ("URL: wrong user or password").
+  enum class Kind { kCannotRead, kNotAContest, kSourceFailed };
   LoadError(Kind kind, std::string path, const std::string& reason, int exitStatus = 2)
       : std::runtime_error(reason), kind_(kind), path_(std::move(path)), exitStatus_(exitStatus) {}
   Kind kind() const { return kind_; }

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "input/field_scanner.h"
+#include "input/input_file.h"
 #include "input/runlog_stream.h"
 #include "support/block_marks.h"
 #include "support/copy_bytes.h"
@@ -163,6 +165,231 @@ class VerdictTable {
   size_t shortCount_ = 0;
 };
 
+// A block's own verdicts, for the runs read ahead in it: each text once, numbered in the
+// order the block's runs first give it. The thread's lookup table by two letters lasts from
+// block to block; an entry counts for the block it was made in only.
+class BlockVerdicts {
+ public:
+  void start(std::vector<std::string>& texts) {
+    texts_ = &texts;
+    texts.clear();
+    others_.clear();
+    generation_ = (generation_ + 1) & kGenerations;
+    if (generation_ == 0) {  // every generation used: the old entries must go
+      std::fill(twoLetters_.begin(), twoLetters_.end(), 0);
+      generation_ = 1;
+    }
+  }
+
+  uint32_t indexOf(std::string_view text) {
+    if (text.size() == 2) {
+      const size_t key = size_t{static_cast<unsigned char>(text[0])} << 8 |
+                         static_cast<unsigned char>(text[1]);
+      if (twoLetters_.empty()) twoLetters_.assign(size_t{1} << 16, 0);
+      uint32_t& slot = twoLetters_[key];
+      if (slot >> 8 == generation_) return (slot & 0xff) - 1;
+      const uint32_t index = lookUp(text);
+      if (index < 0xff - 1) slot = generation_ << 8 | (index + 1);
+      return index;
+    }
+    return lookUp(text);
+  }
+
+ private:
+  static constexpr uint32_t kGenerations = 0xffffff;
+
+  uint32_t lookUp(std::string_view text) {
+    const auto found = others_.find(std::string(text));
+    if (found != others_.end()) return found->second;
+    const auto index = static_cast<uint32_t>(texts_->size());
+    texts_->emplace_back(text);
+    others_.emplace(std::string(text), index);
+    return index;
+  }
+
+  std::vector<uint32_t> twoLetters_;  // generation << 8 | index + 1, by the two bytes
+  uint32_t generation_ = 0;
+  std::unordered_map<std::string, uint32_t> others_;
+  std::vector<std::string>* texts_ = nullptr;
+};
+
+// Reads records by position: the moves of the field scanner, and a runs line taken apart at
+// once where it stands whole in the window. The loader reads the whole file with one; the
+// parse ahead reads each block's runs with another, over the block alone, with verdicts of
+// the block's own and no budget (input/runlog_loader.h says how the two are joined).
+template <class Verdicts>
+class RecordReader {
+ public:
+  RecordReader(RunlogStream& stream, Verdicts& verdicts, const MemoryBudget* budget,
+               char* lineBuffer, std::string& token)
+      : stream_(stream), verdicts_(verdicts), budget_(budget), lineBuffer_(lineBuffer),
+        token_(token) {}
+
+  void skipLine() { ::skipLine(stream_, lineBuffer_, kLineBufferSize); }
+
+  void skipQuotes(int count) {
+    for (int i = 0; i < count; ++i) skipPast(stream_, kQuote);
+  }
+
+  std::string quotedText() { return readUntil(stream_, kQuote, budget_); }
+  int32_t quotedNumber() { return toInteger(readUntil(stream_, kQuote, budget_)); }
+
+  // Reads the first token of the next non-blank line; false at the section's closing tag or
+  // when the stream gives out.
+  // A token that stands whole in the window, white space after it, is taken in place as
+  // readToken would take it, without the string: one comes with every record.
+  bool nextRecord(std::string_view closingTag) {
+    if (stream_.good()) {
+      const char* data = stream_.data();
+      const size_t size = stream_.available();
+      size_t start = 0;
+      while (start < size && isWhiteSpace(data[start])) ++start;
+      size_t stop = start;
+      while (stop < size && !isWhiteSpace(data[stop])) ++stop;
+      if (start < stop && stop < size) {
+        stream_.consume(stop);
+        atClosingTag_ = std::string_view(data + start, stop - start) == closingTag;
+        return !atClosingTag_;
+      }
+    }
+    const bool read = readToken(stream_, token_, budget_);
+    atClosingTag_ = read && std::string_view(token_) == closingTag;
+    return read && !atClosingTag_;
+  }
+  // The last record search found its section's closing tag.
+  bool atClosingTag() const { return atClosingTag_; }
+
+  // The rest of a runs record, after its first token.
+  void readRun(Run& run) {
+    if (!readRunLine(run)) readRunMoves(run);
+  }
+  // The same in one scan of the window, where the rest of the line stands in it whole;
+  // false, with nothing read, where not.
+  bool readRunLine(Run& run);
+  // The same move by move, across lines and windows.
+  void readRunMoves(Run& run) {
+    skipQuotes(3);
+    run.time = quotedNumber();
+    skipQuotes(1);
+    run.verdict = verdicts_.indexOf(quotedText());
+    skipQuotes(1);
+    run.userId = quotedNumber();
+    skipQuotes(1);
+    run.problem = problemIndex(quotedNumber());
+    // The sixth to eighth values are passed over.
+    skipQuotes(7);
+    run.testNumber = quotedNumber();
+    skipLine();
+  }
+
+ private:
+  RunlogStream& stream_;
+  Verdicts& verdicts_;
+  const MemoryBudget* budget_;
+  char* lineBuffer_;
+  std::string& token_;
+  bool atClosingTag_ = false;
+};
+
+// The moves of a runs record, done at once on the window when the rest of the line stands in
+// it whole: the line is scanned once for its line feed and once for its double quotes,
+// instead of some twenty scanner calls and a string per number. Reading is most of the
+// start-up time of a large contest, and nearly every record qualifies. One that does not (a
+// record that runs over the window's end or into the next line, a line of 4096 characters
+// or more, a stream no longer good) is left untouched for the scanner moves, which give the
+// same result for the records that do.
+template <class Verdicts>
+bool RecordReader<Verdicts>::readRunLine(Run& run) {
+  constexpr size_t kQuotes = 18;  // nine quoted values
+  // A longer line is left to the scanner moves; this one bounds the search for its end.
+  constexpr size_t kLongestLine = 4096;
+  static_assert(kLongestLine < kLineBufferSize, "the rest of a line must fit skipLine's buffer");
+  constexpr ptrdiff_t kBlock = 64;
+  if (!stream_.good()) return false;
+  const char* const begin = stream_.data();
+  const char* const end = begin + stream_.available();
+  const char* const searchEnd = begin + std::min(stream_.available(), kLongestLine);
+
+  // The line's quotes and its end, 64 bytes at a time, in file order, in one pass over the
+  // line rather than a search for its end and then one for its quotes. A line whose last block
+  // would run past the window's end is left to the scanner moves.
+  const char* quote[kQuotes + kBlock];
+  size_t found = 0;
+  const char* lineFeed = nullptr;
+  for (const char* block = begin; lineFeed == nullptr; block += kBlock) {
+    if (block >= searchEnd || end - block < kBlock) return false;
+    uint64_t quotes = blockMarks(block, '"');
+    if (const uint64_t feeds = blockMarks(block, '\n')) {
+      const size_t at = lowestBit(feeds);
+      lineFeed = block + at;
+      quotes &= (uint64_t{1} << at) - 1;
+    }
+    if (found < kQuotes) found += appendBitPositions(quotes, block, quote + found);
+  }
+  if (found < kQuotes) return false;
+
+  // Value k (from 1) stands between quotes 2k-1 and 2k, counted from 1.
+  auto value = [&quote](int k) {
+    const char* first = quote[2 * k - 2] + 1;
+    return std::string_view(first, static_cast<size_t>(quote[2 * k - 1] - first));
+  };
+  run.time = quotedInteger(value(2));
+  run.verdict = verdicts_.indexOf(value(3));
+  run.userId = quotedInteger(value(4));
+  run.problem = problemIndex(quotedInteger(value(5)));
+  run.testNumber = quotedInteger(value(9));
+  stream_.consume(static_cast<size_t>(lineFeed + 1 - begin));
+  return true;
+}
+
+// The runs of one block, read ahead of the stream that delivers the block: a chain of
+// records, each beginning where the one before ended, from the block's first line start on.
+// Each is what the loader would read from the same place; the chain ends before a record the
+// block does not hold whole, or the runs' closing tag.
+struct RunsReadAhead {
+  std::vector<Run> runs;         // their verdicts index `verdicts`
+  std::vector<uint32_t> starts;  // where the search for each record began, from the block's start
+  uint32_t end = 0;              // just past the last record
+  std::vector<std::string> verdicts;
+};
+
+// What a thread keeps for reading runs ahead, from block to block.
+struct ReadAheadWorker {
+  BlockVerdicts verdicts;
+  std::array<char, kLineBufferSize> lineBuffer{};
+  std::string token;
+};
+
+void readRunsAhead(const RunlogStream::BlockText& text, ReadAheadWorker& worker,
+                   RunsReadAhead& ahead) {
+  ahead.runs.clear();
+  ahead.starts.clear();
+  ahead.end = 0;
+  worker.verdicts.start(ahead.verdicts);
+  const char* from = text.begin;
+  if (!text.startsLine) {
+    const void* lineFeed = std::memchr(from, '\n', static_cast<size_t>(text.end - from));
+    if (lineFeed == nullptr) return;
+    from = static_cast<const char*>(lineFeed) + 1;
+  }
+  RunlogStream stream(from, text.end);
+  RecordReader<BlockVerdicts> reader(stream, worker.verdicts, nullptr, worker.lineBuffer.data(),
+                                     worker.token);
+  while (stream.good() && stream.available() != 0) {
+    const char* const start = stream.data();
+    if (!reader.nextRecord("</runs>")) break;
+    // Read in place: a run put together aside and then copied in would be loaded whole
+    // right after its fields were stored one by one, which the processor cannot forward.
+    reader.readRun(ahead.runs.emplace_back());
+    if (!stream.good() || stream.data() == nullptr) {
+      ahead.runs.pop_back();
+      break;
+    }
+    ahead.starts.push_back(static_cast<uint32_t>(start - text.begin));
+    ahead.end = static_cast<uint32_t>(stream.data() - text.begin);
+  }
+}
+
 // The user ids of the teams: whether a run names one.
 class TeamIds {
  public:
@@ -198,44 +425,36 @@ class TeamIds {
 
 class Loader {
  public:
-  Loader(RunlogStream& stream, MemoryBudget budget)
-      : stream_(stream), budget_(budget), verdictTable_(contest_.verdicts, budget_) {}
-
-  void skipLine() { ::skipLine(stream_, lineBuffer_.data(), lineBuffer_.size()); }
-
-  void skipQuotes(int count) {
-    for (int i = 0; i < count; ++i) skipPast(stream_, kQuote);
-  }
-
-  std::string quotedText() { return readUntil(stream_, kQuote, &budget_); }
-  int32_t quotedNumber() { return toInteger(readUntil(stream_, kQuote, &budget_)); }
-
-  // Reads the first token of the next non-blank line; false at the section's closing tag or
-  // when the stream gives out.
-  // A token that stands whole in the window, white space after it, is taken in place as
-  // readToken would take it, without the string: one comes with every record.
-  bool nextRecord(std::string_view closingTag) {
-    if (stream_.good()) {
-      const char* data = stream_.data();
-      const size_t size = stream_.available();
-      size_t start = 0;
-      while (start < size && isWhiteSpace(data[start])) ++start;
-      size_t stop = start;
-      while (stop < size && !isWhiteSpace(data[stop])) ++stop;
-      if (start < stop && stop < size) {
-        stream_.consume(stop);
-        atClosingTag_ = std::string_view(data + start, stop - start) == closingTag;
-        return !atClosingTag_;
-      }
+  Loader(RunlogStream& stream, MemoryBudget budget, RunsReadAheadMode readAhead)
+      : stream_(stream),
+        budget_(budget),
+        verdictTable_(contest_.verdicts, budget_),
+        reader_(stream, verdictTable_, &budget_, lineBuffer_.data(), token_) {
+    if (readAhead == RunsReadAheadMode::kOn) {
+      stream_.setBlockWork([this](const RunlogStream::BlockText& text, int worker) {
+        readRunsAhead(text, workers_[worker], ahead_[text.slot]);
+      });
+      readingAhead_ = true;
     }
-    const bool read = readToken(stream_, token_, &budget_);
-    atClosingTag_ = read && std::string_view(token_) == closingTag;
-    return read && !atClosingTag_;
   }
+  // The runs read ahead are kept here: nothing reads the stream after the loader, and the
+  // thread still reading ahead stops before they go.
+  ~Loader() {
+    stream_.stopReading();
+    stream_.setBlockWork(nullptr);
+  }
+  Loader(const Loader&) = delete;
+  Loader& operator=(const Loader&) = delete;
 
   LoadedContest load();
 
  private:
+  void skipLine() { reader_.skipLine(); }
+  void skipQuotes(int count) { reader_.skipQuotes(count); }
+  std::string quotedText() { return reader_.quotedText(); }
+  int32_t quotedNumber() { return reader_.quotedNumber(); }
+  bool nextRecord(std::string_view closingTag) { return reader_.nextRecord(closingTag); }
+
   // Notes the part of the file reading stopped in, if it did before the runs.
   void noteStop(const char* part) {
     if (stoppedIn_ == nullptr && !stream_.good()) {
@@ -247,9 +466,10 @@ class Loader {
   void loadUsers();
   void countCells();
   bool loadRuns();
-  void reserveRuns(size_t bytesBefore);
-  bool readRunLine(Run& run);
-  void noteUncounted(const Run& run, const char* recordStart, uint64_t window);
+  void takeRunsReadAhead(size_t bytesBefore);
+  void reserveRuns(size_t bytesBefore, size_t bytesNow);
+  template <class Line>
+  void noteUncounted(const Run& run, Line line);
   std::vector<std::string> uncountedWarnings() const;
 
   Contest contest_;
@@ -258,6 +478,12 @@ class Loader {
   VerdictTable verdictTable_;
   std::array<char, kLineBufferSize> lineBuffer_{};  // scratch for discarded line rests
   std::string token_;
+  RecordReader<VerdictTable> reader_;
+  // The runs read ahead in each block, by the two threads.
+  bool readingAhead_ = false;
+  RunsReadAhead ahead_[RunlogStream::kBlocks];
+  ReadAheadWorker workers_[2];
+  std::vector<uint32_t> verdictIndexes_;  // a block's verdicts in the contest's; kNoIndex: not yet
   // The runs that name no team or no problem: how many, and the line of the first.
   TeamIds teamIds_;
   uint64_t runsWithoutTeam_ = 0;
@@ -266,10 +492,12 @@ class Loader {
   uint64_t firstWithoutProblem_ = 0;
   const char* stoppedIn_ = nullptr;
   uint64_t stoppedAt_ = 0;
-  bool atClosingTag_ = false;  // the last record search found its section's closing tag
 };
 
+constexpr uint32_t kNoIndex = UINT32_MAX;
+
 LoadedContest Loader::load() {
+  contest_.scoring = kRunlogScoring;
   skipLine();
   skipQuotes(3);
   contest_.contestDuration = quotedNumber();
@@ -349,47 +577,86 @@ void Loader::loadUsers() {
 // True when the runs end at their closing tag, false when the input gave out before it.
 bool Loader::loadRuns() {
   const size_t bytesBefore = stream_.bytesLeftEstimate();
-  while (nextRecord("</runs>")) {
-    if (contest_.runs.size() == kSampleRuns) reserveRuns(bytesBefore);
+  for (;;) {
+    if (readingAhead_) takeRunsReadAhead(bytesBefore);
+    if (!nextRecord("</runs>")) break;
+    if (contest_.runs.size() == kSampleRuns) reserveRuns(bytesBefore, stream_.bytesLeftEstimate());
     budget_.take(kRunBytes, "runs");
     Run& run = contest_.runs.emplace_back();
+    // A record's line is where its first token is.
     const char* const recordStart = stream_.data();
-    const uint64_t window = stream_.windowNumber();
-    if (readRunLine(run)) {
-      noteUncounted(run, recordStart, window);
-      continue;
+    if (reader_.readRunLine(run)) {
+      noteUncounted(run, [&] { return stream_.lineNumberAt(recordStart); });
+    } else {
+      // Found before the record is read: the window it begins in may move on.
+      const uint64_t line =
+          recordStart != nullptr ? stream_.lineNumberAt(recordStart) : stream_.lineNumber();
+      reader_.readRunMoves(run);
+      noteUncounted(run, [line] { return line; });
     }
-    skipQuotes(3);
-    run.time = quotedNumber();
-    skipQuotes(1);
-    run.verdict = verdictTable_.indexOf(quotedText());
-    skipQuotes(1);
-    run.userId = quotedNumber();
-    skipQuotes(1);
-    run.problem = problemIndex(quotedNumber());
-    // The sixth to eighth values are passed over.
-    skipQuotes(7);
-    run.testNumber = quotedNumber();
-    skipLine();
-    noteUncounted(run, recordStart, window);
   }
-  return atClosingTag_;
+  return reader_.atClosingTag();
 }
 
-void Loader::noteUncounted(const Run& run, const char* recordStart, uint64_t window) {
+// Where the reading stands at a record's start, if the block it stands in was read ahead
+// from there, the runs read ahead are taken as they are, up to the end of their chain: from
+// the same place the loader would read the same runs. They are taken only while the budget
+// could not refuse anything they hold, so that a budget too small refuses the file at the
+// same run with the same reason as a reading without the parse ahead.
+void Loader::takeRunsReadAhead(size_t bytesBefore) {
+  const int slot = stream_.windowSlot();
+  if (slot < 0 || !stream_.good()) return;
+  const RunsReadAhead& ahead = ahead_[slot];
+  const auto at = static_cast<uint32_t>(stream_.data() - stream_.windowBegin());
+  if (ahead.runs.empty() || at >= ahead.end) return;
+  const auto found = std::lower_bound(ahead.starts.begin(), ahead.starts.end(), at);
+  if (found == ahead.starts.end() || *found != at) return;
+  const auto first = static_cast<size_t>(found - ahead.starts.begin());
+  const size_t count = ahead.runs.size() - first;
+  uint64_t verdictBytes = 0;
+  for (const std::string& text : ahead.verdicts) verdictBytes += 2 * (text.size() + 64);
+  const uint64_t window = static_cast<uint64_t>(stream_.available()) + at;
+  if (count * kRunBytes + verdictBytes + window > budget_.left()) return;
+
+  verdictIndexes_.assign(ahead.verdicts.size(), kNoIndex);
+  const char* const base = stream_.windowBegin();
+  const size_t bytesAt = stream_.bytesLeftEstimate();
+  budget_.take(count * kRunBytes, "runs");
+  for (size_t from = first; from < ahead.runs.size();) {
+    // The runs are copied in whole stretches: up to the run at which the reading in order
+    // sizes the list ahead, and the rest.
+    size_t to = ahead.runs.size();
+    const size_t had = contest_.runs.size();
+    if (had < kSampleRuns) to = std::min(to, from + (kSampleRuns - had));
+    if (had == kSampleRuns) reserveRuns(bytesBefore, bytesAt - (ahead.starts[from] - at));
+    contest_.runs.insert(contest_.runs.end(), ahead.runs.begin() + static_cast<ptrdiff_t>(from),
+                         ahead.runs.begin() + static_cast<ptrdiff_t>(to));
+    Run* const runs = contest_.runs.data() + had;
+    for (size_t i = 0; i < to - from; ++i) {
+      Run& run = runs[i];
+      uint32_t& verdict = verdictIndexes_[run.verdict];
+      if (verdict == kNoIndex) verdict = verdictTable_.indexOf(ahead.verdicts[run.verdict]);
+      run.verdict = verdict;
+      noteUncounted(run, [&] {
+        const char* token = base + ahead.starts[from + i];
+        while (isWhiteSpace(*token)) ++token;
+        return stream_.lineNumberAt(token);
+      });
+    }
+    from = to;
+  }
+  stream_.consume(ahead.end - at);
+}
+
+template <class Line>
+void Loader::noteUncounted(const Run& run, Line line) {
   // A record cut short by the end of the file names nothing: the warning that reading
   // stopped says what there is to say of it.
-  if (!stream_.good() && !atClosingTag_) return;
+  if (!stream_.good() && !reader_.atClosingTag()) return;
   const bool noTeam = !teamIds_.contains(run.userId);
   const bool noProblem = run.problem < 0 || run.problem >= contest_.problemCount;
   if (!noTeam && !noProblem) return;
-  // Counted only for the first of each kind: it reads the window up to the record. A record
-  // that began in an earlier window is placed where it ends.
-  auto line = [&] {
-    return window == stream_.windowNumber() && recordStart != nullptr
-               ? stream_.lineNumberAt(recordStart)
-               : stream_.lineNumber();
-  };
+  // Counted only for the first of each kind.
   if (noTeam && runsWithoutTeam_++ == 0) firstWithoutTeam_ = line();
   if (noProblem && runsWithoutProblem_++ == 0) firstWithoutProblem_ = line();
 }
@@ -413,8 +680,7 @@ std::vector<std::string> Loader::uncountedWarnings() const {
 // characters a run takes, and the rest of the file then how many runs are likely to follow.
 // An estimate too low only leaves the doubling to go on; one too high (a long tail that is
 // no runs) only holds address space that is never touched.
-void Loader::reserveRuns(size_t bytesBefore) {
-  const size_t bytesNow = stream_.bytesLeftEstimate();
+void Loader::reserveRuns(size_t bytesBefore, size_t bytesNow) {
   if (bytesNow == 0 || bytesBefore <= bytesNow) return;
   const size_t bytesPerRun = (bytesBefore - bytesNow) / kSampleRuns;
   if (bytesPerRun == 0) return;
@@ -428,77 +694,30 @@ void Loader::reserveRuns(size_t bytesBefore) {
   }
 }
 
-// The moves of a runs record, done at once on the window when the rest of the line stands in
-// it whole: the line is scanned once for its line feed and once for its double quotes,
-// instead of some twenty scanner calls and a string per number. Reading is most of the
-// start-up time of a large contest, and nearly every record qualifies. One that does not (a
-// record that runs over the window's end or into the next line, a line of 4096 characters
-// or more, a stream no longer good) is left untouched for the scanner moves, which give the
-// same result for the records that do.
-bool Loader::readRunLine(Run& run) {
-  constexpr size_t kQuotes = 18;  // nine quoted values
-  // A longer line is left to the scanner moves; this one bounds the search for its end.
-  constexpr size_t kLongestLine = 4096;
-  static_assert(kLongestLine < kLineBufferSize, "the rest of a line must fit skipLine's buffer");
-  constexpr ptrdiff_t kBlock = 64;
-  if (!stream_.good()) return false;
-  const char* const begin = stream_.data();
-  const char* const end = begin + stream_.available();
-  const char* const searchEnd = begin + std::min(stream_.available(), kLongestLine);
-
-  // The line's quotes and its end, 64 bytes at a time, in file order, in one pass over the
-  // line rather than a search for its end and then one for its quotes. A line whose last block
-  // would run past the window's end is left to the scanner moves.
-  const char* quote[kQuotes + kBlock];
-  size_t found = 0;
-  const char* lineFeed = nullptr;
-  for (const char* block = begin; lineFeed == nullptr; block += kBlock) {
-    if (block >= searchEnd || end - block < kBlock) return false;
-    uint64_t quotes = blockMarks(block, '"');
-    if (const uint64_t feeds = blockMarks(block, '\n')) {
-      const size_t at = lowestBit(feeds);
-      lineFeed = block + at;
-      quotes &= (uint64_t{1} << at) - 1;
-    }
-    if (found < kQuotes) found += appendBitPositions(quotes, block, quote + found);
-  }
-  if (found < kQuotes) return false;
-
-  // Value k (from 1) stands between quotes 2k-1 and 2k, counted from 1.
-  auto value = [&quote](int k) {
-    const char* first = quote[2 * k - 2] + 1;
-    return std::string_view(first, static_cast<size_t>(quote[2 * k - 1] - first));
-  };
-  run.time = quotedInteger(value(2));
-  run.verdict = verdictTable_.indexOf(value(3));
-  run.userId = quotedInteger(value(4));
-  run.problem = problemIndex(quotedInteger(value(5)));
-  run.testNumber = quotedInteger(value(9));
-  stream_.consume(static_cast<size_t>(lineFeed + 1 - begin));
-  return true;
-}
-
 }  // namespace
 
-LoadedContest loadRunlog(RunlogStream& stream, MemoryBudget budget) {
-  LoadedContest loaded = Loader(stream, budget).load();
-  // Nothing reads the run log again: a thread still reading it ahead has nothing to do.
-  stream.stopReading();
-  return loaded;
+LoadedContest loadRunlog(RunlogStream& stream, MemoryBudget budget, RunsReadAheadMode readAhead) {
+  return Loader(stream, budget, readAhead).load();
 }
 
-LoadedContest loadRunlogFile(const std::string& path, MemoryBudget budget) {
-  RunlogStream stream = RunlogStream::openFile(path);
+LoadedContest loadRunlog(std::string_view head, ByteSource& rest, const std::string& name,
+                         MemoryBudget budget) {
+  RunlogStream stream(head, rest);
   LoadedContest loaded = loadRunlog(stream, budget);
   // A read that failed looked like the end of the file to the loader.
   if (stream.readError() != 0) {
-    throw LoadError(LoadError::Kind::kCannotRead, path, std::strerror(stream.readError()));
+    throw LoadError(LoadError::Kind::kCannotRead, name, std::strerror(stream.readError()));
   }
   const LoadReport& report = loaded.report;
   if (!report.stoppedBeforeRuns.empty()) {
-    throw LoadError(LoadError::Kind::kNotAContest, path,
+    throw LoadError(LoadError::Kind::kNotAContest, name,
                     "not a run log: reading stopped at line " + std::to_string(report.stopLine) +
                         ", in the " + report.stoppedBeforeRuns);
   }
   return loaded;
+}
+
+LoadedContest loadRunlogFile(const std::string& path, MemoryBudget budget) {
+  const std::unique_ptr<InputFile> file = InputFile::open(path);
+  return loadRunlog(std::string_view(), file->source(), path, budget);
 }

@@ -1,23 +1,18 @@
 #include "input/runlog_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
-#include "input/load_result.h"
+#include "input/input_file.h"
 #include "support/line_feeds.h"
-#include "support/native_text.h"
 
 namespace {
 
 constexpr char kEndOfText = 26;
 
-// A file this much larger than a chunk is read ahead on a thread; a smaller one is read
-// before a thread could have started.
-constexpr size_t kReadAheadChunks = 8;
+// A carriage return delivered alone: one a block ended with that no line feed followed.
+const char kLoneCr = '\r';
 
 // Drops every carriage return that stands right before a line feed in [begin, end); returns
 // the new end.
@@ -34,132 +29,169 @@ char* dropCrBeforeLf(char* begin, char* end) {
 
 }  // namespace
 
-RunlogStream::RunlogStream(size_t chunkSize, std::FILE* file, std::string text, bool failed)
-    : file_(file),
-      text_(std::move(text)),
-      chunkSize_(chunkSize == 0 ? 1 : chunkSize),
-      fail_(failed) {}
+RunlogStream::RunlogStream(RunlogStream&&) = default;
+RunlogStream::~RunlogStream() = default;
 
 RunlogStream RunlogStream::openFile(const std::string& path) {
-  std::string reason;
-  // Looked at before it is opened: a device would be opened for nothing (some never end).
-  // A pipe is read to its end, as a file is: `standings <(zcat log.gz)`; opening a named
-  // one waits for its writer.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(nativePath(path), error);
-  if (error) {
-    reason = error.message();
-  } else if (std::filesystem::is_directory(status)) {
-    reason = std::make_error_code(std::errc::is_a_directory).message();
-  } else if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_fifo(status)) {
-    reason = "not a regular file or a pipe";
-  }
-  if (!reason.empty()) throw LoadError(LoadError::Kind::kCannotRead, path, reason);
-
-  // Binary mode: the text-mode rules are applied by refill() the same way on every OS.
-  errno = 0;
-  std::FILE* file = openForReading(path);
-  if (file == nullptr) {
-    throw LoadError(LoadError::Kind::kCannotRead, path, std::strerror(errno != 0 ? errno : EACCES));
-  }
-  RunlogStream stream(kDefaultChunkSize, file, std::string(), false);
+  RunlogStream stream;
+  stream.file_ = InputFile::open(path);
+  stream.source_ = &stream.file_->source();
   stream.path_ = path;
-  // The size, if the file can tell it, so that the loader can size the runs ahead; a file
-  // that cannot seek (a pipe) or is too large for a long stays unknown.
-  if (file != nullptr && std::fseek(file, 0, SEEK_END) == 0) {
-    long size = std::ftell(file);
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
-      stream.fail_ = true;  // it cannot be read from its start
-    } else if (size > 0) {
-      stream.fileSize_ = static_cast<size_t>(size);
-    }
-  }
   return stream;
 }
 
 RunlogStream RunlogStream::fromText(std::string text, size_t chunkSize) {
-  return RunlogStream(chunkSize, nullptr, std::move(text), false);
+  RunlogStream stream;
+  stream.text_ = std::make_unique<std::string>(std::move(text));
+  stream.ownSource_ = std::make_unique<MemoryByteSource>(*stream.text_);
+  stream.source_ = stream.ownSource_.get();
+  stream.chunkSize_ = chunkSize;
+  return stream;
 }
 
-ChunkReader::Chunk RunlogStream::nextRaw() {
-  if (file_ && !reader_ && fileSize_ > kReadAheadChunks * chunkSize_) {
-    reader_ = std::make_unique<ChunkReader>(file_.get(), chunkSize_);
+RunlogStream::RunlogStream(std::string_view head, ByteSource& source, size_t chunkSize)
+    : source_(&source), head_(head), chunkSize_(chunkSize) {}
+
+RunlogStream::RunlogStream(const char* begin, const char* end) {
+  inputEnded_ = true;
+  if (begin != end) setWindow(begin, end, -1, 0);
+}
+
+void RunlogStream::workOn(BlockPipeline::Block& block, int worker) {
+  BlockInfo& info = infos_[block.slot];
+  char* const begin = block.data;
+  char* end = begin + block.size;
+  info.startsWithLineFeed = begin[0] == '\n';
+  info.endsInput = false;
+  // One pass over the block counts its line feeds up to the first CR or byte 26, which
+  // nearly every block lacks; from there the rest goes the long way.
+  size_t plain = 0;
+  info.lineFeeds = countLineFeedsBefore(begin, block.size, '\r', kEndOfText, plain);
+  if (plain < block.size) {
+    char* const rest = begin + plain;
+    if (char* stop = static_cast<char*>(std::memchr(rest, kEndOfText, block.size - plain))) {
+      end = stop;
+      info.endsInput = true;
+    }
+    // A CR that ends the block may be the first half of a CR LF pair that the next block
+    // completes: it stays, for the stream to decide when it has the next.
+    end = dropCrBeforeLf(rest, end);
+    info.lineFeeds += countLineFeeds(rest, static_cast<size_t>(end - rest));
   }
-  if (reader_) {
-    const ChunkReader::Chunk chunk = reader_->next();
-    fileRead_ += chunk.size;
-    return chunk;
-  }
-  if (buffer_.empty()) buffer_.resize(chunkSize_ + 1);
-  char* const target = buffer_.data() + 1;
-  size_t count = 0;
-  int error = 0;
-  if (file_) {
-    count = std::fread(target, 1, chunkSize_, file_.get());
-    if (count < chunkSize_ && std::ferror(file_.get())) error = errno != 0 ? errno : EIO;
-    fileRead_ += count;
-  } else {
-    count = std::min(chunkSize_, text_.size() - textPos_);
-    std::memcpy(target, text_.data() + textPos_, count);
-    textPos_ += count;
-  }
-  return {target, count, countLineFeeds(target, count), error};
+  info.end = end;
+  if (blockWork_) blockWork_(BlockText{begin, end, block.startsLine, block.slot}, worker);
+}
+
+void RunlogStream::startReading() {
+  BlockPipeline::Settings settings;
+  settings.blockBytes = chunkSize_;
+  settings.blocks = kBlocks;
+  settings.secondThread = secondThread_;
+  // A file's reads end; a pipe's may wait on its writer, which only this thread does.
+  settings.readOnEitherThread = source_->expected() != ByteSource::kUnknown;
+  pipeline_ = std::make_unique<BlockPipeline>(
+      *source_, head_, settings,
+      [this](BlockPipeline::Block& block, int worker) { workOn(block, worker); });
+  head_.clear();
+  head_.shrink_to_fit();
+}
+
+void RunlogStream::setWindow(const char* begin, const char* end, int slot, size_t lineFeeds) {
+  ++windowNumber_;
+  lineFeedsBeforeWindow_ += windowLineFeeds_;
+  windowLineFeeds_ = lineFeeds;
+  windowBegin_ = begin;
+  pos_ = begin;
+  end_ = end;
+  windowSlot_ = slot;
+  countedTo_ = begin;
+  countedLineFeeds_ = 0;
 }
 
 bool RunlogStream::refill() {
-  while (!inputEnded_) {
-    const size_t carried = carriedCr_ ? 1 : 0;
-    carriedCr_ = false;
-    const ChunkReader::Chunk chunk = nextRaw();
-    char* begin = chunk.data - carried;
-    if (carried != 0) begin[0] = '\r';
-    const size_t fresh = chunk.size;
-    char* end = chunk.data + fresh;
-    lineFeedsBeforeWindow_ += windowLineFeeds_;
-    windowLineFeeds_ = chunk.lineFeeds;
-    if (chunk.error != 0) readError_ = chunk.error;
-    if (fresh == 0) inputEnded_ = true;  // a carried CR, if any, is then a lone one
-    if (char* stop = static_cast<char*>(std::memchr(chunk.data, kEndOfText, fresh))) {
-      end = stop;
-      inputEnded_ = true;
-      windowLineFeeds_ = countLineFeeds(chunk.data, static_cast<size_t>(stop - chunk.data));
+  if (source_ != nullptr && !pipeline_ && !inputEnded_) startReading();
+  while (!inputEnded_ || pending_ != nullptr) {
+    const BlockPipeline::Block* block = pending_;
+    pending_ = nullptr;
+    if (block == nullptr) {
+      block = pipeline_->next();
+      readError_ = pipeline_->readError();
+      if (block == nullptr) {
+        inputEnded_ = true;
+        if (carriedCr_) {  // nothing followed it: a lone one
+          carriedCr_ = false;
+          setWindow(&kLoneCr, &kLoneCr + 1, -1, 0);
+          return true;
+        }
+        break;
+      }
+      const BlockInfo& info = infos_[block->slot];
+      if (carriedCr_) {
+        carriedCr_ = false;
+        if (!info.startsWithLineFeed) {
+          // The CR is delivered alone first, the block after it.
+          pending_ = block;
+          setWindow(&kLoneCr, &kLoneCr + 1, -1, 0);
+          return true;
+        }
+      }
     }
-    end = dropCrBeforeLf(begin, end);
-    // A CR that ends the chunk may be the first half of a CR LF pair split by the chunking.
-    if (!inputEnded_ && end != begin && end[-1] == '\r') {
+    const BlockInfo& info = infos_[block->slot];
+    if (info.endsInput) inputEnded_ = true;
+    const char* end = info.end;
+    if (!inputEnded_ && end != block->data && end[-1] == '\r') {
       carriedCr_ = true;
       --end;
     }
-    if (end != begin) {
-      ++windowNumber_;
-      windowBegin_ = begin;
-      pos_ = begin;
-      end_ = end;
+    windowOffset_ = block->offset;
+    if (end != block->data) {
+      setWindow(block->data, end, block->slot, info.lineFeeds);
       return true;
     }
+    // Nothing to deliver: its line feeds, if any, were a CR's only byte after it.
+    lineFeedsBeforeWindow_ += info.lineFeeds;
   }
   // Nothing more will be read: the thread reading ahead has no more to do.
-  reader_.reset();
-  ++windowNumber_;
-  lineFeedsBeforeWindow_ += windowLineFeeds_;
-  windowLineFeeds_ = 0;
-  pos_ = end_ = nullptr;
+  pipeline_.reset();
+  setWindow(nullptr, nullptr, -1, 0);
   return false;
+}
+
+void RunlogStream::stopReading() {
+  pending_ = nullptr;
+  pipeline_.reset();
+  inputEnded_ = true;
 }
 
 uint64_t RunlogStream::lineNumber() const {
   // Carriage returns are only ever dropped before a line feed, so what was delivered holds
   // the same line feeds as the source.
-  if (pos_ == nullptr) return 1 + lineFeedsBeforeWindow_;
+  if (pos_ == nullptr) return 1 + lineFeedsBeforeWindow_ + windowLineFeeds_;
   return lineNumberAt(pos_);
 }
 
 uint64_t RunlogStream::lineNumberAt(const char* position) const {
-  return 1 + lineFeedsBeforeWindow_ +
-         static_cast<uint64_t>(countLineFeeds(windowBegin_, static_cast<size_t>(position - windowBegin_)));
+  if (position < countedTo_) {
+    countedTo_ = windowBegin_;
+    countedLineFeeds_ = 0;
+  }
+  // From where the last count stopped, or back from the window's end, whichever is nearer:
+  // a record read move by move is counted before it is read, and most such records stand at
+  // the window's end.
+  if (source_ != nullptr && end_ - position < position - countedTo_) {
+    countedLineFeeds_ =
+        windowLineFeeds_ - countLineFeeds(position, static_cast<size_t>(end_ - position));
+  } else {
+    countedLineFeeds_ += countLineFeeds(countedTo_, static_cast<size_t>(position - countedTo_));
+  }
+  countedTo_ = position;
+  return 1 + lineFeedsBeforeWindow_ + countedLineFeeds_;
 }
 
 size_t RunlogStream::bytesLeftEstimate() const {
-  size_t unread = file_ ? fileSize_ - std::min(fileSize_, fileRead_) : text_.size() - textPos_;
-  return unread + available();
+  if (!pipeline_) return 0;
+  const uint64_t size = pipeline_->expectedSize();
+  if (size == ByteSource::kUnknown) return 0;
+  const uint64_t at = windowOffset_ + static_cast<uint64_t>(pos_ - windowBegin_);
+  return size > at ? static_cast<size_t>(size - at) : 0;
 }

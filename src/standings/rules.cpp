@@ -2,7 +2,6 @@
 
 namespace {
 
-
 // Floor division: the contest API counts minutes down, before the start too.
 int32_t minuteRoundedDown(int32_t seconds) {
   const int32_t minutes = seconds / kSecondsPerMinute;
@@ -28,25 +27,22 @@ int32_t Rules::acceptanceMinute(int32_t seconds) const {
 }
 
 Rules rulesFor(const Contest& contest) {
+  const ScoringRules& scoring = contest.scoring;
   Rules rules;
   rules.verdictClasses.reserve(contest.verdicts.size());
-  switch (contest.format) {
-    case ContestFormat::kRunlog:
-      for (const Verdict& verdict : contest.verdicts) {
-        rules.verdictClasses.push_back(classifyVerdict(verdict.text));
-      }
-      break;
-    case ContestFormat::kFeed:
-      for (const Verdict& verdict : contest.verdicts) {
-        rules.verdictClasses.push_back(verdict.pending   ? VerdictClass::kPending
-                                       : verdict.solved  ? VerdictClass::kAcceptance
-                                       : verdict.penalty ? VerdictClass::kRejection
-                                                         : VerdictClass::kNotCounted);
-      }
-      rules.acceptanceRoundsUp = false;
-      rules.penaltyPerRejection = contest.penaltyMinutes;
-      rules.tieOnLastAcceptance = true;
-      break;
+  for (const Verdict& verdict : contest.verdicts) {
+    if (verdict.pending) {
+      rules.verdictClasses.push_back(VerdictClass::kPending);
+    } else if (scoring.verdictsBy == ScoringRules::VerdictsBy::kText) {
+      rules.verdictClasses.push_back(classifyVerdict(verdict.text));
+    } else {
+      rules.verdictClasses.push_back(verdict.solved    ? VerdictClass::kAcceptance
+                                     : verdict.penalty ? VerdictClass::kRejection
+                                                       : VerdictClass::kNotCounted);
+    }
   }
+  rules.acceptanceRoundsUp = scoring.acceptanceMinute == ScoringRules::Minute::kRoundedUp;
+  rules.penaltyPerRejection = scoring.penaltyPerRejection;
+  rules.tieOnLastAcceptance = scoring.tieOnLastAcceptance;
   return rules;
 }

@@ -1,7 +1,7 @@
 // The scoring rules of a contest, stated once: what a verdict counts as, the minute an
 // acceptance is scored at, the penalty for each rejection before it, and how teams equal in
-// solved problems and penalty are told apart. One set per input format; the engine applies
-// whichever it is given.
+// solved problems and penalty are told apart, worked out from the contest's own scoring rules
+// (contest/scoring_rules.h); the engine applies whichever it is given.
 #ifndef STANDINGS_STANDINGS_RULES_H_
 #define STANDINGS_STANDINGS_RULES_H_
 
@@ -39,9 +39,9 @@ VerdictClass classifyVerdict(std::string_view verdict);
 // times follow the same truncating formula (-30 gives 1, -90 gives 0).
 int32_t acceptanceMinute(int32_t seconds);
 
-// A run log's: the verdicts by classifyVerdict, minutes rounded up, 20 per rejection, ties
-// by name. A feed's (the contest API's scoring): verdicts by their judgement type's flags,
-// minutes rounded down, the contest's penalty time, ties by the last acceptance.
+// The rules the contest's source gave it (Contest::scoring): a verdict without a judgement
+// pending, the others by classifyVerdict or by their flags; the minute rounded up or down,
+// its penalty, its tie rule.
 Rules rulesFor(const Contest& contest);
 
 #endif  // STANDINGS_STANDINGS_RULES_H_

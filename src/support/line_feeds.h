@@ -14,4 +14,9 @@ inline std::size_t countLineFeeds(const char* data, std::size_t size) {
   return countByte(data, size, '\n');
 }
 
+// The same among the bytes before the first that is `a` or `b`, in one pass; `stop` is set to
+// that byte's place, `size` where there is none.
+std::size_t countLineFeedsBefore(const char* data, std::size_t size, char a, char b,
+                                 std::size_t& stop);
+
 #endif  // STANDINGS_SUPPORT_LINE_FEEDS_H_

@@ -497,19 +497,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // a few kilobytes (a closing tag missing, its section running on) hits it now and then.
   // A text that stands whole in the window is not counted as it grows, so near the limit
   // one chunking may be refused where another is not: only loads that both finish compare.
+  // Read in the same chunks, with the runs read ahead and in order only, a load is the same
+  // to the last byte, the reason of a refusal included.
   const MemoryBudget budget(uint64_t{64} << 20);
   RunlogStream stream = RunlogStream::fromText(text, chunkSize);
+  RunlogStream inOrderStream = RunlogStream::fromText(text, chunkSize);
+  inOrderStream.setSecondThread(false);
   RunlogStream referenceStream = RunlogStream::fromText(text, wholeText(text));
   LoadedContest loaded;
+  LoadedContest inOrder;
   LoadedContest reference;
+  std::string refused;
+  std::string refusedInOrder;
   try {
     loaded = loadRunlog(stream, budget);
+  } catch (const MemoryBudgetExceeded& error) {
+    refused = error.what();
+  }
+  try {
+    inOrder = loadRunlog(inOrderStream, budget, RunsReadAheadMode::kOff);
+  } catch (const MemoryBudgetExceeded& error) {
+    refusedInOrder = error.what();
+  }
+  check(refused == refusedInOrder);
+  if (!refused.empty()) return 0;
+  checkSameLoad(stream, loaded.contest, inOrderStream, inOrder.contest);
+  check(loaded.report.warnings == inOrder.report.warnings);
+  check(loaded.report.stoppedBeforeRuns == inOrder.report.stoppedBeforeRuns);
+  check(loaded.report.complete == inOrder.report.complete);
+  check(loaded.report.stopLine == inOrder.report.stopLine);
+  try {
     reference = loadRunlog(referenceStream, budget);
   } catch (const MemoryBudgetExceeded&) {
     return 0;
   }
   check(loaded.report.complete == reference.report.complete);
   check(loaded.report.stopLine == reference.report.stopLine);
+  check(loaded.report.warnings == reference.report.warnings);
   const Contest& contest = loaded.contest;
   checkSameLoad(stream, contest, referenceStream, reference.contest);
 
