@@ -18,7 +18,8 @@ std::string textOf(const SummaryLine& line) {
 }
 
 // The two lines of each screen from the frozen board to the end, and whether play holds
-// after it, as "first | second" with " (held)" after a step that named medals.
+// after it (on the cards of the awards it named), as "first | second" with " (held)" after
+// a step that named awards.
 std::vector<std::string> linesThroughout(const Contest& contest, Medals medals) {
   Reveal reveal(contest, rulesFor(contest), kFreeze, medals);
   std::vector<std::string> shown;
@@ -26,7 +27,7 @@ std::vector<std::string> linesThroughout(const Contest& contest, Medals medals) 
     const Standings& standings = reveal.standings();
     const std::array<SummaryLine, 2> lines = ceremonyLines(contest, reveal, standings);
     shown.push_back(textOf(lines[0]) + " | " + textOf(lines[1]) +
-                    (stepNamedAwards(reveal) ? " (held)" : ""));
+                    (reveal.stepAwards().empty() ? "" : " (held)"));
   } while (reveal.forward());
   return shown;
 }
@@ -129,6 +130,85 @@ TEST(CeremonyLines, NamesAreTextsOfTheContest) {
   }
   // A revealed solve that is its problem's first is named too.
   EXPECT_EQ(textOf(lines[1]), "Gold medal: Al\x1bpha; Winner: Al\x1bpha; First to solve A: Al\x1bpha");
+}
+
+}  // namespace
+
+namespace {
+
+// The frozen board: Top has solved A and has a result of B to come; the team named `name`
+// solves A after the freeze, revealed first, and stays second.
+Contest longNameContest(const std::string& name) {
+  return buildContest({{1, name}, {2, "Top"}},
+                      2, {{600, "OK", 2, 0}, {kFreeze + 60, "OK", 1, 0}, {kFreeze, "WA", 2, 1}});
+}
+
+// The full-screen view's lines fit its window: the result in fewer words, over both lines
+// where the second only counts, or with the name shortened at a word; never a word cut.
+TEST(CeremonyLines, FitTheWindow) {
+  const std::string n30 = "University of Somewhere Nice A";
+  const std::string n38 = "University of Somewhere Nice and Far A";
+  const std::string n71 =
+      "University of Somewhere Nice and Far Away from Everything Else Entirely";
+  struct Case {
+    const char* what;
+    std::string name;
+    Medals medals;
+    size_t columns;
+    std::string first;
+    std::string second;
+  };
+  const Case cases[] = {
+      {"fits: as on files and pipes", "Alpha", {0, 0, 0}, 80,
+       "Revealed: Alpha, A solved at minute 241 (+): stays at rank 2", "1 result left to reveal"},
+      {"without the lead", n30, {0, 0, 0}, 80, n30 + ", A solved at minute 241 (+): stays at rank 2",
+       "1 result left to reveal"},
+      {"in fewer words", n38, {0, 0, 0}, 80, n38 + ", A solved at 241 (+): rank 2",
+       "1 result left to reveal"},
+      {"over both lines, in place of the count", n71, {0, 0, 0}, 80, n71 + ", A",
+       "solved at minute 241 (+): stays at rank 2"},
+      {"the name shortened at a word where the second line names awards, which are shortened "
+       "at a word too",
+       n71, {1, 1, 1}, 80,
+       "University of Somewhere Nice and Far Away from\xe2\x80\xa6, A solved at 241 (+): rank 2",
+       "Silver medal: University of Somewhere Nice and Far Away from Everything Else\xe2\x80\xa6"},
+      {"a wide window: whole", n71, {1, 1, 1}, 200,
+       "Revealed: " + n71 + ", A solved at minute 241 (+): stays at rank 2",
+       "Silver medal: " + n71},
+  };
+  const Utf8Charset utf8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Contest contest = longNameContest(c.name);
+    Reveal reveal(contest, rulesFor(contest), kFreeze, c.medals);
+    ASSERT_TRUE(reveal.forward());
+    const std::array<SummaryLine, 2> lines =
+        ceremonyLines(contest, reveal, reveal.standings(), c.columns, &utf8);
+    EXPECT_EQ(textOf(lines[0]), c.first);
+    EXPECT_EQ(textOf(lines[1]), c.second);
+    // Files and pipes: whole.
+    const std::array<SummaryLine, 2> whole = ceremonyLines(contest, reveal, reveal.standings());
+    EXPECT_EQ(textOf(whole[0]), "Revealed: " + c.name + ", A solved at minute 241 (+): stays at rank 2");
+  }
+}
+
+// Columns go by the output's characters: a control character shows as "?", a wide one takes
+// two columns; where the output is not UTF-8 the cut is marked "~".
+TEST(CeremonyLines, FitTheWindowByTheColumnsShown) {
+  const std::string wide = "\xe6\x9d\xb1\xe4\xba\xac\xe5\xa4\xa7\xe5\xad\xa6";  // 東京大学: 8 columns
+  const Contest contest = longNameContest(wide + " Team\x1b One");
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+  ASSERT_TRUE(reveal.forward());
+  const Utf8Charset utf8;
+  // "Revealed: " (10 columns), the name (8 + 10) and ", A solved at minute 241 (+): stays at
+  // rank 2" (45): 73 columns, 74 with the space before it.
+  EXPECT_EQ(textOf(ceremonyLines(contest, reveal, reveal.standings(), 74, &utf8)[0]),
+            "Revealed: " + wide + " Team\x1b One, A solved at minute 241 (+): stays at rank 2");
+  EXPECT_EQ(textOf(ceremonyLines(contest, reveal, reveal.standings(), 73, &utf8)[0]),
+            wide + " Team\x1b One, A solved at minute 241 (+): stays at rank 2");
+  const SingleByteCharset ascii;
+  EXPECT_EQ(textOf(ceremonyLines(contest, reveal, reveal.standings(), 30, &ascii)[1]),
+            "Silver medal: " + wide + "~");
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ TEST(CeremonyOptions, Understood) {
       {{"--reveal", "--medals", "1,2,3"}, std::nullopt, {1, 2, 3}},
       {{"--reveal", "--medals=0,0,0"}, std::nullopt, {0, 0, 0}},
       {{"--reveal", "--medals", "12,0,99999999999"}, std::nullopt, {12, 0, INT32_MAX}},
+      // Extra bronze medals after a +.
+      {{"--reveal", "--medals", "4,4,4+1"}, std::nullopt, {4, 4, 4, 1}},
+      {{"--reveal", "--medals=1,2,3+0"}, std::nullopt, {1, 2, 3, 0}},
+      {{"--reveal", "--medals", "0,0,0+99999999999"}, std::nullopt, {0, 0, 0, INT32_MAX}},
+      // A later --medals without extras has none.
+      {{"--reveal", "--medals", "4,4,4+2", "--medals", "1,1,1"}, std::nullopt, {1, 1, 1, 0}},
       // The last value counts.
       {{"--reveal", "--freeze", "10", "--freeze", "20", "--medals", "1,1,1", "--medals", "2,2,2"},
        1200,
@@ -44,6 +50,8 @@ TEST(CeremonyOptions, Understood) {
     EXPECT_EQ(ceremony.medals.gold, c.medals.gold) << joined(c.args);
     EXPECT_EQ(ceremony.medals.silver, c.medals.silver) << joined(c.args);
     EXPECT_EQ(ceremony.medals.bronze, c.medals.bronze) << joined(c.args);
+    EXPECT_EQ(ceremony.medals.extraBronze, c.medals.extraBronze) << joined(c.args);
+    EXPECT_FALSE(ceremony.groupWinners) << joined(c.args);
     EXPECT_EQ(parsed.options.runlogPath, c.path) << joined(c.args);
     EXPECT_EQ(parsed.options.snapshot.kind, Snapshot::Kind::kNone) << joined(c.args);
   }
@@ -58,6 +66,9 @@ TEST(CeremonyOptions, Understood) {
     EXPECT_EQ(parsed.error, "") << joined(args);
     EXPECT_EQ(parsed.options.ceremony.medals.silver, 2) << joined(args);
   }
+  const ParsedOptions champions = parseOptions({"--reveal", "--group-winners"});
+  EXPECT_EQ(champions.error, "");
+  EXPECT_TRUE(champions.options.ceremony.groupWinners);
   // A team to follow through the ceremony.
   const ParsedOptions followed = parseOptions({"--reveal", "--freeze", "4:00", "--follow", "riga"});
   EXPECT_EQ(followed.error, "");
@@ -103,6 +114,16 @@ TEST(CeremonyOptions, Errors) {
       {{"--reveal", "--medals", "4,-1,4"}, "bad medals '4,-1,4' for '--medals'"},
       {{"--reveal", "--medals", "a,b,c"}, "bad medals 'a,b,c' for '--medals'"},
       {{"--reveal", "--medals", ""}, "bad medals '' for '--medals'"},
+      {{"--reveal", "--medals", "4,4,4+"}, "bad medals '4,4,4+' for '--medals'"},
+      {{"--reveal", "--medals", "4,4,4+1+1"}, "bad medals '4,4,4+1+1' for '--medals'"},
+      {{"--reveal", "--medals", "4,4+1,4"}, "bad medals '4,4+1,4' for '--medals'"},
+      {{"--reveal", "--medals", "4,4,4+-1"}, "bad medals '4,4,4+-1' for '--medals'"},
+      {{"--reveal", "--medals", "4,4,+1"}, "bad medals '4,4,+1' for '--medals'"},
+      {{"--reveal", "--medals", "4,4,4,"},
+       "bad medals '4,4,4,' for '--medals': give the gold, silver and bronze counts, as 4,4,4, "
+       "or 4,4,4+1 for an extra bronze medal"},
+      {{"--group-winners"}, "'--group-winners' is for the ceremony: give '--reveal' too"},
+      {{"--reveal", "--group-winners=yes"}, "option '--group-winners' takes no value"},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = parseOptions(c.args);
@@ -121,7 +142,7 @@ TEST(CeremonyOptions, TheFreezeGivenOverridesTheContests) {
 
 TEST(CeremonyOptions, HelpNamesThem) {
   const std::string help = usageText("");
-  for (const char* wanted : {"--reveal", "--freeze TIME", "--medals G,S,B", "?N"}) {
+  for (const char* wanted : {"--reveal", "--freeze TIME", "--medals G,S,B[+E]", "--group-winners", "?N"}) {
     EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
   }
 }

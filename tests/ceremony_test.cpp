@@ -12,6 +12,7 @@
 #include "contest_builder.h"
 #include "fake_console.h"
 #include "frame_text.h"
+#include "view/award_card.h"
 
 namespace {
 
@@ -74,49 +75,126 @@ TEST(RevealCursor, TheReplaysKeysOverTheRevealSteps) {
   }
 }
 
-TEST(RevealPlay, AStepABeatUntilTheLast) {
+// The heading of the card a cursor shows; empty for none.
+std::string cardShown(RevealCursor& cursor) {
+  const Card* card = cursor.card();
+  return card != nullptr ? cardTexts(*card).front() : std::string();
+}
+
+// Play reveals a result a beat; a step that names awards shows a card for each team named,
+// a beat each, and the last one's cards end with the list of every award, where play stops.
+TEST(RevealPlay, AStepABeatACardABeatUntilTheList) {
+  struct Beat {
+    size_t step;       // the reveal's step after the beat
+    const char* card;  // the card shown after it
+    bool recompute;
+    bool playing;
+  };
+  // With medals 1,1,1 the first two results name nothing; the last names bronze for Team
+  // 101, silver for Team 100, gold and the winner for Team 104.
+  const Beat beats[] = {
+      {1, "", true, true},
+      {2, "", true, true},
+      {3, "Team 101", true, true},
+      {3, "Team 100", false, true},
+      {3, "Team 104", false, true},
+      {3, "Awards", false, false},
+  };
   const Contest contest = ladder(5, 3);
-  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{});
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
   RevealCursor cursor(contest, reveal);
   ViewState view;
   EXPECT_FALSE(cursor.beat(view).recompute) << "not playing";
   view.playing = true;
-  for (size_t step = 1; step <= 3; ++step) {
+  for (size_t i = 0; i < std::size(beats); ++i) {
     const Reaction reaction = cursor.beat(view);
-    EXPECT_TRUE(reaction.recompute);
-    EXPECT_EQ(reveal.step(), step);
-    EXPECT_EQ(view.playing, step < 3);
-    EXPECT_EQ(reaction.redraw, step == 3) << "the hint goes with the end of play";
+    EXPECT_EQ(reveal.step(), beats[i].step) << i;
+    EXPECT_EQ(cardShown(cursor), beats[i].card) << i;
+    EXPECT_EQ(reaction.recompute, beats[i].recompute) << i;
+    EXPECT_EQ(view.playing, beats[i].playing) << i;
+    // A card is drawn anew; so is the hint at the end of play.
+    EXPECT_EQ(reaction.redraw, !beats[i].recompute || !beats[i].playing) << i;
   }
 }
 
-// A beat after one that decided medals holds the board longer; a beat at the start of play or
-// at a new pace does not, whatever the last step decided.
+// After a beat that shows a card play stops on it three seconds, or a beat where that is
+// longer; a beat at the start of play or at a new pace does not hold, whatever it shows.
 TEST(RevealPlay, BeatsAndHolds) {
   struct Case {
     int speed;
-    bool hold;
+    bool afterBeat;
+    bool card;
     int ms;
   };
   const Case cases[] = {
-      {0, false, 1000}, {0, true, 3000},   {1, false, 500},   {4, false, 62},
-      {4, true, 186},   {-1, false, 2000}, {-2, false, 4000}, {-2, true, 12000},
+      {0, false, false, 1000}, {0, true, false, 1000}, {0, true, true, 3000},
+      {1, false, false, 500},  {4, false, false, 62},  {4, true, true, 3000},
+      {4, false, true, 62},    {-1, false, false, 2000}, {-2, true, false, 4000},
+      {-2, true, true, 4000},  {-1, true, true, 3000},
   };
   const Contest contest = ladder(5, 3);
-  // Every result out: the last one named every medal.
-  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
-  reveal.toEnd();
-  RevealCursor cursor(contest, reveal);
+  Reveal ongoing(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+  RevealCursor noCard(contest, ongoing);
+  ASSERT_EQ(noCard.card(), nullptr);
+  // Nothing to reveal: the frozen board is the end, and its list of awards is dealt.
+  const Contest open = buildContest({{1, "Alpha"}}, 1, {{60, "OK", 1, 0}});
+  Reveal ended(open, rulesFor(open), kFreeze, Medals{});
+  RevealCursor listed(open, ended);
+  ASSERT_EQ(cardShown(listed), "Awards");
   for (const Case& c : cases) {
     ViewState view;
     view.speed = c.speed;
-    EXPECT_EQ(cursor.beatMs(view, c.hold), c.ms) << c.speed << " " << c.hold;
+    EXPECT_EQ((c.card ? listed : noCard).beatMs(view, c.afterBeat), c.ms)
+        << c.speed << " " << c.afterBeat << " " << c.card;
   }
-  // The first result, which settles no rank: no hold after it.
-  Reveal first(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
-  first.forward();
-  ViewState view;
-  EXPECT_EQ(RevealCursor(contest, first).beatMs(view, true), 1000);
+}
+
+// Which moves deal cards: a step forward that names awards, the one to the last result (the
+// list after its cards), End (the list alone); a step back, Home and a step past the end take
+// the cards away.
+TEST(RevealCursor, MovesDealCards) {
+  struct Case {
+    std::vector<Command> moves;
+    std::vector<std::string> cards;  // their headings, in turn
+  };
+  const Case cases[] = {
+      {{C::kStepForward}, {}},
+      {{C::kStepForward, C::kStepForward, C::kStepForward},
+       {"Team 101", "Team 100", "Team 104", "Awards"}},
+      {{C::kToEnd}, {"Awards"}},
+      {{C::kToEnd, C::kToEnd}, {"Awards"}},
+      {{C::kToEnd, C::kStepForward}, {}},
+      {{C::kToEnd, C::kStepBack}, {}},
+      {{C::kToEnd, C::kToStart}, {}},
+  };
+  const Contest contest = ladder(5, 3);
+  for (const Case& c : cases) {
+    Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+    RevealCursor cursor(contest, reveal);
+    for (const Command command : c.moves) cursor.move(command);
+    std::vector<std::string> cards;
+    for (; cursor.card() != nullptr; cursor.nextCard()) cards.push_back(cardShown(cursor));
+    EXPECT_EQ(cards, c.cards) << c.moves.size() << " moves";
+  }
+}
+
+// A medallist's rank takes its medal's colour from the step that named it; a step back takes
+// it away again.
+TEST(RevealCursor, MedalsFromTheStepThatNamedThem) {
+  const Contest contest = ladder(5, 3);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+  RevealCursor cursor(contest, reveal);
+  const auto medalOf = [&cursor](uint32_t team) { return (*cursor.medals())[team]; };
+  cursor.move(C::kStepForward);
+  cursor.move(C::kStepForward);
+  for (uint32_t team = 0; team < 5; ++team) EXPECT_EQ(medalOf(team), Medal::kNone) << team;
+  cursor.move(C::kStepForward);
+  EXPECT_EQ(medalOf(4), Medal::kGold);
+  EXPECT_EQ(medalOf(0), Medal::kSilver);
+  EXPECT_EQ(medalOf(1), Medal::kBronze);
+  EXPECT_EQ(medalOf(2), Medal::kNone);
+  cursor.move(C::kStepBack);
+  EXPECT_EQ(medalOf(4), Medal::kNone);
 }
 
 TEST(RevealView, FollowsUntilAScrollAndAgainFromTheNextStep) {
@@ -272,10 +350,11 @@ TEST(Ceremony, TheFullScreenViewFollowsTheReveal) {
        {},
        "scrolled: a resize does not take the view back"},
       {K::key('M'), {"Team 158", "Team 157"}, {"Team 100"}, "the next step follows again"},
-      {K::key(KeyName::kEnd),
+      {K::key(KeyName::kEnd), {}, {}, "at the end: the list of awards over the board"},
+      {K::key('x'),
        {"Team 141", "Team 140"},
        {"Team 100"},
-       "at the end: the last step's row"},
+       "the list taken away: the last step's row"},
   };
   FrameRows console;
   console.size = Window{24, 80};  // 15 team rows
@@ -367,6 +446,84 @@ TEST(Ceremony, TheFullScreenViewMarksTheReveal) {
   const std::string help = frameText(console.shown[3]);
   EXPECT_NE(help.find("reveal the next result"), std::string::npos) << help;
   EXPECT_EQ(help.find("apply the next submission"), std::string::npos);
+}
+
+// The colour of the rank cell of the row that shows `name`: the first span's, where it
+// holds the rank.
+Colour rankColour(const std::vector<ScreenLine>& frame, const std::string& name) {
+  for (const ScreenLine& line : frame) {
+    if (textOf(line).find(name + " ") != std::string::npos && !line.spans.empty()) {
+      return line.spans.front().colour;
+    }
+  }
+  return Colour::kRed;
+}
+
+// In the full-screen view a step that names awards shows a card for each team, in turn, a
+// key each (a key while a card shows does nothing else, a step key neither), then the list of
+// every award at the end; medallists' ranks keep their medal's colour. Keys from a pipe show
+// no card: each step key steps.
+TEST(Ceremony, CardsInTurnThenTheList) {
+  const Contest contest = ladder(5, 3);
+  Reveal reveal(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+  FakeConsole console(true);
+  console.size = Window{24, 80};
+  console.later = {K::key('M'), K::key('M'), K::key('M'), K::key('M'),
+                   K::key('x'), K::key(KeyName::kLeft), K::key('x')};
+  holdCeremony(reveal, contest, console);
+  ASSERT_EQ(console.shown.size(), 8u);
+  EXPECT_EQ(reveal.step(), 3u) << "the keys over the cards stepped nothing";
+  const std::string box = "\xe2\x94\x82";
+  struct Frame {
+    size_t index;
+    std::vector<std::string> shown;  // in the frame's text
+  };
+  const Frame frames[] = {
+      {3, {"Team 101", "Bronze medal"}},
+      {4, {"Team 100", "Silver medal"}},
+      {5, {"Team 104", "Winner", "Gold medal", "First to solve B"}},
+      {6,
+       {"Awards", "Winner: Team 104", "Gold medal: Team 104", "Silver medal: Team 100",
+        "Bronze medal: Team 101", "First to solve A: Team 100", "First to solve B: Team 104"}},
+  };
+  // What the box shows: the text between its sides on each line.
+  const auto inBox = [&box](const std::vector<ScreenLine>& frame) {
+    std::string inside;
+    for (const ScreenLine& line : frame) {
+      const std::string text = textOf(line);
+      const size_t left = text.find(box);
+      const size_t right = text.rfind(box);
+      if (left != std::string::npos && right > left) {
+        inside += text.substr(left + box.size(), right - left - box.size()) + "\n";
+      }
+    }
+    return inside;
+  };
+  for (const Frame& frame : frames) {
+    const std::string text = inBox(console.shown[frame.index]);
+    for (const std::string& wanted : frame.shown) {
+      EXPECT_NE(text.find(wanted), std::string::npos) << frame.index << ": " << wanted << "\n"
+                                                      << text;
+    }
+  }
+  EXPECT_EQ(inBox(console.shown[3]).find("Silver medal"), std::string::npos);
+  EXPECT_EQ(inBox(console.shown[5]).find("Team 100"), std::string::npos);
+  EXPECT_EQ(frameText(console.shown[2]).find(box), std::string::npos) << "no card: no awards";
+  const std::vector<ScreenLine>& board = console.shown[7];
+  EXPECT_EQ(frameText(board).find(box), std::string::npos) << "the cards all taken away";
+  EXPECT_EQ(rankColour(board, "Team 104"), Colour::kGold);
+  EXPECT_EQ(rankColour(board, "Team 100"), Colour::kSilver);
+  EXPECT_EQ(rankColour(board, "Team 101"), Colour::kBronze);
+  EXPECT_EQ(rankColour(board, "Team 102"), Colour::kGrey);
+  EXPECT_EQ(rankColour(console.shown[2], "Team 104"), Colour::kGrey) << "not named yet";
+
+  Reveal piped(contest, rulesFor(contest), kFreeze, Medals{1, 1, 1});
+  FakeConsole pipe(false);
+  pipe.later = {K::key('M'), K::key('M'), K::key('M'), K::key(KeyName::kLeft)};
+  holdCeremony(piped, contest, pipe);
+  EXPECT_EQ(piped.step(), 2u);
+  EXPECT_EQ(pipe.screens(), 5);
+  EXPECT_EQ(pipe.written().find("{gold}"), std::string::npos);
 }
 
 }  // namespace

@@ -226,6 +226,20 @@ TEST(AnsiFrame, AttributesEndWithAResetAndShowWithoutColoursToo) {
             "\x1b[1mAl\x1b[0m \x1b[7m+\x1b[0m+1\x1b[7m+2\x1b[0m-1\x1b[1mx\x1b[0m\x1b[K\r\n");
 }
 
+// A ceremony's medals: black on their backgrounds, each ended by a reset; without colours
+// each reversed, one after another too.
+TEST(AnsiFrame, MedalsOnTheirBackgroundsOrReversed) {
+  std::vector<ScreenLine> frame(1);
+  frame[0].spans = {{Colour::kGold, "1"},   {Colour::kGrey, " A "}, {Colour::kSilver, "2"},
+                    {Colour::kBronze, "3"}, {Colour::kGreen, "+"}};
+  frame[0].columns = 7;
+  EXPECT_EQ(ansiFrame(frame, Window{1, 20}, true),
+            "\x1b[0m\x1b[H\x1b[30;103m1\x1b[0m A \x1b[30;47m2\x1b[0m\x1b[30;43m3\x1b[0m"
+            "\x1b[92m+\x1b[K\x1b[0m");
+  EXPECT_EQ(ansiFrame(frame, Window{1, 20}, false),
+            "\x1b[H\x1b[7m1\x1b[0m A \x1b[7m2\x1b[0m\x1b[7m3\x1b[0m+\x1b[K");
+}
+
 // The followed team's row in reverse video, and colours on it again after each change:
 // the normal colour's sequence ends reverse video too. Reverse ends before the erase.
 TEST(AnsiFrame, ALineInReverseVideo) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-// Writes the walk down as text: {r} {g} {y} {b} {f} {B} {.} for the colours, | for a line
-// end, + for one that filled the width.
+// Writes the walk down as text: {r} {g} {y} {b} {f} {B} {m} {.} for the colours ({m}: a
+// medal), | for a line end, + for one that filled the width.
 class Transcript : public LastViewWriter {
  public:
   void setColour(Colour colour) override {
@@ -33,6 +33,11 @@ class Transcript : public LastViewWriter {
         break;
       case Colour::kBold:
         text += "{B}";
+        break;
+      case Colour::kGold:
+      case Colour::kSilver:
+      case Colour::kBronze:
+        text += "{m}";
         break;
     }
   }

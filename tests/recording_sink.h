@@ -40,6 +40,15 @@ class RecordingSink : public ScreenSink {
       case Colour::kBold:
         pending += "{b}";
         break;
+      case Colour::kGold:
+        pending += "{gold}";
+        break;
+      case Colour::kSilver:
+        pending += "{silver}";
+        break;
+      case Colour::kBronze:
+        pending += "{bronze}";
+        break;
     }
   }
   void clear(std::string& pending) override {

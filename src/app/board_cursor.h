@@ -13,7 +13,10 @@
 
 #include "app/keys.h"
 #include "standings/possible_ranks.h"
+#include "standings/awards.h"
 #include "standings/standings.h"
+#include "text/charset.h"
+#include "view/award_card.h"
 #include "view/standings_screen.h"
 
 // A position in the contest that the keys and play move, and the board there.
@@ -37,8 +40,19 @@ class BoardCursor {
   // Makes the board at the position the moves and beats since the last drawing left.
   virtual void settle() = 0;
   virtual const Standings& standings() = 0;
-  // Two lines in place of the last success and the last submission; null: those.
-  virtual const SummaryLine* summaryLines() { return nullptr; }
+  // Two lines in place of the last success and the last submission; null: those. They fit
+  // `columns` (the full-screen view's window, whose texts `charset` shows; 0 on files and
+  // pipes, where they are whole).
+  virtual const SummaryLine* summaryLines(size_t /*columns*/, const Charset* /*charset*/) {
+    return nullptr;
+  }
+  // A card shown over the board of the full-screen view until the next key (a ceremony's
+  // awards, award_card.h); null: none. Files and pipes show no card.
+  virtual const Card* card() { return nullptr; }
+  // The next key came, or the beat of play after a card: the next card, or none.
+  virtual void nextCard() {}
+  // By team: the medal whose colour its rank cell takes in the full-screen view; null: none.
+  virtual const std::vector<Medal>* medals() { return nullptr; }
   // The team whose name the full-screen view shows in bold (the last one a move changed);
   // -1: none.
   virtual int64_t boldTeam() = 0;

@@ -7,6 +7,7 @@
 #include "app/find_prompt.h"
 #include "app/follow.h"
 #include "app/keys.h"
+#include "view/award_card.h"
 #include "view/board_frame.h"
 #include "view/board_marks.h"
 #include "view/board_view.h"
@@ -53,6 +54,8 @@ class KeyLoop {
   const std::vector<RankRange>* ranges();
   // In the credit line: play, else the notice, else the possible ranks of the team found.
   std::string hint();
+  // Cards are for the full-screen view.
+  bool showsCards() const { return console_.fullScreen(); }
   int msUntilBeat() const;
   // Makes the board the keys and beats left and, in the view, marks who moved since the
   // board made before; `beat`: only play moved it, so the marks are held for a while.
@@ -81,6 +84,7 @@ class KeyLoop {
   bool boardChanged_ = false;
   std::vector<RankRange> ranges_;  // by team, of the board made last when rangesMade_
   bool rangesMade_ = false;
+  size_t cardPage_ = 0;  // the page of the card shown, where it takes more than one
 };
 
 ViewLimits KeyLoop::limits() {
@@ -176,12 +180,28 @@ void KeyLoop::handle(const ConsoleEvent& event, Reaction& outcome) {
         handleFind(event.key, Command::kNone, outcome);
         break;
       }
+      // A key while a card shows only turns its page or takes it away: the presenter reads
+      // it out before the next result.
+      if (const Card* card = showsCards() ? cursor_.card() : nullptr) {
+        if (view_.help) {
+          view_.help = false;
+        } else if (cardPage_ + 1 < cardPages(*card, window_, console_.charset())) {
+          ++cardPage_;
+        } else {
+          cursor_.nextCard();
+          cardPage_ = 0;
+        }
+        outcome.redraw = true;
+        break;
+      }
       const bool wasPlaying = view_.playing;
       const int speed = view_.speed;
       // The key that closes the key help does nothing else.
       const bool helpShown = view_.help;
       const Command command = commandForKey(event.key);
       const Reaction reaction = applyCommand(command, cursor_, view_, limits());
+      // A move deals the cards anew.
+      if (reaction.recompute) cardPage_ = 0;
       following_ = followsAfter(command, reaction, following_);
       if (command == Command::kNextBoard && reaction.recompute) boardChanged_ = true;
       add(reaction, outcome);
@@ -247,13 +267,14 @@ int KeyLoop::msUntilBeat() const {
 
 void KeyLoop::draw() {
   ScreenLayout layout;
-  layout.summaryLines = cursor_.summaryLines();
   if (!console_.fullScreen()) {
+    layout.summaryLines = cursor_.summaryLines(0, nullptr);
     ScreenStream out(console_.screen());
     drawStandings(contest_, cursor_.standings(), out, layout);
     return;
   }
   window_ = console_.window();
+  layout.summaryLines = cursor_.summaryLines(window_.columns, &console_.charset());
   const Standings& standings = cursor_.standings();
   // The row of the team found; past the board's end, where no frame shows it, for none.
   const size_t foundRow =
@@ -275,12 +296,16 @@ void KeyLoop::draw() {
   request.boardName = cursor_.boardName();
   request.hint = hint();
   request.summaryLines = layout.summaryLines;
+  request.medals = cursor_.medals();
   std::vector<ScreenLine> frame = boardFrame(contest_, standings, request, console_.charset());
   reverseTeamRow(frame, frameRows(window_, standings.rows.size(), view_.offset), foundRow);
   if (finder_.isOpen()) {
     putBottomLine(frame, window_,
                   promptLine(finder_.text(), finder_.noMatch(), console_.charset(),
                              window_.columns));
+  }
+  if (const Card* card = cursor_.card()) {
+    overlayCard(frame, window_, console_.charset(), *card, cardPage_);
   }
   if (view_.help) {
     overlayKeyHelp(frame, window_, console_.charset(), keyHelpLines(cursor_.keyHelp()));
@@ -310,6 +335,7 @@ void KeyLoop::run(std::string_view follow) {
         // Marks of a beat alone are held; keys in the same frame make it a step.
         beat = !outcome.recompute;
         add(cursor_.beat(view_), outcome);
+        cardPage_ = 0;
         // Play takes the view back to what the cursor follows.
         following_ = true;
         const std::chrono::milliseconds interval(cursor_.beatMs(view_, true));

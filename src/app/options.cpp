@@ -52,18 +52,24 @@ bool parseRunCount(std::string_view text, Snapshot& snapshot) {
   return true;
 }
 
-// "G,S,B": three counts of plain digits, each held at the largest int.
+// "G,S,B" or "G,S,B+E": counts of plain digits, each held at the largest int; E is the extra
+// bronze medals.
 bool parseMedals(std::string_view text, Medals& medals) {
-  int32_t* const counts[] = {&medals.gold, &medals.silver, &medals.bronze};
-  for (size_t i = 0; i < 3; ++i) {
-    const size_t comma = i < 2 ? text.find(',') : std::string_view::npos;
-    if (i < 2 && comma == std::string_view::npos) return false;
-    const std::string_view count = text.substr(0, comma);
+  int32_t* const counts[] = {&medals.gold, &medals.silver, &medals.bronze, &medals.extraBronze};
+  medals.extraBronze = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const char separator = i < 2 ? ',' : '+';
+    const size_t end = i < 3 ? text.find(separator) : std::string_view::npos;
+    if (i < 2 && end == std::string_view::npos) return false;
+    const std::string_view count = text.substr(0, end);
     if (!isDigits(count)) return false;
     *counts[i] = static_cast<int32_t>(digitsValue(count, std::numeric_limits<int32_t>::max()));
-    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    if (end == std::string_view::npos) return i >= 2;
+    text = text.substr(end + 1);
+    // A separator ends with a count after it.
+    if (text.empty()) return false;
   }
-  return true;
+  return false;
 }
 
 // An argument as it goes into an error: escaped, so that the message stays one harmless line.
@@ -269,18 +275,27 @@ constexpr OptionRow kOptions[] = {
        options.ceremony.freezeTime = static_cast<int32_t>(time.value);
        return {};
      }},
-    {"--medals", "", "G,S,B",
-     "the medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze (default 4,4,4); "
-     "rank 1 is the winner. For the ceremony, the medals a team can still win in the view "
-     "(p), and shaded on the page of --format html",
+    {"--medals", "", "G,S,B[+E]",
+     "the medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze (default 4,4,4), "
+     "and E extra bronze medals after those (4,4,4+1); rank 1 is the winner. For the "
+     "ceremony, the medals a team can still win in the view (p), and shaded on the page of "
+     "--format html",
      [](const Given& given, Options& options) -> std::string {
        Medals medals;
        if (!parseMedals(given.value(), medals)) {
          return "bad medals " + quoted(given.value()) +
-                " for '--medals': give the gold, silver and bronze counts, as 4,4,4";
+                " for '--medals': give the gold, silver and bronze counts, as 4,4,4, or "
+                "4,4,4+1 for an extra bronze medal";
        }
        options.ceremony.medals = medals;
        options.ceremony.medalsGiven = true;
+       return {};
+     }},
+    {"--group-winners", "", "",
+     "the ceremony also names the best team of each group of the feed (a region), as soon as "
+     "no other team of the group can still reach it",
+     [](const Given&, Options& options) -> std::string {
+       options.ceremony.groupWinners = true;
        return {};
      }},
     {"--results", "", "FILE",
@@ -374,6 +389,8 @@ constexpr Rule kRules[] = {
     {K::kExcluded, "--diff", "--history"},
     {K::kNeeds, "--freeze", "--reveal", "'--freeze' is for the ceremony: give '--reveal' too"},
     {K::kNeeds, "--results", "--reveal", "'--results' is for the ceremony: give '--reveal' too"},
+    {K::kNeeds, "--group-winners", "--reveal",
+     "'--group-winners' is for the ceremony: give '--reveal' too"},
     {K::kNeeds, "--top", "--history", "'--top' needs '--history' or '--diff'", "--diff"},
     {K::kNeeds, "--projector", "--format",
      "'--projector' is for the HTML page: give '--format html' too"},
@@ -705,9 +722,13 @@ std::string usageText(std::string_view platformNote) {
       "problem with submissions from then on shows ?N (N tries in all). The same keys reveal\n"
       "those results one at a time, from the lowest row up and each row from the left, and\n"
       "take them back; Home is the frozen board, End every result out. Space reveals one a\n"
-      "second (+ and - change the pace) and holds 3 seconds after one that decides medals.\n"
-      "The two lines under the title tell each result and the medals it decides. The view\n"
-      "follows the reveal up the board; a team found with / (or --follow) takes it over.\n"
+      "second (+ and - change the pace). The two lines under the title tell each result and\n"
+      "the awards it settles: medals, the winner, the first to solve a problem, and with\n"
+      "--group-winners each group's best team. On a terminal each team named gets a card over\n"
+      "the board until the next key (play stops on it 3 seconds), a medallist's rank takes\n"
+      "its medal's colour, and the end lists every award (on a pipe, after the last screen).\n"
+      "The view follows the reveal up the board; a team found with / (or --follow) takes it\n"
+      "over.\n"
       "  printf 'MMMMM\\033' | standings --reveal --freeze 4:00 > ceremony.txt\n"
       "\n"
       "Options:\n");

@@ -25,13 +25,15 @@ struct Snapshot {
 // What the standings of a one-screen run are written as (the formats: exports.h).
 enum class OutputFormat { kScreen, kTable, kCsv, kJson, kHtml };
 
-// The ceremony's options: --reveal, --freeze TIME, --medals G,S,B and --results FILE.
+// The ceremony's options: --reveal, --freeze TIME, --medals G,S,B[+E], --group-winners and
+// --results FILE.
 struct CeremonyOptions {
   bool reveal = false;                // the ceremony instead of the replay
   std::optional<int32_t> freezeTime;  // seconds; without it the contest's own
   Medals medals;
   bool medalsGiven = false;
   std::optional<std::string> resultsPath;  // the final results to reveal to
+  bool groupWinners = false;               // each group's best team named too
 };
 
 // The two moments of --diff A B.

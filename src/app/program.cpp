@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/award_check.h"
 #include "app/boards.h"
 #include "app/exports.h"
 #include "app/live_modes.h"
@@ -28,6 +29,7 @@
 #include "support/native_text.h"
 #include "support/output_target.h"
 #include "text/text_format.h"
+#include "view/award_list.h"
 #include "view/standings_screen.h"
 
 namespace {
@@ -196,6 +198,7 @@ int ceremony(const Contest& contest, const LoadReport& report, const Options& op
   reveals.medals = options.ceremony.medals;
   reveals.results = std::move(results);
   reveals.onBoard = boardTeams(contest, board);
+  reveals.groupWinners = options.ceremony.groupWinners;
   Reveal& reveal = keptToTheEnd(Reveal(contest, rulesFor(contest), std::move(reveals)));
   if (!revealable(contest, reveal, options)) return 2;
   if (!followable(contest, reveal.standings(), options)) return 2;
@@ -206,8 +209,25 @@ int ceremony(const Contest& contest, const LoadReport& report, const Options& op
   loop.follow = options.follow.value_or(std::string());
   loop.medals = options.ceremony.medals;
   runKeyLoop(contest, cursor, *console, loop);
+  // Files and pipes show no card: a ceremony that reached its end lists every award after
+  // its last screen.
+  if (!console->fullScreen() && reveal.atEnd()) {
+    ScreenStream out(console->screen());
+    writeAwardList(contest, reveal.standings(), reveal.awardsSoFar(), out);
+  }
   console->finish();
-  return succeeded(*console) ? 0 : 1;
+  const bool written = succeeded(*console);
+  // The feed's own awards, against the ceremony's with every result out (wherever the keys
+  // left it), told after the last view.
+  if (!contest.awards.empty()) {
+    reveal.toEnd();
+    for (const std::string& difference :
+         awardDifferences(contest, reveal.standings(), reveal.awardsSoFar())) {
+      writeErrorLine("standings: warning: " + messageText(options.runlogPath) + ": " +
+                     difference);
+    }
+  }
+  return written ? 0 : 1;
 }
 
 // Help and version on standard output; a reader that went away is a failure.

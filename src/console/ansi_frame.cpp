@@ -49,7 +49,7 @@ void appendColourChange(Colour from, Colour to, bool colours, std::string& out) 
     if (!hasAttributes(from)) out.append(kNormalColour);
     return;
   }
-  out.append(!colours && to == Colour::kFirstSolve ? kReverse : ansiColour(to));
+  out.append(!colours && reversedWithoutColour(to) ? kReverse : ansiColour(to));
 }
 
 std::string_view ansiColour(Colour colour) {
@@ -66,6 +66,12 @@ std::string_view ansiColour(Colour colour) {
       return "\x1b[97;42m";
     case Colour::kBold:
       return "\x1b[1m";
+    case Colour::kGold:
+      return "\x1b[30;103m";
+    case Colour::kSilver:
+      return "\x1b[30;47m";
+    case Colour::kBronze:
+      return "\x1b[30;43m";
     case Colour::kGrey:
       break;
   }

@@ -9,8 +9,11 @@
 //   ESC [ 9 1 m  ESC [ 9 2 m  ESC [ 9 3 m  ESC [ 9 4 m   bright red, green, yellow, blue
 //   ESC [ 9 7 ; 4 2 m       bright white on green: a problem's first solve
 //   ESC [ 1 m               bold: the team of the last applied run
+//   ESC [ 3 0 ; 1 0 3 m  ESC [ 3 0 ; 4 7 m  ESC [ 3 0 ; 4 3 m
+//                           black on bright yellow, light grey, dark yellow: a ceremony's
+//                           gold, silver and bronze
 //   ESC [ 7 m / 2 7 m       reverse video on / off (the row of the team followed; a first
-//                           solve where colours are not wanted)
+//                           solve or a medal where colours are not wanted)
 //   ESC [ 0 m               the terminal's normal colour (grey), and no attributes
 //
 // Nothing here clears the normal screen or its scrollback.
@@ -31,7 +34,7 @@ inline constexpr std::string_view kNormalColour = "\x1b[0m";
 std::string_view ansiColour(Colour colour);
 
 // Appends what turns text in `from` into text in `to`. With `colours` off only the roles
-// that are more than a colour show: a first solve reversed, the bold name bold.
+// that are more than a colour show: a first solve and a medal reversed, the bold name bold.
 void appendColourChange(Colour from, Colour to, bool colours, std::string& out);
 
 // Draws `frame` over the window from the top-left corner: each line followed by an erase

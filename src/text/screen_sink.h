@@ -15,10 +15,12 @@
 // black, and the ordinary light grey. Blue is for what is hidden (a ceremony's pending
 // cells): it must not look like solved to a colour-blind viewer, as yellow would.
 //
-// Two roles are more than a colour, and only the full-screen view uses them: the first
+// Some roles are more than a colour, and only the full-screen view uses them: the first
 // solve of a problem stands out by a background (bright white on dark green; reversed where
-// colours are not wanted), and the team of the last applied run by its name in bold (bright
-// white on the Windows console, which has no bold).
+// colours are not wanted), the team of the last applied run by its name in bold (bright
+// white on the Windows console, which has no bold), and a ceremony's medals by theirs: black
+// on bright yellow for gold, on light grey for silver, on dark yellow (the brown of the
+// 16-colour palettes) for bronze; each reversed where colours are not wanted.
 enum class Colour : uint8_t {
   kRed = 12,
   kGreen = 10,
@@ -27,11 +29,22 @@ enum class Colour : uint8_t {
   kBlue = 9,
   kFirstSolve = 0x2F,  // BACKGROUND_GREEN with a bright white foreground
   kBold = 15,
+  kGold = 0xE0,    // BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_INTENSITY, black
+  kSilver = 0x70,  // BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_BLUE, black
+  kBronze = 0x60,  // BACKGROUND_RED | BACKGROUND_GREEN, black
 };
 
 // True for a role that sets more than a foreground: a terminal must reset before another.
 constexpr bool hasAttributes(Colour colour) {
-  return colour == Colour::kFirstSolve || colour == Colour::kBold;
+  return colour == Colour::kFirstSolve || colour == Colour::kBold || colour == Colour::kGold ||
+         colour == Colour::kSilver || colour == Colour::kBronze;
+}
+
+// True for a role shown in reverse video where colours are not wanted: one that stands out
+// by its background.
+constexpr bool reversedWithoutColour(Colour colour) {
+  return colour == Colour::kFirstSolve || colour == Colour::kGold || colour == Colour::kSilver ||
+         colour == Colour::kBronze;
 }
 
 class ScreenSink {

@@ -71,6 +71,7 @@ std::vector<ScreenLine> boardFrame(const Contest& contest, const Standings& stan
   board.afterClock = request.afterClock;
   board.ranges = request.ranges;
   board.boardName = request.boardName;
+  board.medals = request.medals;
 
   const RowRange rows = frameRows(window, standings.rows.size(), request.rowOffset);
   RecordedScreen recorded(charset, frameLineBytes(window));

@@ -13,6 +13,7 @@
 
 #include "contest/contest.h"
 #include "standings/possible_ranks.h"
+#include "standings/awards.h"
 #include "standings/standings.h"
 #include "text/charset.h"
 #include "text/frame.h"
@@ -39,6 +40,7 @@ struct BoardFrameRequest {
   // Each team's possible final ranks, by team, for a column of them; null: no such column.
   const std::vector<RankRange>* ranges = nullptr;
   std::string boardName;  // BoardView::boardName
+  const std::vector<Medal>* medals = nullptr;   // BoardView::medals
 };
 
 // The columns the names of `contest` take as `charset` shows them: the widest, at least 22.

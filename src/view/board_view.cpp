@@ -102,6 +102,20 @@ std::string_view medalName(Medal medal) {
   return "no";
 }
 
+Colour medalColour(Medal medal) {
+  switch (medal) {
+    case Medal::kGold:
+      return Colour::kGold;
+    case Medal::kSilver:
+      return Colour::kSilver;
+    case Medal::kBronze:
+      return Colour::kBronze;
+    case Medal::kNone:
+      break;
+  }
+  return Colour::kGrey;
+}
+
 void writeMove(int32_t move, bool utf8, ScreenStream& out) {
   if (move == 0) return;
   out << " ";
@@ -141,7 +155,13 @@ void writeBoardHeader(const Contest& contest, const BoardView& view, ScreenStrea
 void writeBoardRow(const Contest& contest, const Standings& standings, const StandingsRow& row,
                    const BoardView& view, ScreenStream& out) {
   const BoardColumns& columns = view.columns;
-  out << width(static_cast<int64_t>(columns.rankColumns)) << row.rank << " ";
+  const Colour medal = view.medals != nullptr && row.team < view.medals->size()
+                           ? medalColour((*view.medals)[row.team])
+                           : Colour::kGrey;
+  if (medal != Colour::kGrey) out.setColour(medal);
+  out << width(static_cast<int64_t>(columns.rankColumns)) << row.rank;
+  if (medal != Colour::kGrey) out.setColour(Colour::kGrey);
+  out << " ";
   const BoardMarks& marks = *view.marks;
   const bool bold = marks.lastTeam >= 0 && static_cast<uint64_t>(marks.lastTeam) == row.team;
   if (bold) out.setColour(Colour::kBold);

@@ -2,8 +2,9 @@
 // columns fitted to the window (board_columns.h), problems past Z lettered AA, AB, ..., a
 // problem's first solve on a background of its own, the team of the last applied run in
 // bold, a mark of how far each team moved, each team's organisation where there is room,
-// its possible final ranks when asked for, under the table how many teams solved each
-// problem, and on the footer line where the replay stands. drawStandings writes these parts
+// its possible final ranks when asked for, a ceremony's medallists with their rank in their
+// medal's colour, under the table how many teams solved each problem, and on the footer line
+// where the replay stands. drawStandings writes these parts
 // when a ScreenLayout carries a BoardView; files and pipes never have one.
 #ifndef STANDINGS_VIEW_BOARD_VIEW_H_
 #define STANDINGS_VIEW_BOARD_VIEW_H_
@@ -41,6 +42,9 @@ struct BoardView {
   const std::vector<RankRange>* ranges = nullptr;
   // The board's own name (a group's), after the contest's title; empty: none.
   std::string boardName;
+  // By team: the medal a ceremony has named for it, whose colour its rank cell takes; null:
+  // none.
+  const std::vector<Medal>* medals = nullptr;
 };
 
 void writeBoardHeader(const Contest& contest, const BoardView& view, ScreenStream& out);

@@ -1,8 +1,10 @@
 # Reads a pane captured with its colour escapes (tmux capture-pane -p -e) and prints, for
 # every line, one letter per character naming how it is shown: r, g, y and u for bright red,
-# green, yellow and blue, "." for the terminal's own colour, "?" for any other; f for anything on
-# a green background (a first solve), v for reverse video, b for bold in the terminal's own
-# colour. What is in force carries over from line to line, as it does in the capture.
+# green, yellow and blue, "." for the terminal's own colour, "?" for any other; f for anything
+# on a green background (a first solve), G, S and B on a bright yellow, light grey and dark
+# yellow one (a ceremony's gold, silver and bronze), v for reverse video, b for bold in the
+# terminal's own colour. What is in force carries over from line to line, as it does in the
+# capture.
 BEGIN { colour = "."; bold = 0; background = "."; reverse = 0 }
 
 {
@@ -21,6 +23,7 @@ BEGIN { colour = "."; bold = 0; background = "."; reverse = 0 }
 
 function letter() {
   if (background == "g") return "f"
+  if (background == "G" || background == "S" || background == "B") return background
   if (background != ".") return "?"
   if (reverse) return "v"
   if (bold && colour == ".") return "b"
@@ -47,6 +50,9 @@ function apply(parameters,    count, p, k) {
     else if (code == 39) colour = "."
     else if (code == 49) background = "."
     else if (code == 42) background = "g"
+    else if (code == 103) background = "G"
+    else if (code == 47) background = "S"
+    else if (code == 43) background = "B"
     else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) background = "?"
     else if (code == 91) colour = "r"
     else if (code == 92) colour = "g"

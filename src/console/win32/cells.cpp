@@ -3,7 +3,8 @@
 #include "text/utf8_columns.h"
 
 // A role is its console attribute, background included: a first solve is bright white on
-// dark green, the bold name bright white (the console has no bold).
+// dark green, the bold name bright white (the console has no bold), the medals black on
+// their backgrounds.
 static_assert(static_cast<WORD>(Colour::kFirstSolve) ==
                   (BACKGROUND_GREEN | FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE |
                    FOREGROUND_INTENSITY),
@@ -11,6 +12,14 @@ static_assert(static_cast<WORD>(Colour::kFirstSolve) ==
 static_assert(static_cast<WORD>(Colour::kBold) ==
                   (FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE | FOREGROUND_INTENSITY),
               "the bold name: bright white");
+static_assert(static_cast<WORD>(Colour::kGold) ==
+                  (BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_INTENSITY),
+              "gold: black on bright yellow");
+static_assert(static_cast<WORD>(Colour::kSilver) ==
+                  (BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_BLUE),
+              "silver: black on light grey");
+static_assert(static_cast<WORD>(Colour::kBronze) == (BACKGROUND_RED | BACKGROUND_GREEN),
+              "bronze: black on dark yellow");
 
 namespace {
 

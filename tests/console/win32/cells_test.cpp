@@ -96,12 +96,21 @@ TEST(CellText, AFrameFillsTheWindowWithItsLinesThenGreyBlanks) {
 
 TEST(CellText, TheViewsRolesWithABackgroundAreTheirAttributes) {
   ScreenLine line;
-  line.spans = {{Colour::kBold, "Al"}, {Colour::kGrey, " "}, {Colour::kFirstSolve, "+2"}};
-  const std::vector<CHAR_INFO> cells = lineCells(line, 7, CellText(true, 437));
+  line.spans = {{Colour::kBold, "Al"},  {Colour::kGrey, " "},   {Colour::kFirstSolve, "+2"},
+                {Colour::kGold, "1"},   {Colour::kSilver, "2"}, {Colour::kBronze, "3"}};
+  const std::vector<CHAR_INFO> cells = lineCells(line, 10, CellText(true, 437));
   const WORD white = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE | FOREGROUND_INTENSITY;
-  const WORD expected[] = {white, white, kGreyAttribute, BACKGROUND_GREEN | white,
-                           BACKGROUND_GREEN | white, kGreyAttribute, kGreyAttribute};
-  ASSERT_EQ(cells.size(), 7u);
+  const WORD expected[] = {white,
+                           white,
+                           kGreyAttribute,
+                           BACKGROUND_GREEN | white,
+                           BACKGROUND_GREEN | white,
+                           BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_INTENSITY,
+                           BACKGROUND_RED | BACKGROUND_GREEN | BACKGROUND_BLUE,
+                           BACKGROUND_RED | BACKGROUND_GREEN,
+                           kGreyAttribute,
+                           kGreyAttribute};
+  ASSERT_EQ(cells.size(), 10u);
   for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cells[i].Attributes, expected[i]) << i;
 }
 
