@@ -214,7 +214,8 @@ constexpr OptionRow kOptions[] = {
      }},
     {"--medals", "", "G,S,B",
      "the medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze (default 4,4,4); "
-     "rank 1 is the winner. For the ceremony, and shaded on the page of --format html",
+     "rank 1 is the winner. For the ceremony, shaded on the page of --format html, and "
+     "the awards of --format csv and json",
      [](const Given& given, Options& options) -> std::string {
        Medals medals;
        if (!parseMedals(given.value(), medals)) {
@@ -316,7 +317,7 @@ constexpr Rule kRules[] = {
     {K::kExcluded, "--diff", "--history"},
     {K::kNeeds, "--freeze", "--reveal", "'--freeze' is for the ceremony: give '--reveal' too"},
     {K::kNeeds, "--medals", "--reveal",
-     "'--medals' is for the ceremony or the HTML page: give '--reveal' or '--format html' too",
+     "'--medals' is for the ceremony or the exports: give '--reveal' or '--format' too",
      "--format"},
     {K::kNeeds, "--results", "--reveal", "'--results' is for the ceremony: give '--reveal' too"},
     {K::kNeeds, "--top", "--history", "'--top' needs '--history' or '--diff'", "--diff"},
@@ -400,8 +401,10 @@ std::string brokenByValues(const Options& options) {
   if (options.projector && !html) {
     return "'--projector' goes with '--format html' only";
   }
-  if (options.ceremony.medalsGiven && !options.ceremony.reveal && !html) {
-    return "'--medals' goes with '--reveal', or with '--format html' only";
+  const bool medalFormat = html || options.format == OutputFormat::kCsv ||
+                           options.format == OutputFormat::kJson;
+  if (options.ceremony.medalsGiven && !options.ceremony.reveal && (!medalFormat || options.diff)) {
+    return "'--medals' goes with '--reveal', or with '--format html', 'csv' or 'json' only";
   }
   if (options.diff && html) {
     return "'--diff' writes text, csv or json: not '--format html'";

@@ -48,6 +48,36 @@ inline Contest makeContest(const std::vector<std::string>& names, int32_t proble
   return contest;
 }
 
+// A frozen feed's contest: Alpha solved A; Beta was rejected on A and has a submission
+// without a judgement there (?2); Gamma has one on B, rejected after it (?2, one not
+// judged). Alpha's organisation names its country, Beta's not; Gamma has none. The feed
+// froze at 4:00 and ended, 2 submissions without a judgement.
+inline Contest frozenFeed() {
+  Contest contest = makeContest({"Alpha", "Beta", "Gamma"}, 2,
+                                {{600, 1, 0, "AC"},
+                                 {700, 2, 0, "WA"},
+                                 {14500, 2, 0, "?"},
+                                 {14600, 3, 1, "?"},
+                                 {14700, 3, 1, "WA"}},
+                                18000, "Cup");
+  contest.format = ContestFormat::kFeed;
+  contest.reportsTests = false;
+  for (Verdict& verdict : contest.verdicts) {
+    verdict.solved = verdict.text == "AC";
+    verdict.penalty = verdict.text == "WA";
+    verdict.pending = verdict.text == "?";
+  }
+  contest.organizations = {{"kth", "KTH", "KTH Royal Institute of Technology", "SWE"},
+                           {"itmo", "ITMO", "", ""}};
+  contest.teamOrganization = {0, 1, -1};
+  contest.progress.known = true;
+  contest.progress.ended = true;
+  contest.progress.frozenAt = 14400;
+  contest.progress.reached = 14700;
+  contest.progress.pending = 2;
+  return contest;
+}
+
 // The contest and its standings after `cursor` runs (all of them by default), from a fresh
 // engine each time.
 struct ContestAt {
