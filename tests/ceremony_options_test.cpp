@@ -61,7 +61,9 @@ TEST(CeremonyOptions, Understood) {
        {std::vector<std::string_view>{"--medals", "1,2,3"},
         std::vector<std::string_view>{"--medals", "1,2,3", "--start", "4:00", "--follow", "x"},
         std::vector<std::string_view>{"--medals", "1,2,3", "--history", "a.svg", "--follow", "x"},
-        std::vector<std::string_view>{"--medals", "1,2,3", "--format", "html"}}) {
+        std::vector<std::string_view>{"--medals", "1,2,3", "--format", "html"},
+        std::vector<std::string_view>{"--medals", "1,2,3", "--format", "csv", "--at", "4:00"},
+        std::vector<std::string_view>{"--medals", "1,2,3", "--format", "json"}}) {
     const ParsedOptions parsed = parseOptions(args);
     EXPECT_EQ(parsed.error, "") << joined(args);
     EXPECT_EQ(parsed.options.ceremony.medals.silver, 2) << joined(args);
@@ -82,18 +84,20 @@ TEST(CeremonyOptions, Errors) {
   };
   const Case cases[] = {
       {{"--freeze", "4:00"}, "'--freeze' is for the ceremony: give '--reveal' too"},
-      // The view tells the medals a team can still win; a screen or an export at once has
+      // The view tells the medals a team can still win; a screen or a table at once has
       // nowhere to show them.
       {{"--medals", "4,4,4", "--at", "4:00"},
-       "'--medals' goes with the view, '--reveal' or '--format html' only"},
+       "'--medals' goes with the view, '--reveal' or '--format html', 'csv' or 'json' only"},
       {{"--medals", "4,4,4", "--runs", "5"},
-       "'--medals' goes with the view, '--reveal' or '--format html' only"},
-      {{"--medals", "4,4,4", "--format", "csv"},
-       "'--medals' goes with the view, '--reveal' or '--format html' only"},
+       "'--medals' goes with the view, '--reveal' or '--format html', 'csv' or 'json' only"},
+      {{"--medals", "4,4,4", "--format", "table"},
+       "'--medals' goes with the view, '--reveal' or '--format html', 'csv' or 'json' only"},
       {{"--medals", "4,4,4", "--diff", "1:00", "end"},
-       "'--medals' goes with the view, '--reveal' or '--format html' only"},
+       "'--medals' goes with the view, '--reveal' or '--format html', 'csv' or 'json' only"},
+      {{"--medals", "4,4,4", "--diff", "1:00", "end", "--format", "csv"},
+       "'--medals' goes with the view, '--reveal' or '--format html', 'csv' or 'json' only"},
       {{"--medals", "4,4,4", "--history", "a.svg"},
-       "'--medals' goes with the view, '--reveal' or '--format html' only"},
+       "'--medals' goes with the view, '--reveal' or '--format html', 'csv' or 'json' only"},
       {{"--reveal", "--at", "4:00"}, "'--reveal' and '--at' cannot be used together"},
       {{"--at", "end", "--reveal"}, "'--reveal' and '--at' cannot be used together"},
       {{"--reveal", "--runs", "5"}, "'--reveal' and '--runs' cannot be used together"},

@@ -90,6 +90,22 @@ def check_json(data, moment, teams, labels):
             check(row["rank"] == expected, "%s: rank of %s" % (moment, row["team"]))
             check((before["solved"], -before["penalty"]) >= (row["solved"], -row["penalty"]),
                   "%s: board order at %s" % (moment, row["team"]))
+    # A run log holds its whole contest: nothing is pending, every rank is final, each first
+    # solve is settled at once, and at the end the medals (4, 4, 4) and the winner by rank, to
+    # teams with a solve.
+    at_end = data["moment"]["runs"] == 400
+    for row in rows:
+        check(row["bestRank"] == row["worstRank"] == row["rank"], "%s: possible ranks" % moment)
+        check(all(p["pending"] == 0 for p in row["problems"]), "%s: a pending cell" % moment)
+        medal = (None if not at_end or row["solved"] == 0 or row["rank"] > 12 else
+                 ("gold", "silver", "bronze")[(row["rank"] - 1) // 4] + "-medal")
+        expected = ([medal] if medal else []) + (["winner"] if medal and row["rank"] == 1 else [])
+        expected += ["first-to-solve"] * sum(p["firstToSolve"] for p in row["problems"])
+        check([a["kind"] for a in row["awards"]] == expected,
+              "%s: awards of %s: %s" % (moment, row["team"], row["awards"]))
+        check([a["problem"] for a in row["awards"] if a["kind"] == "first-to-solve"] ==
+              [label for label, p in zip(labels, row["problems"]) if p["firstToSolve"]],
+              "%s: first solves of %s" % (moment, row["team"]))
     for index in range(len(labels)):
         firsts = [row for row in rows if row["problems"][index]["firstToSolve"]]
         solvers = [row["problems"][index]["minute"] for row in rows if row["problems"][index]["solved"]]
@@ -103,9 +119,11 @@ def check_csv(raw, data, moment, labels):
     check(raw.count(b"\n") == raw.count(b"\r\n") and raw.endswith(b"\r\n"),
           "%s: CSV lines must end in CR LF" % moment)
     records = list(csv.reader(io.StringIO(raw.decode("utf-8"), newline="")))
-    check(records[0] == ["rank", "team", "solved", "penalty"] + labels, "%s: CSV header" % moment)
+    check(records[0] == ["rank", "team", "solved", "penalty"] + labels + ["awards"],
+          "%s: CSV header" % moment)
     expected = [[str(row["rank"]), row["team"], str(row["solved"]), str(row["penalty"])] +
-                [cell_text(p) for p in row["problems"]] for row in data["rows"]]
+                [cell_text(p) for p in row["problems"]] +
+                ["; ".join(award["title"] for award in row["awards"])] for row in data["rows"]]
     check(records[1:] == expected, "%s: CSV rows differ from the JSON rows" % moment)
 
 

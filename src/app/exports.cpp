@@ -14,6 +14,7 @@
 #include "export/table_export.h"
 #include "standings/rank_history.h"
 #include "standings/rules.h"
+#include "standings/settled_awards.h"
 #include "support/native_text.h"
 #include "support/output_target.h"
 
@@ -26,7 +27,14 @@ struct ExportTexts {
   bool csvRaw = false;
 };
 
-using Writer = void (*)(const Contest&, const Standings&, const Options&, const ExportTexts&,
+// What a writer is given beside the contest and the options.
+struct ExportBoard {
+  const Standings& standings;
+  const BoardFacts& facts;
+  int32_t refreshSeconds;
+};
+
+using Writer = void (*)(const Contest&, const ExportBoard&, const Options&, const ExportTexts&,
                         std::ostream&);
 
 // The formats of --format, in the order --help tells them.
@@ -40,27 +48,28 @@ struct FormatRow {
 constexpr FormatRow kFormats[] = {
     {"screen", OutputFormat::kScreen, "the default", nullptr},
     {"table", OutputFormat::kTable, "plain text, lined up",
-     [](const Contest& contest, const Standings& standings, const Options&, const ExportTexts&,
-        std::ostream& out) { writeTable(contest, standings, out); }},
+     [](const Contest& contest, const ExportBoard& board, const Options&, const ExportTexts&,
+        std::ostream& out) { writeTable(contest, board.standings, out); }},
     {"csv", OutputFormat::kCsv, "",
-     [](const Contest& contest, const Standings& standings, const Options&,
+     [](const Contest& contest, const ExportBoard& board, const Options&,
         const ExportTexts& texts, std::ostream& out) {
        CsvTexts csv;
        csv.guardFormulas = !texts.csvRaw;
        csv.masked = texts.terminal;
-       writeCsv(contest, standings, out, csv);
+       writeCsv(contest, board.standings, out, csv, board.facts);
      }},
     {"json", OutputFormat::kJson, "",
-     [](const Contest& contest, const Standings& standings, const Options&, const ExportTexts&,
-        std::ostream& out) { writeJson(contest, standings, out); }},
+     [](const Contest& contest, const ExportBoard& board, const Options&, const ExportTexts&,
+        std::ostream& out) { writeJson(contest, board.standings, out, board.facts); }},
     {"html", OutputFormat::kHtml, "a page of its own",
-     [](const Contest& contest, const Standings& standings, const Options& options,
+     [](const Contest& contest, const ExportBoard& board, const Options& options,
         const ExportTexts& texts, std::ostream& out) {
        HtmlOptions page;
        page.medals = options.ceremony.medalsGiven ? &options.ceremony.medals : nullptr;
        page.projector = options.projector;
        page.masked = texts.terminal;
-       writeHtml(contest, standings, out, page);
+       page.refreshSeconds = board.refreshSeconds;
+       writeHtml(contest, board.standings, out, page);
      }},
 };
 
@@ -136,15 +145,49 @@ ExportTexts textsOut(const Options& options) {
 
 }  // namespace
 
+namespace {
+
+// The facts the CSV and JSON carry: each row's possible ranks and the awards settled at the
+// board's moment.
+BoardFacts boardFacts(const Contest& contest, StandingsEngine& engine, const Medals& medals,
+                      MemoryBudget& budget) {
+  // By row the ranks, and the engine's totals now and at best, twice while it sorts them;
+  // by team the totals at best.
+  const uint64_t rows = engine.standings().rows.size();
+  const uint64_t bytes = rows * (sizeof(RankRange) + 4 * sizeof(TeamTotals)) +
+                         contest.teams.size() * sizeof(TeamTotals);
+  budget.take(bytes, "the possible ranks");
+  BoardFacts facts;
+  facts.possibleRanks = engine.possibleRanks();
+  const Standings& standings = engine.standings();
+  const PendingRuns pending = pendingRunsOf(engine.index(), standings);
+  facts.awards =
+      settledAwards(contest, standings, facts.possibleRanks, pending, engine.rules(), medals);
+  budget.give(bytes);
+  return facts;
+}
+
+}  // namespace
+
 bool writeStandingsExport(const Options& options, const Contest& contest,
-                          const Standings& standings) {
+                          StandingsEngine& engine, MemoryBudget& budget, int32_t refreshSeconds) {
   Writer writer = nullptr;
   for (const FormatRow& row : kFormats) {
     if (row.format == options.format) writer = row.write;
   }
+  BoardFacts facts;
+  if (options.format == OutputFormat::kCsv || options.format == OutputFormat::kJson) {
+    try {
+      facts = boardFacts(contest, engine, options.ceremony.medals, budget);
+    } catch (const MemoryBudgetExceeded& error) {
+      writeErrorLine("standings: " + messageText(options.runlogPath) + ": " + error.what());
+      return false;
+    }
+  }
   const ExportTexts texts = textsOut(options);
+  const ExportBoard board{engine.standings(), facts, refreshSeconds};
   return writtenOut(options, [&](std::ostream& out) {
-    if (writer != nullptr) writer(contest, standings, options, texts, out);
+    if (writer != nullptr) writer(contest, board, options, texts, out);
   });
 }
 

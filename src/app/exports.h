@@ -15,6 +15,7 @@
 #include "input/memory_budget.h"
 #include "standings/rank_history.h"
 #include "standings/standings.h"
+#include "standings/standings_engine.h"
 
 // The format that `name` names on the command line (--format); none for a name no format has.
 std::optional<OutputFormat> formatNamed(std::string_view name);
@@ -26,13 +27,17 @@ std::string formatNames();
 // text, lined up), csv, ...".
 std::string formatsDescribed();
 
-// The standings in `options.format`, which is not the screen (the console writes that). To
-// a terminal the contest's texts are masked as the table masks them; to a file or pipe the
-// CSV and the page hold them as they are, the CSV's formulas guarded unless
-// `options.csvRaw`. False when they could not be written; a reader that went away is no
-// failure.
+// The standings `engine` made last, in `options.format`, which is not the screen (the
+// console writes that), with what the formats carry besides: each row's possible final
+// ranks, and the awards settled at that moment by `options.ceremony.medals`
+// (settled_awards.h), their memory counted in `budget`. To a terminal the contest's texts
+// are masked as the table masks them; to a file or pipe the CSV and the page hold them as
+// they are, the CSV's formulas guarded unless `options.csvRaw`. The page is loaded again
+// every `refreshSeconds` when above 0. False when they could not be written (or did not
+// fit the budget); a reader that went away is no failure.
 bool writeStandingsExport(const Options& options, const Contest& contest,
-                          const Standings& standings);
+                          StandingsEngine& engine, MemoryBudget& budget,
+                          int32_t refreshSeconds = 0);
 
 // The moments `a` and `b` side by side (diff_export.h), in `options.format`: text (the
 // screen and the table), CSV or JSON, the texts as writeStandingsExport sends them; only

@@ -243,7 +243,7 @@ int exportLive(const Options& options, LiveInput input, const ShowWith& once) {
   if (opened.status) return *opened.status;
   std::unique_ptr<LiveSource>& source = opened.source;
   RecognisedInput& head = opened.head;
-  const MemoryBudget budget(MemoryBudget::defaultLimit());
+  MemoryBudget budget(MemoryBudget::defaultLimit());
   if (!head.format->followed) {
     if (input == LiveInput::kGrowingFile) {
       source->stop();
@@ -269,8 +269,10 @@ int exportLive(const Options& options, LiveInput input, const ShowWith& once) {
       engine.update(INT32_MAX);
       const auto now = std::chrono::steady_clock::now();
       if (ended || now >= next) {
-        const Standings& standings = engine.engine().at(lastCursor(contest.runs));
-        if (!writeStandingsExport(options, contest, standings)) {
+        engine.engine().at(lastCursor(contest.runs));
+        // The page loads itself again as long as it may change.
+        const int32_t refresh = ended ? 0 : options.everySeconds;
+        if (!writeStandingsExport(options, contest, engine.engine(), budget, refresh)) {
           live.stop();
           return 1;
         }

@@ -278,8 +278,8 @@ constexpr OptionRow kOptions[] = {
     {"--medals", "", "G,S,B[+E]",
      "the medals: ranks 1 to G gold, up to G+S silver, up to G+S+B bronze (default 4,4,4), "
      "and E extra bronze medals after those (4,4,4+1); rank 1 is the winner. For the "
-     "ceremony, the medals a team can still win in the view (p), and shaded on the page of "
-     "--format html",
+     "ceremony, the medals a team can still win in the view (p), the settled awards of "
+     "--format csv and json, and shaded on the page of --format html",
      [](const Given& given, Options& options) -> std::string {
        Medals medals;
        if (!parseMedals(given.value(), medals)) {
@@ -481,10 +481,13 @@ std::string brokenByValues(const Options& options) {
     return "'--projector' goes with '--format html' only";
   }
   // The view tells which medals a team can still win, the ceremony names them, the page
-  // shades them; a screen or another export at once has no place for them.
+  // shades them, CSV and JSON settle them; a screen or a table at once has no place for them.
   const Mode mode = modeFor(options);
-  if (options.ceremony.medalsGiven && mode != Mode::kReplay && mode != Mode::kCeremony && !html) {
-    return "'--medals' goes with the view, '--reveal' or '--format html' only";
+  const bool medalFormat = html || options.format == OutputFormat::kCsv ||
+                           options.format == OutputFormat::kJson;
+  if (options.ceremony.medalsGiven && mode != Mode::kReplay && mode != Mode::kCeremony &&
+      (!medalFormat || options.diff)) {
+    return "'--medals' goes with the view, '--reveal' or '--format html', 'csv' or 'json' only";
   }
   if (options.diff && html) {
     return "'--diff' writes text, csv or json: not '--format html'";

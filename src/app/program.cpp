@@ -131,8 +131,8 @@ int exportStandings(const Contest& contest, const LoadReport& /*report*/, const 
                     MemoryBudget& budget) {
   StandingsEngine& engine = boardEngine(contest, options);
   const bool chartWritten = charted(contest, options, budget);
-  const Standings& standings = engine.at(snapshotCursor(contest, options.snapshot));
-  return writeStandingsExport(options, contest, standings) && chartWritten ? 0 : 1;
+  engine.at(snapshotCursor(contest, options.snapshot));
+  return writeStandingsExport(options, contest, engine, budget) && chartWritten ? 0 : 1;
 }
 
 int diffMoments(const Contest& contest, const LoadReport& /*report*/, const Options& options,

@@ -45,9 +45,16 @@ void appendCsvField(std::string& out, std::string_view text, const CsvTexts& tex
 
 namespace {
 
-// A row: its rank, team and totals, then a field per problem.
+// A row: its rank, team (and organisation) and totals, then a field per problem, then its
+// possible ranks and awards where the file has them.
 struct CsvRows {
+  const Contest& contest;
   const CsvTexts& texts;
+  const BoardFacts& facts;
+  bool organizations;
+  bool possibleRanks;
+  const AwardsByTeam* awards;
+  std::string joined;
 
   size_t longestCell() const { return 1 + 12; }  // the comma, a sign and -2147483648
 
@@ -55,6 +62,13 @@ struct CsvRows {
     appendNumber(text, row.row.rank);
     text.push_back(',');
     appendCsvField(text, row.team.name, texts);
+    if (organizations) {
+      const Organization* organization = contest.organizationOf(row.row.team);
+      text.push_back(',');
+      if (organization != nullptr) appendCsvField(text, organization->name, texts);
+      text.push_back(',');
+      if (organization != nullptr) appendCsvField(text, organization->country, texts);
+    }
     text.push_back(',');
     appendNumber(text, row.row.solvedCount);
     text.push_back(',');
@@ -64,23 +78,49 @@ struct CsvRows {
     *at++ = ',';
     return putText(at, CellText(cell.cell).view());
   }
-  void endRow(std::string& text, const BoardRow& /*row*/) { text.append(kLineEnd); }
+  void endRow(std::string& text, const BoardRow& row) {
+    if (possibleRanks) {
+      const RankRange ranks = possibleRanksOf(facts, row.index, row.row.rank);
+      text.push_back(',');
+      appendNumber(text, ranks.best);
+      text.push_back(',');
+      appendNumber(text, ranks.worst);
+    }
+    if (awards != nullptr) {
+      joined.clear();
+      const auto [first, last] = awards->of(row.row.team);
+      for (const Award* award = first; award != last; ++award) {
+        if (award != first) joined.append("; ");
+        joined.append(awardTitle(contest, *award));
+      }
+      text.push_back(',');
+      appendCsvField(text, joined, texts);
+    }
+    text.append(kLineEnd);
+  }
 };
 
 }  // namespace
 
 void writeCsv(const Contest& contest, const Standings& standings, std::ostream& out,
-              const CsvTexts& texts) {
+              const CsvTexts& texts, const BoardFacts& facts) {
   const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
+  const bool organizations = !contest.organizations.empty();
+  const bool possibleRanks = !facts.possibleRanks.empty() && boardHasPendingCell(standings);
+  const AwardsByTeam awards(facts);
   OutputChunks chunks(out);
   std::string& text = chunks.text();
-  text.append("rank,team,solved,penalty");
+  text.append(organizations ? "rank,team,organization,country,solved,penalty"
+                            : "rank,team,solved,penalty");
   for (size_t p = 0; p < problems; ++p) {
     text.push_back(',');
     appendCsvField(text, problemLabel(contest, static_cast<int32_t>(p)), texts);
   }
+  if (possibleRanks) text.append(",bestRank,worstRank");
+  if (facts.awards) text.append(",awards");
   text.append(kLineEnd);
-  CsvRows rows{texts};
+  CsvRows rows{contest,       texts, facts, organizations, possibleRanks,
+               facts.awards ? &awards : nullptr, {}};
   writeRows(contest, standings, rows, chunks);
   if (chunks.good()) chunks.finish();
 }

@@ -29,19 +29,20 @@ size_t decimalLength(int64_t value) {
 }
 
 CellText::CellText(const Cell& cell) {
-  if (cell.acceptMinute == -1) return;
   const bool solved = cell.solved == 1;
-  text_[0] = solved ? '+' : '-';
+  const bool pending = !solved && cell.pending != 0;
+  if (cell.acceptMinute == -1 && !pending) return;
+  text_[0] = solved ? '+' : pending ? '?' : '-';
   length_ = 1;
   if (solved && cell.rejectCount == 0) return;
+  const int32_t count = pending ? cell.pending : cell.rejectCount;
   // Most counts are a digit.
-  if (cell.rejectCount >= 0 && cell.rejectCount < 10) {
-    text_[1] = static_cast<char>('0' + cell.rejectCount);
+  if (count >= 0 && count < 10) {
+    text_[1] = static_cast<char>('0' + count);
     length_ = 2;
     return;
   }
-  length_ = static_cast<size_t>(
-      std::to_chars(text_ + 1, text_ + sizeof text_, cell.rejectCount).ptr - text_);
+  length_ = static_cast<size_t>(std::to_chars(text_ + 1, text_ + sizeof text_, count).ptr - text_);
 }
 
 void prefetchRowAhead(const Contest& contest, const Standings& standings, size_t row) {
@@ -72,7 +73,6 @@ void appendValidUtf8(std::string& out, std::string_view text) {
   }
 }
 
-
 std::string momentText(const Contest& contest, const Standings& standings) {
   std::string text = "minute ";
   appendNumber(text, standings.shownMinute);
@@ -81,5 +81,29 @@ std::string momentText(const Contest& contest, const Standings& standings) {
   text.append(", ");
   appendNumber(text, standings.cursor);
   text.append(standings.cursor == 1 ? " run" : " runs");
+  return text;
+}
+
+FeedReach feedReach(const Contest& contest) {
+  FeedReach reach;
+  const ContestProgress& progress = contest.progress;
+  if (!progress.known) return reach;
+  reach.known = true;
+  reach.text = progressText(contest);
+  // The order progressText chooses its words in.
+  reach.state = progress.finalized                                             ? "finalized"
+                : progress.frozenAt && !progress.thawed && progress.pending != 0 ? "frozen"
+                : progress.ended                                               ? "ended"
+                                                                               : "running";
+  if (progress.frozenAt) reach.frozenAtMinute = runMinute(*progress.frozenAt);
+  reach.reachedMinute = runMinute(progress.reached);
+  reach.pending = progress.pending;
+  return reach;
+}
+
+std::string titleMoment(const Contest& contest, const Standings& standings) {
+  std::string text = momentText(contest, standings);
+  const FeedReach reach = feedReach(contest);
+  if (reach.known) text.append("; the feed: ").append(reach.text);
   return text;
 }

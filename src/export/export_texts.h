@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,9 @@
 #include "standings/standings.h"
 
 // A cell as the screen shows it, without the "." of an untouched one: "" untouched, "+" or
-// "+N" solved after N rejections, "-N" rejected N times so far. Built in place, as a large
-// contest has millions of cells.
+// "+N" solved after N rejections, "-N" rejected N times so far, "?N" not solved with
+// submissions not judged yet (N: its counted rejections and those submissions). Built in
+// place, as a large contest has millions of cells.
 class CellText {
  public:
   explicit CellText(const Cell& cell);
@@ -60,6 +62,24 @@ void appendValidUtf8(std::string& out, std::string_view text);
 
 // The moment in words, for people: "minute 150 of 300, 412 runs".
 std::string momentText(const Contest& contest, const Standings& standings);
+
+// How far a feed reaches (Contest::progress), as the exports tell it: the words of
+// progressText and their parts as data.
+struct FeedReach {
+  bool known = false;  // false for a contest its source holds whole (a run log)
+  std::string text;    // progressText: "frozen at 4:00, 545 pending"
+  // "frozen" (submissions from the freeze on without a judgement), "finalized", "ended" or
+  // "running" (the feed stops before the end: "minute 148 of 300"), as the words say.
+  std::string_view state;
+  std::optional<int32_t> frozenAtMinute;  // where the board froze, when the feed says
+  int32_t reachedMinute = 0;              // the contest minute of its latest submission
+  uint64_t pending = 0;                   // its submissions without a judgement
+};
+FeedReach feedReach(const Contest& contest);
+
+// The moment, and for a feed how far it reaches, for a title: "minute 300 of 300, 412 runs;
+// the feed: frozen at 4:00, 43 pending".
+std::string titleMoment(const Contest& contest, const Standings& standings);
 
 
 #endif  // STANDINGS_EXPORT_EXPORT_TEXTS_H_

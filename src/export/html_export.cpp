@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "export/board_facts.h"
 #include "export/export_texts.h"
 #include "export/markup_text.h"
 #include "export/output_chunks.h"
@@ -29,6 +30,9 @@ constexpr std::string_view kStyle =
     ".ok{background:#dcf3dc;color:#0b6b0b;font-weight:600}\n"
     ".no{background:#fbe0e0;color:#b00000}\n"
     ".ok.first{background:#1c8c1c;color:#fff}\n"
+    ".pending{background:#dce6fb;color:#1d4fb8;font-weight:600}\n"
+    "td.org{text-align:left;color:#444}\n"
+    ".country{color:#777;font-size:.85em}\n"
     ".gold>.rank,.gold>.team,.gold>.num,span.gold{background:#f6e27a}\n"
     ".silver>.rank,.silver>.team,.silver>.num,span.silver{background:#dcdfe4}\n"
     ".bronze>.rank,.bronze>.team,.bronze>.num,span.bronze{background:#eec39a}\n"
@@ -87,7 +91,8 @@ class ContestText {
   std::string shown_;
 };
 
-// A row of the table: the rank and the team, a cell per problem, the totals.
+// A row of the table: the rank and the team (and its organisation), a cell per problem, the
+// totals.
 struct HtmlRows {
   // The longest cell, with a minute and a count of eleven characters each, is 81.
   size_t longestCell() const { return 96; }
@@ -102,9 +107,41 @@ struct HtmlRows {
     text.append("</td><td class=\"team\">");
     contestText.append(text, row.team.name);
     text.append("</td>");
+    if (organizations) appendOrganization(text, row.row.team);
+  }
+  void appendOrganization(std::string& text, uint32_t team) {
+    const Organization* organization = contest.organizationOf(team);
+    if (organization == nullptr) {
+      text.append("<td class=\"org\"></td>");
+      return;
+    }
+    text.append("<td class=\"org\"");
+    if (!organization->formalName.empty()) {
+      text.append(" title=\"");
+      contestText.append(text, organization->formalName);
+      text.push_back('"');
+    }
+    text.push_back('>');
+    contestText.append(text, organization->name);
+    if (!organization->country.empty()) {
+      text.append(" <span class=\"country\">");
+      contestText.append(text, organization->country);
+      text.append("</span>");
+    }
+    text.append("</td>");
   }
   char* cell(char* at, const BoardCell& entry) {
     const Cell& cell = entry.cell;
+    if (cell.solved != 1 && cell.pending != 0) {
+      // Its N counts the rejections too; the title tells the submissions not judged.
+      const int32_t unjudged = cell.pending - cell.rejectCount;
+      at = put(at, "<td class=\"pending\" title=\"");
+      at = std::to_chars(at, at + 11, unjudged).ptr;
+      at = unjudged == 1 ? put(at, " submission not judged yet\">")
+                         : put(at, " submissions not judged yet\">");
+      at = putText(at, CellText(cell).view());
+      return put(at, "</td>");
+    }
     if (cell.acceptMinute == -1) return put(at, "<td></td>");
     if (cell.solved != 1) {
       at = put(at, "<td class=\"no\">");
@@ -127,6 +164,8 @@ struct HtmlRows {
 
   const Medals* medals;
   ContestText& contestText;
+  const Contest& contest;
+  bool organizations;
 };
 
 }  // namespace
@@ -135,11 +174,18 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
                const HtmlOptions& options) {
   ContestText contestText(options.masked);
   const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
+  const bool organizations = !contest.organizations.empty();
   OutputChunks chunks(out);
   std::string& text = chunks.text();
   text.append(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>");
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n");
+  if (options.refreshSeconds > 0) {
+    text.append("<meta http-equiv=\"refresh\" content=\"");
+    appendNumber(text, options.refreshSeconds);
+    text.append("\"/>\n");
+  }
+  text.append("<title>");
   if (contest.contestName.empty()) {
     text.append("Standings");
   } else {
@@ -149,9 +195,17 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   if (options.projector) {
     const Utf8Charset charset;
     size_t longestName = 4;
+    size_t longestOrganization = 0;
     for (const StandingsRow& row : standings.rows) {
       longestName = std::max(longestName, shownColumns(charset, contest.teams[row.team].name));
+      if (const Organization* organization = contest.organizationOf(row.team)) {
+        // The name, a gap and the country's code.
+        longestOrganization =
+            std::max(longestOrganization, shownColumns(charset, organization->name) + 1 +
+                                              shownColumns(charset, organization->country));
+      }
     }
+    if (organizations) longestName += std::max<size_t>(longestOrganization, 12);
     const double ems = kRankEms + kNameColumnEms * static_cast<double>(longestName) +
                        kCellPaddingEms + kProblemEms * static_cast<double>(problems) + kTotalsEms;
     // 96vw over the ems the board takes, in hundredths of a vw.
@@ -172,17 +226,18 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
   text.append(">\n<h1>");
   contestText.append(text, contest.contestName.empty() ? "Standings" : contest.contestName);
   text.append("</h1>\n<p class=\"moment\">Standings at ");
-  appendMarkupText(text, momentText(contest, standings));
+  appendMarkupText(text, titleMoment(contest, standings));
   text.append(
       "</p>\n<div class=\"board\">\n<table>\n<thead><tr><th>Rank</th>"
       "<th class=\"team\">Team</th>");
+  if (organizations) text.append("<th class=\"team\">Organization</th>");
   for (size_t p = 0; p < problems; ++p) {
     text.append("<th>");
     contestText.append(text, problemLabel(contest, static_cast<int32_t>(p)));
     text.append("</th>");
   }
   text.append("<th>Solved</th><th>Penalty</th></tr></thead>\n<tbody>\n");
-  HtmlRows rows{options.medals, contestText};
+  HtmlRows rows{options.medals, contestText, contest, organizations};
   writeRows(contest, standings, rows, chunks);
   if (!chunks.good()) return;
   text.append(
@@ -190,6 +245,10 @@ void writeHtml(const Contest& contest, const Standings& standings, std::ostream&
       "<span class=\"ok\">+2</span>solved, after 2 rejected runs "
       "<span class=\"ok first\">+</span>the first to solve the problem "
       "<span class=\"no\">-1</span>not solved yet, 1 rejected run");
+  if (boardHasPendingCell(standings)) {
+    text.append(
+        " <span class=\"pending\">?3</span>pending: 3 runs, rejected or not judged yet");
+  }
   if (options.medals != nullptr) {
     text.append(
         " <span class=\"gold\">gold</span><span class=\"silver\">silver</span>"

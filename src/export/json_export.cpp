@@ -83,10 +83,42 @@ char* put(char* at, const char (&literal)[N]) {
 
 char* putNumber(char* at, int32_t value) { return std::to_chars(at, at + 11, value).ptr; }
 
-// A row: an object with its rank, team and totals, and an entry per problem.
+std::string_view awardKind(AwardKind kind) {
+  switch (kind) {
+    case AwardKind::kBronze:
+      return "bronze-medal";
+    case AwardKind::kSilver:
+      return "silver-medal";
+    case AwardKind::kGold:
+      return "gold-medal";
+    case AwardKind::kWinner:
+      return "winner";
+    case AwardKind::kFirstToSolve:
+      return "first-to-solve";
+    case AwardKind::kGroupWinner:
+      break;
+  }
+  return "group-winner";
+}
+
+void appendOptionalString(std::string& out, const std::string* text) {
+  if (text == nullptr) {
+    out.append("null");
+  } else {
+    appendJsonString(out, *text);
+  }
+}
+
+// A row: an object with its rank, team (and organisation) and totals, its possible ranks, an
+// entry per problem, and its awards.
 struct JsonRows {
-  // The longest entry, with two numbers of eleven characters and a comma before it: 83.
-  size_t longestCell() const { return 96; }
+  const Contest& contest;
+  const BoardFacts& facts;
+  bool organizations;
+  const AwardsByTeam* awards;
+
+  // The longest entry, with three numbers of eleven characters and a comma before it: 105.
+  size_t longestCell() const { return 128; }
 
   void beginRow(std::string& text, const BoardRow& row) {
     text.append(row.index == 0 ? "\n" : ",\n");
@@ -94,10 +126,24 @@ struct JsonRows {
     appendNumber(text, row.row.rank);
     text.append(",\"team\":");
     appendJsonString(text, row.team.name);
+    if (organizations) {
+      const Organization* organization = contest.organizationOf(row.row.team);
+      text.append(",\"organization\":");
+      appendOptionalString(text, organization != nullptr ? &organization->name : nullptr);
+      text.append(",\"country\":");
+      appendOptionalString(text, organization != nullptr && !organization->country.empty()
+                                     ? &organization->country
+                                     : nullptr);
+    }
     text.append(",\"solved\":");
     appendNumber(text, row.row.solvedCount);
     text.append(",\"penalty\":");
     appendNumber(text, row.row.penalty);
+    const RankRange ranks = possibleRanksOf(facts, row.index, row.row.rank);
+    text.append(",\"bestRank\":");
+    appendNumber(text, ranks.best);
+    text.append(",\"worstRank\":");
+    appendNumber(text, ranks.worst);
     text.append(",\"problems\":[");
   }
   char* cell(char* at, const BoardCell& entry) {
@@ -111,11 +157,54 @@ struct JsonRows {
     }
     at = put(at, ",\"rejections\":");
     at = putNumber(at, cell.rejectCount);
+    // A pending cell's N counts its rejections and its submissions without a judgement.
+    at = put(at, ",\"pending\":");
+    at = putNumber(at, cell.solved != 1 && cell.pending != 0 ? cell.pending - cell.rejectCount : 0);
     return entry.firstToSolve ? put(at, ",\"firstToSolve\":true}")
                               : put(at, ",\"firstToSolve\":false}");
   }
-  void endRow(std::string& text, const BoardRow& /*row*/) { text.append("]}"); }
+  void endRow(std::string& text, const BoardRow& row) {
+    text.push_back(']');
+    if (awards != nullptr) {
+      text.append(",\"awards\":[");
+      const auto [first, last] = awards->of(row.row.team);
+      for (const Award* award = first; award != last; ++award) {
+        if (award != first) text.push_back(',');
+        text.append("{\"kind\":\"").append(awardKind(award->kind)).push_back('"');
+        if (award->kind == AwardKind::kFirstToSolve) {
+          text.append(",\"problem\":");
+          appendJsonString(text, problemLabel(contest, award->problem));
+        } else if (award->kind == AwardKind::kGroupWinner && award->group >= 0 &&
+                   static_cast<size_t>(award->group) < contest.groups.size()) {
+          text.append(",\"group\":");
+          appendJsonString(text, contest.groups[static_cast<size_t>(award->group)].name);
+        }
+        text.append(",\"title\":");
+        appendJsonString(text, awardTitle(contest, *award));
+        text.push_back('}');
+      }
+      text.push_back(']');
+    }
+    text.push_back('}');
+  }
 };
+
+// How far a feed reaches, as an object.
+void appendProgress(std::string& text, const FeedReach& reach) {
+  text.append(",\n\"progress\":{\"text\":");
+  appendJsonString(text, reach.text);
+  text.append(",\"state\":\"").append(reach.state).append("\",\"frozenAtMinute\":");
+  if (reach.frozenAtMinute) {
+    appendNumber(text, *reach.frozenAtMinute);
+  } else {
+    text.append("null");
+  }
+  text.append(",\"reachedMinute\":");
+  appendNumber(text, reach.reachedMinute);
+  text.append(",\"pending\":");
+  text.append(std::to_string(reach.pending));
+  text.push_back('}');
+}
 
 }  // namespace
 
@@ -139,7 +228,8 @@ void appendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-void writeJson(const Contest& contest, const Standings& standings, std::ostream& out) {
+void writeJson(const Contest& contest, const Standings& standings, std::ostream& out,
+               const BoardFacts& facts) {
   const auto problems = static_cast<size_t>(std::max(standings.problemCount, 0));
   OutputChunks chunks(out);
   std::string& text = chunks.text();
@@ -151,7 +241,10 @@ void writeJson(const Contest& contest, const Standings& standings, std::ostream&
   appendNumber(text, standings.shownMinute);
   text.append(",\"runs\":");
   appendNumber(text, standings.cursor);
-  text.append("},\n\"problems\":[");
+  text.push_back('}');
+  const FeedReach reach = feedReach(contest);
+  if (reach.known) appendProgress(text, reach);
+  text.append(",\n\"problems\":[");
   for (size_t p = 0; p < problems; ++p) {
     if (p != 0) text.push_back(',');
     text.append("{\"label\":");
@@ -160,7 +253,8 @@ void writeJson(const Contest& contest, const Standings& standings, std::ostream&
     chunks.lineDone();
   }
   text.append("],\n\"rows\":[");
-  JsonRows rows;
+  const AwardsByTeam awards(facts);
+  JsonRows rows{contest, facts, !contest.organizations.empty(), facts.awards ? &awards : nullptr};
   writeRows(contest, standings, rows, chunks);
   if (!chunks.good()) return;
   text.append("]}\n");

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::string_view kTeamHeading = "Team";
+constexpr std::string_view kOrganizationHeading = "Organization";
 constexpr std::string_view kSolvedHeading = "Solved";
 constexpr std::string_view kPenaltyHeading = "Penalty";
 constexpr std::string_view kUntouched = ".";
@@ -32,9 +33,22 @@ void appendRight(std::string& line, std::string_view text, size_t columns, size_
   line.append(text);
 }
 
+// A team's organisation as the table shows it: "KTH (SWE)"; empty for none.
+std::string organizationText(const Contest& contest, uint32_t team) {
+  const Organization* organization = contest.organizationOf(team);
+  if (organization == nullptr) return std::string();
+  std::string text = organization->name;
+  if (!organization->country.empty()) {
+    if (!text.empty()) text.push_back(' ');
+    text.append("(").append(organization->country).append(")");
+  }
+  return text;
+}
+
 struct Widths {
   size_t rank = 1;
   size_t name = kTeamHeading.size();
+  size_t organization = 0;  // none: no column
   std::vector<size_t> problems;
   size_t solved = kSolvedHeading.size();
   size_t penalty = kPenaltyHeading.size();
@@ -51,6 +65,11 @@ Widths measure(const Contest& contest, const Standings& standings, const Charset
   forEachRow(contest, standings, [&](const BoardRow& row) {
     widths.rank = std::max(widths.rank, decimalLength(row.row.rank));
     widths.name = std::max(widths.name, shownColumns(charset, row.team.name));
+    if (!contest.organizations.empty()) {
+      widths.organization =
+          std::max({widths.organization, kOrganizationHeading.size(),
+                    shownColumns(charset, organizationText(contest, row.row.team))});
+    }
     widths.solved = std::max(widths.solved, decimalLength(row.row.solvedCount));
     widths.penalty = std::max(widths.penalty, decimalLength(row.row.penalty));
     for (size_t p = 0; p < problems; ++p) {
@@ -65,8 +84,8 @@ Widths measure(const Contest& contest, const Standings& standings, const Charset
 // its problem's column (as wide as its widest text, so that no cell touches the next), the
 // totals right-aligned.
 struct TableRows {
-  TableRows(const Charset& charset, const Widths& widths)
-      : charset(charset), widths(widths), longest(kGap.size()) {
+  TableRows(const Contest& contest, const Charset& charset, const Widths& widths)
+      : contest(contest), charset(charset), widths(widths), longest(kGap.size()) {
     for (const size_t width : widths.problems) longest = std::max(longest, kGap.size() + width);
   }
 
@@ -76,6 +95,11 @@ struct TableRows {
     appendRight(line, number, number.size(), widths.rank);
     line.push_back(' ');
     pad(line, widths.name - appendShown(charset, row.team.name, line));
+    if (widths.organization != 0) {
+      line.append(kGap);
+      pad(line, widths.organization -
+                    appendShown(charset, organizationText(contest, row.row.team), line));
+    }
   }
   char* cell(char* at, const BoardCell& cell) {
     const CellText text(cell.cell);
@@ -99,6 +123,7 @@ struct TableRows {
 
   size_t longestCell() const { return longest; }
 
+  const Contest& contest;
   const Charset& charset;
   const Widths& widths;
   size_t longest;  // the gap and the widest problem column
@@ -123,11 +148,15 @@ void writeTable(const Contest& contest, const Standings& standings, std::ostream
     appendShown(charset, contest.contestName, line);
     line.append(", ");
   }
-  line.append(momentText(contest, standings)).append("\n\n");
+  line.append(titleMoment(contest, standings)).append("\n\n");
 
   pad(line, widths.rank + 1);
   line.append(kTeamHeading);
   pad(line, widths.name - kTeamHeading.size());
+  if (widths.organization != 0) {
+    line.append(kGap).append(kOrganizationHeading);
+    pad(line, widths.organization - kOrganizationHeading.size());
+  }
   std::string shown;
   for (size_t p = 0; p < problems; ++p) {
     shown.clear();
@@ -141,7 +170,7 @@ void writeTable(const Contest& contest, const Standings& standings, std::ostream
   appendRight(line, kPenaltyHeading, kPenaltyHeading.size(), widths.penalty);
   line.push_back('\n');
 
-  TableRows rows(charset, widths);
+  TableRows rows(contest, charset, widths);
   writeRows(contest, standings, rows, chunks);
   if (!chunks.good()) return;
   chunks.finish();

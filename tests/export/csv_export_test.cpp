@@ -57,9 +57,9 @@ Records readCsv(std::string_view text) {
   return records;
 }
 
-std::string csvOf(const ContestAt& at) {
+std::string csvOf(const ContestAt& at, const BoardFacts& facts = BoardFacts()) {
   std::ostringstream out;
-  writeCsv(at.contest, *at.standings, out);
+  writeCsv(at.contest, *at.standings, out, CsvTexts(), facts);
   return out.str();
 }
 
@@ -75,6 +75,45 @@ TEST(CsvExport, HeaderRowsAndCells) {
             "1,Alpha,1,1,+,,\r\n"
             "2,Beta,1,45,,+2,\r\n"
             "3,Gamma,0,0,,,-1\r\n");
+}
+
+// A frozen feed: pending cells as "?N", the organisations and countries after the team, and
+// with the board's facts each team's possible ranks (the board has pending cells) and its
+// awards, a group's name guarded as any text is.
+TEST(CsvExport, AFrozenFeedWithOrganisationsRanksAndAwards) {
+  Contest contest = frozenFeed();
+  contest.groups = {{"g", "=Nordic", false}};
+  contest.teamGroups = {{}, {0}, {}};
+  const ContestAt at(std::move(contest));
+  EXPECT_EQ(csvOf(at),
+            "rank,team,organization,country,solved,penalty,A,B\r\n"
+            "1,Alpha,KTH,SWE,1,10,+,\r\n"
+            "2,Beta,ITMO,,0,0,?2,\r\n"
+            "2,Gamma,,,0,0,,?2\r\n");
+  BoardFacts facts;
+  facts.possibleRanks = {{1, 2}, {1, 3}, {2, 3}};
+  facts.awards = std::vector<Award>{{AwardKind::kFirstToSolve, 0, 0},
+                                    {AwardKind::kGroupWinner, 1, -1, 0},
+                                    {AwardKind::kGold, 0},
+                                    {AwardKind::kSilver, 2}};
+  EXPECT_EQ(csvOf(at, facts),
+            "rank,team,organization,country,solved,penalty,A,B,bestRank,worstRank,awards\r\n"
+            "1,Alpha,KTH,SWE,1,10,+,,1,2,First to solve A; Gold medal\r\n"
+            "2,Beta,ITMO,,0,0,?2,,1,3,'=Nordic champion\r\n"
+            "2,Gamma,,,0,0,,?2,2,3,Silver medal\r\n");
+}
+
+// A run log's board has nothing pending: no possible ranks, and with the awards given an
+// empty field for a team without.
+TEST(CsvExport, ARunLogsAwardsWithoutPossibleRanks) {
+  const ContestAt at(makeContest({"Alpha", "Beta"}, 1, {{60, 1, 0, "OK"}}));
+  BoardFacts facts;
+  facts.possibleRanks = {{1, 1}, {2, 2}};
+  facts.awards = std::vector<Award>{{AwardKind::kWinner, 0}};
+  EXPECT_EQ(csvOf(at, facts),
+            "rank,team,solved,penalty,A,awards\r\n"
+            "1,Alpha,1,1,+,Winner\r\n"
+            "2,Beta,0,0,,\r\n");
 }
 
 TEST(CsvExport, FieldsQuotedWhereNeeded) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contest/contest.h"
+#include "input/feed_contest.h"
 #include "standings/rules.h"
 #include "standings/standings_engine.h"
 
@@ -45,6 +46,37 @@ inline Contest makeContest(const std::vector<std::string>& names, int32_t proble
     run.verdict = verdict;
     contest.runs.push_back(run);
   }
+  return contest;
+}
+
+// A frozen feed's contest: Alpha solved A; Beta was rejected on A and has a submission
+// without a judgement there (?2); Gamma has one on B, rejected after it (?2, one not
+// judged). Alpha's organisation names its country, Beta's not; Gamma has none. The feed
+// froze at 4:00 and ended, 2 submissions without a judgement.
+inline Contest frozenFeed() {
+  Contest contest = makeContest({"Alpha", "Beta", "Gamma"}, 2,
+                                {{600, 1, 0, "AC"},
+                                 {700, 2, 0, "WA"},
+                                 {14500, 2, 0, "?"},
+                                 {14600, 3, 1, "?"},
+                                 {14700, 3, 1, "WA"}},
+                                18000, "Cup");
+  contest.format = ContestFormat::kFeed;
+  contest.scoring = kFeedScoring;
+  contest.reportsTests = false;
+  for (Verdict& verdict : contest.verdicts) {
+    verdict.solved = verdict.text == "AC";
+    verdict.penalty = verdict.text == "WA";
+    verdict.pending = verdict.text == "?";
+  }
+  contest.organizations = {{"kth", "KTH", "KTH Royal Institute of Technology", "SWE"},
+                           {"itmo", "ITMO", "", ""}};
+  contest.teamOrganization = {0, 1, -1};
+  contest.progress.known = true;
+  contest.progress.ended = true;
+  contest.progress.frozenAt = 14400;
+  contest.progress.reached = 14700;
+  contest.progress.pending = 2;
   return contest;
 }
 

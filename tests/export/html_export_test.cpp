@@ -142,6 +142,42 @@ TEST(HtmlExport, CellsCarryTheScreensColoursAndTheFirstSolve) {
   EXPECT_EQ(count(html, "Standings at minute 300 of 300, 4 runs"), 1u);
 }
 
+// A frozen feed: pending cells in a style of their own with a line in the legend, how far
+// the feed reaches beside the moment, and the organisations in a column of their own, the
+// formal name as its title.
+TEST(HtmlExport, AFrozenFeedWithOrganisations) {
+  const ContestAt at(frozenFeed());
+  const std::string html = htmlOf(at);
+  EXPECT_EQ(count(html, "<td class=\"pending\" title=\"1 submission not judged yet\">?2</td>"),
+            2u);
+  EXPECT_EQ(count(html, "<span class=\"pending\">?3</span>"), 1u) << "in the legend";
+  EXPECT_EQ(count(html, ".pending{"), 1u);
+  EXPECT_EQ(count(html,
+                  "Standings at minute 300 of 300, 5 runs; the feed: frozen at 4:00, 2 pending"),
+            1u);
+  EXPECT_EQ(count(html, "<th class=\"team\">Organization</th><th>A</th>"), 1u);
+  EXPECT_EQ(count(html, "<td class=\"org\" title=\"KTH Royal Institute of Technology\">KTH "
+                        "<span class=\"country\">SWE</span></td>"),
+            1u);
+  EXPECT_EQ(count(html, "<td class=\"org\">ITMO</td>"), 1u);
+  EXPECT_EQ(count(html, "<td class=\"org\"></td>"), 1u);
+  // A run log's page has none of it.
+  const std::string runlog =
+      htmlOf(ContestAt(makeContest({"Alpha"}, 1, {{60, 1, 0, "WA"}}, 18000, "Cup")));
+  EXPECT_EQ(count(runlog, "class=\"pending\""), 0u);
+  EXPECT_EQ(count(runlog, "class=\"org\""), 0u);
+  EXPECT_EQ(count(runlog, "the feed"), 0u);
+}
+
+// A page written anew while a contest runs asks the browser to load it again.
+TEST(HtmlExport, RefreshedEverySoOften) {
+  const ContestAt at(makeContest({"Alpha"}, 1, {}));
+  HtmlOptions options;
+  options.refreshSeconds = 30;
+  EXPECT_EQ(count(htmlOf(at, options), "<meta http-equiv=\"refresh\" content=\"30\"/>"), 1u);
+  EXPECT_EQ(count(htmlOf(at), "http-equiv"), 0u);
+}
+
 TEST(HtmlExport, EmptyContest) {
   const ContestAt at(makeContest({}, 0, {}, 0, ""));
   const std::string html = htmlOf(at);

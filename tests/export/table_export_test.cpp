@@ -135,6 +135,19 @@ TEST(TableExport, TheMomentOfPartStandings) {
   EXPECT_EQ(splitLines(tableOf(at))[0], "minute 10 of 300, 1 run");
 }
 
+// A frozen feed: its pending cells as "?N", how far it reaches in the title, and the teams'
+// organisations with their countries in a column of their own.
+TEST(TableExport, AFrozenFeedWithOrganisations) {
+  const ContestAt at(frozenFeed());
+  EXPECT_EQ(tableOf(at),
+            "Cup, minute 300 of 300, 5 runs; the feed: frozen at 4:00, 2 pending\n"
+            "\n"
+            "  Team   Organization   A   B  Solved  Penalty\n"
+            "1 Alpha  KTH (SWE)      +   .       1       10\n"
+            "2 Beta   ITMO          ?2   .       0        0\n"
+            "2 Gamma                 .  ?2       0        0\n");
+}
+
 TEST(TableExport, EmptyContest) {
   const ContestAt at(makeContest({}, 0, {}, 0, ""));
   EXPECT_EQ(tableOf(at), "minute 0 of 0, 0 runs\n\n  Team  Solved  Penalty\n");

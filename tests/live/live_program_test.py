@@ -10,6 +10,7 @@ program under it (Wine for the Windows build); --plain leaves out what needs mor
 HTTP on 127.0.0.1 and files (FIFOs, tmux).
 """
 import csv
+import html.parser
 import io
 import json
 import os
@@ -155,11 +156,17 @@ def every_rewrites_the_export(folder):
               wait_until(lambda: runs_in(output) == 400), repr(runs_in(output)))
         server.append(END_OF_UPDATES)
         out, err = program.communicate(timeout=PATIENCE)
-        _, expected, _ = run(["--format", "json", FEED])
+        # The feed as the server gave it, its end (finalized) included.
+        whole = os.path.join(folder, "whole.ndjson")
+        with open(whole, "wb") as file:
+            file.writelines(feed_lines())
+            file.write(END_OF_UPDATES.encode())
+        _, expected, _ = run(["--format", "json", whole])
         check("the feed's end ends it, status 0, nothing on standard output",
               program.returncode == 0 and out == b"", err.decode())
         check("the last write is the whole contest's",
               read_json(output) == json.loads(expected), repr(read_json(output))[:300])
+        os.remove(whole)
         check("no temporary file is left", no_temporary_files(folder), repr(os.listdir(folder)))
     finally:
         if program.poll() is None:
@@ -224,6 +231,53 @@ class Tmux:
 
     def stop(self):
         self._tmux("kill-server")
+
+
+class RefreshReader(html.parser.HTMLParser):
+    """The page's reload period, from its <meta http-equiv="refresh">; None without one."""
+
+    def __init__(self):
+        super().__init__()
+        self.refresh = None
+
+    def handle_starttag(self, tag, attrs):
+        attributes = dict(attrs)
+        if tag == "meta" and (attributes.get("http-equiv") or "").lower() == "refresh":
+            self.refresh = attributes.get("content")
+
+
+def page_refresh(path):
+    try:
+        with open(path, encoding="utf-8") as file:
+            reader = RefreshReader()
+            reader.feed(file.read())
+            return reader.refresh
+    except FileNotFoundError:
+        return "no page"
+
+
+def every_page_reloads_while_running(folder):
+    first, rest = split_at_submission(feed_lines(), 100)
+    feed = os.path.join(folder, "event-feed.ndjson")
+    output = os.path.join(folder, "board.html")
+    with open(feed, "wb") as file:
+        file.writelines(first)
+    program = subprocess.Popen(
+        COMMAND + ["--format", "html", "--every", "2", "--output", output, "--live", feed],
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=clean_environment())
+    try:
+        check("the page of a running contest reloads itself as often as it is written",
+              wait_until(lambda: page_refresh(output) == "2"), repr(page_refresh(output)))
+        with open(feed, "ab") as file:
+            file.writelines(rest)
+            file.write(END_OF_UPDATES.encode())
+        out, err = program.communicate(timeout=PATIENCE)
+        check("and once the contest is final, no more", program.returncode == 0 and
+              page_refresh(output) is None, repr((program.returncode, err, page_refresh(output))))
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
 
 
 def view_follows_a_stream(folder):
@@ -294,7 +348,8 @@ def main():
             selected.append(argument)
     COMMAND = emulator + [program]
     run_cases([server_now_is_the_file, server_refusals, standard_input_and_pipes,
-               every_rewrites_the_export, every_follows_a_growing_file, view_follows_a_stream,
+               every_rewrites_the_export, every_follows_a_growing_file,
+               every_page_reloads_while_running, view_follows_a_stream,
                view_of_standard_input],
               selected or None)
 
