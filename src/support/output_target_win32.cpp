@@ -9,6 +9,7 @@
 #include "support/native_text.h"
 #include "support/output_target.h"
 #include "support/random_letters.h"
+#include "support/windows_error_text.h"
 
 namespace {
 
@@ -38,16 +39,7 @@ std::string reasonOf(DWORD error) {
     default:
       break;
   }
-  char text[256] = {};
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                     MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof text, nullptr);
-  std::string reason(text, length);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == ' ' || reason.back() == '.')) {
-    reason.pop_back();
-  }
-  return reason.empty() ? "Windows error " + std::to_string(error) : reason;
+  return windowsErrorText(error);
 }
 
 std::unique_ptr<OutputTarget> failure(DWORD error, std::string& reason) {
