@@ -17,41 +17,10 @@ import json
 import os
 import subprocess
 import sys
-import unicodedata
 import xml.etree.ElementTree as ElementTree
 
-failures = []
+from program_checks import check, columns, failures, Program
 
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAILED: " + message)
-    return condition
-
-
-class Program:
-    def __init__(self, path, emulator):
-        self.command = (emulator or []) + [path]
-
-    def output(self, *args):
-        done = subprocess.run(self.command + list(args), stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
-        err = done.stderr.decode("utf-8", "replace")
-        # A frozen feed warns of its submissions without a judgement; nothing else may come.
-        lines = [line for line in err.splitlines() if "have no judgement" not in line]
-        check(done.returncode == 0 and not lines,
-              "%s: status %d, stderr %r" % (" ".join(args), done.returncode, err))
-        return done.stdout
-
-
-def columns(text):
-    width = 0
-    for char in text:
-        if unicodedata.combining(char) or unicodedata.category(char) == "Cf":
-            continue
-        width += 2 if unicodedata.east_asian_width(char) in "WF" else 1
-    return width
 
 
 def reltime_seconds(text):
@@ -352,7 +321,7 @@ def main():
     parser.add_argument("--xmllint")
     parser.add_argument("--emulator", nargs="+")
     options = parser.parse_args()
-    program = Program(options.program, options.emulator)
+    program = Program(options.program, options.emulator, tolerated=("have no judgement",))
     with open(os.path.join(options.feeds, "frozen-scoreboard.json"), encoding="utf-8") as board:
         scoreboard = json.load(board)
     finalized = os.path.join(options.feeds, "finalized.ndjson")

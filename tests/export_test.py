@@ -17,44 +17,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import unicodedata
 import xml.etree.ElementTree as ElementTree
 
-failures = []
+from program_checks import check, columns, failures, Program
 
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAILED: " + message)
-    return condition
-
-
-class Program:
-    def __init__(self, path, emulator):
-        self.emulated = bool(emulator)
-        self.command = (emulator or []) + [path]
-
-    def run(self, *args, cwd=None):
-        done = subprocess.run(self.command + list(args), stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd,
-                              timeout=120)
-        return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
-
-    def output(self, *args, cwd=None):
-        status, out, err = self.run(*args, cwd=cwd)
-        check(status == 0 and err == "", "%s: status %d, stderr %r" % (" ".join(args), status, err))
-        return out
-
-
-def columns(text):
-    """Display columns as a terminal counts them."""
-    width = 0
-    for char in text:
-        if unicodedata.combining(char) or unicodedata.category(char) == "Cf":
-            continue
-        width += 2 if unicodedata.east_asian_width(char) in "WF" else 1
-    return width
 
 
 def cell_text(problem):

@@ -20,31 +20,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-failures = []
+from program_checks import check, failures, Program
 
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAILED: " + message)
-    return condition
-
-
-class Program:
-    def __init__(self, path, emulator):
-        self.command = (emulator or []) + [path]
-
-    def run(self, *args, keys=b""):
-        done = subprocess.run(self.command + list(args), input=keys, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=120)
-        return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
-
-    def output(self, *args, keys=b""):
-        status, out, err = self.run(*args, keys=keys)
-        # The frozen feed's submissions without judgement are told after the output.
-        errors = [line for line in err.splitlines() if "no judgement" not in line]
-        check(status == 0 and not errors, "%s: status %d, stderr %r" % (" ".join(args), status, err))
-        return out
 
 
 def read_feed(path):
@@ -177,7 +154,7 @@ def main():
     parser.add_argument("--xmllint")
     parser.add_argument("--emulator", nargs="+")
     options = parser.parse_args()
-    program = Program(options.program, options.emulator)
+    program = Program(options.program, options.emulator, tolerated=("no judgement",))
     work = tempfile.mkdtemp(prefix="standings-groups-")
     try:
         feed = os.path.join(work, "event-feed.ndjson")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contest_builder.h"
+#include "feed_verdicts.h"
 #include "input/feed_contest.h"
 #include "recording_sink.h"
 #include "view/ceremony_lines.h"
@@ -372,14 +373,7 @@ Contest frozenFeed() {
                                   {14500, "?", 1, 1},
                                   {15000, "?", 2, 1},
                                   {16000, "?", 2, 1}});
-  contest.format = ContestFormat::kFeed;
-  contest.scoring = kFeedScoring;
-  contest.reportsTests = false;
-  for (Verdict& verdict : contest.verdicts) {
-    verdict.solved = verdict.text == "AC";
-    verdict.penalty = verdict.text == "WA";
-    verdict.pending = verdict.text == "?";
-  }
+  scoreAsFeed(contest);
   return contest;
 }
 

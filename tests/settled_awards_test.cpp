@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "contest_builder.h"
-#include "input/feed_contest.h"
+#include "feed_verdicts.h"
 
 namespace {
 
@@ -33,14 +33,7 @@ struct Case {
 Contest contestOf(const Case& c) {
   Contest contest = buildContest(c.teams, c.problems, c.runs, 18000, "Cup");
   if (c.feed) {
-    contest.format = ContestFormat::kFeed;
-    contest.scoring = kFeedScoring;
-    contest.reportsTests = false;
-    for (Verdict& verdict : contest.verdicts) {
-      verdict.solved = verdict.text == "AC";
-      verdict.penalty = verdict.text == "WA";
-      verdict.pending = verdict.text == "?";
-    }
+    scoreAsFeed(contest);
     contest.progress.known = true;
     contest.progress.ended = c.ended;
   }

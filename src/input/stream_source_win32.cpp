@@ -21,24 +21,12 @@
 
 #include "input/stream_source.h"
 #include "support/native_text.h"
+#include "support/windows_error_text.h"
 
 namespace {
 
 constexpr int kLongestLookMs = 20;
 constexpr DWORD kHandOnBytes = 64 * 1024;
-
-std::string systemWords(DWORD error) {
-  char* words = nullptr;
-  const DWORD size = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                        FORMAT_MESSAGE_IGNORE_INSERTS,
-                                    nullptr, error, 0, reinterpret_cast<char*>(&words), 0, nullptr);
-  std::string text = size > 0 ? std::string(words, size) : "error " + std::to_string(error);
-  if (words != nullptr) LocalFree(words);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) {
-    text.pop_back();
-  }
-  return text;
-}
 
 // What the reading thread of a handle that cannot be looked into hands on.
 struct HandOn {
@@ -99,7 +87,9 @@ class HandleSource : public LiveSource {
   }
 
  private:
-  std::size_t failReading(DWORD error) { return fail("cannot read " + name_ + ": " + systemWords(error)); }
+  std::size_t failReading(DWORD error) {
+    return fail("cannot read " + name_ + ": " + windowsErrorText(error));
+  }
   std::size_t lookAndRead(char* into, DWORD room);
   std::size_t takeHandedOn(char* into, std::size_t room);
 

@@ -6,23 +6,11 @@
 
 #include "input/watched_file.h"
 #include "support/native_text.h"
+#include "support/windows_error_text.h"
 
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::string systemWords(DWORD error) {
-  char* words = nullptr;
-  const DWORD size = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                        FORMAT_MESSAGE_IGNORE_INSERTS,
-                                    nullptr, error, 0, reinterpret_cast<char*>(&words), 0, nullptr);
-  std::string text = size > 0 ? std::string(words, size) : "error " + std::to_string(error);
-  if (words != nullptr) LocalFree(words);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) {
-    text.pop_back();
-  }
-  return text;
-}
 
 struct Identity {
   DWORD volume = 0;
@@ -57,7 +45,7 @@ class Win32WatchedFile : public WatchedFile {
     if (!ReadFile(file_, into, size, &got, &at)) {
       const DWORD code = GetLastError();
       if (code == ERROR_HANDLE_EOF) return 0;
-      error = systemWords(code);
+      error = windowsErrorText(code);
       return -1;
     }
     return got;
@@ -91,7 +79,7 @@ std::unique_ptr<WatchedFile> WatchedFile::open(const std::string& path, std::str
   const HANDLE file = CreateFileW(nativePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    error = systemWords(GetLastError());
+    error = windowsErrorText(GetLastError());
     return nullptr;
   }
   Identity identity;

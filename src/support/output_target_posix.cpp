@@ -5,13 +5,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <exception>
 #include <filesystem>
-#include <random>
 
 #include "support/output_target.h"
+#include "support/random_letters.h"
 
 namespace {
 
@@ -94,28 +92,6 @@ bool followLinks(fs::path& path, int& error) {
   }
   error = ELOOP;
   return false;
-}
-
-// Six letters or digits that differ from run to run and call to call.
-std::string randomLetters() {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937_64 generator = [] {
-    uint64_t entropy = 0;
-    try {
-      entropy = std::random_device()();
-    } catch (const std::exception&) {
-      // The process id and the clock alone still differ from run to run.
-    }
-    std::seed_seq seed{
-        static_cast<uint64_t>(getpid()),
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
-        entropy};
-    return std::mt19937_64(seed);
-  }();
-  std::string letters(6, 'x');
-  for (char& letter : letters) letter = kLetters[generator() % (sizeof kLetters - 1)];
-  return letters;
 }
 
 // ---- The target -------------------------------------------------------------------------
@@ -217,7 +193,8 @@ std::unique_ptr<OutputTarget> openBeside(const std::string& path, const struct s
   for (int attempt = 0; attempt < 100; ++attempt) {
     // A name near the limit leaves no room for the letters: a shorter one then.
     const std::string base = error == ENAMETOOLONG ? std::string("standings") : name;
-    const std::string temporary = (folder / (base + "." + randomLetters() + ".tmp")).string();
+    const std::string letters = randomLetters(static_cast<uint64_t>(getpid()));
+    const std::string temporary = (folder / (base + "." + letters + ".tmp")).string();
     // Created and watched for with the signals held back, so that a signal in between can
     // neither leave it behind nor remove a file of the same name that is not this one.
     sigset_t before;

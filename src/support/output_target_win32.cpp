@@ -3,14 +3,13 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <exception>
 #include <filesystem>
-#include <random>
 
 #include "support/native_text.h"
 #include "support/output_target.h"
+#include "support/random_letters.h"
+#include "support/windows_error_text.h"
 
 namespace {
 
@@ -40,43 +39,12 @@ std::string reasonOf(DWORD error) {
     default:
       break;
   }
-  char text[256] = {};
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                     MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof text, nullptr);
-  std::string reason(text, length);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                             reason.back() == ' ' || reason.back() == '.')) {
-    reason.pop_back();
-  }
-  return reason.empty() ? "Windows error " + std::to_string(error) : reason;
+  return windowsErrorText(error);
 }
 
 std::unique_ptr<OutputTarget> failure(DWORD error, std::string& reason) {
   reason = reasonOf(error);
   return nullptr;
-}
-
-// Six letters or digits that differ from run to run and call to call.
-std::string randomLetters() {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::mt19937_64 generator = [] {
-    uint64_t entropy = 0;
-    try {
-      entropy = std::random_device()();
-    } catch (const std::exception&) {
-      // The process id and the clock alone still differ from run to run.
-    }
-    std::seed_seq seed{
-        static_cast<uint64_t>(GetCurrentProcessId()),
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
-        entropy};
-    return std::mt19937_64(seed);
-  }();
-  std::string letters(6, 'x');
-  for (char& letter : letters) letter = kLetters[generator() % (sizeof kLetters - 1)];
-  return letters;
 }
 
 // Marks the open file to be removed when its last handle closes, or takes the mark back. A
@@ -178,7 +146,7 @@ std::unique_ptr<OutputTarget> openBeside(const fs::path& final, bool replacing,
   DWORD error = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring base = error == ERROR_FILENAME_EXCED_RANGE ? L"standings" : name;
-    const std::string letters = randomLetters();
+    const std::string letters = randomLetters(static_cast<uint64_t>(GetCurrentProcessId()));
     const std::wstring temporary =
         (folder / (base + L"." + std::wstring(letters.begin(), letters.end()) + L".tmp")).wstring();
     const HANDLE handle =

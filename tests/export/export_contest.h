@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "contest/contest.h"
-#include "input/feed_contest.h"
+#include "feed_verdicts.h"
 #include "standings/rules.h"
 #include "standings/standings_engine.h"
 
@@ -61,14 +61,7 @@ inline Contest frozenFeed() {
                                  {14600, 3, 1, "?"},
                                  {14700, 3, 1, "WA"}},
                                 18000, "Cup");
-  contest.format = ContestFormat::kFeed;
-  contest.scoring = kFeedScoring;
-  contest.reportsTests = false;
-  for (Verdict& verdict : contest.verdicts) {
-    verdict.solved = verdict.text == "AC";
-    verdict.penalty = verdict.text == "WA";
-    verdict.pending = verdict.text == "?";
-  }
+  scoreAsFeed(contest);
   contest.organizations = {{"kth", "KTH", "KTH Royal Institute of Technology", "SWE"},
                            {"itmo", "ITMO", "", ""}};
   contest.teamOrganization = {0, 1, -1};

@@ -11,8 +11,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from live_helpers import (Cat, PATIENCE, after_last_start_over, check, data_lines, markers,  # noqa: E402
-                          run_cases, touch)
+from live_helpers import (Cat, CommandLine, PATIENCE, after_last_start_over, check,  # noqa: E402
+                          data_lines, markers, touch)
 
 COMMAND = []
 POLL = ["--poll-ms", "20"]
@@ -165,23 +165,9 @@ NATIVE_ONLY = [fifo]
 
 def main():
     global COMMAND
-    arguments = sys.argv[1:]
-    if not arguments:
-        print(__doc__)
-        sys.exit(2)
-    program = arguments.pop(0)
-    emulator, selected, plain = [], [], False
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--emulator":
-            while arguments and not arguments[0].startswith("--"):
-                emulator.append(arguments.pop(0))
-        elif argument == "--plain":
-            plain = True
-        else:
-            selected.append(argument)
-    COMMAND = emulator + [program]
-    run_cases(CASES + ([] if plain else NATIVE_ONLY), selected or None)
+    line = CommandLine(__doc__)
+    COMMAND = line.command
+    line.run(CASES, NATIVE_ONLY)
 
 
 if __name__ == "__main__":

@@ -43,6 +43,35 @@ def run_cases(cases, selected=None):
     sys.exit(1 if _failures else 0)
 
 
+class CommandLine:
+    """A live test's arguments: PROGRAM, then `positional` more, then the cases to run (all
+    when none is named), `--emulator COMMAND...` (Wine for the Windows build) and `--plain`
+    (no FIFO, terminal or TLS: what the emulator cannot give)."""
+
+    def __init__(self, doc, positional=0):
+        arguments = sys.argv[1:]
+        if len(arguments) < 1 + positional:
+            print(doc)
+            sys.exit(2)
+        program = arguments.pop(0)
+        self.positional = [arguments.pop(0) for _ in range(positional)]
+        self.emulator, self.selected, self.plain = [], [], False
+        while arguments:
+            argument = arguments.pop(0)
+            if argument == "--emulator":
+                while arguments and not arguments[0].startswith("--"):
+                    self.emulator.append(arguments.pop(0))
+            elif argument == "--plain":
+                self.plain = True
+            else:
+                self.selected.append(argument)
+        self.command = self.emulator + [program]
+
+    def run(self, cases, native_only=()):
+        """Runs the cases chosen, those that need no emulator's limits only where it has none."""
+        run_cases(list(cases) + ([] if self.plain else list(native_only)), self.selected or None)
+
+
 def clean_environment(**extra):
     """The environment without proxies (the tests talk to 127.0.0.1 alone), with `extra`."""
     env = {name: value for name, value in os.environ.items()

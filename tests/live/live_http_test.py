@@ -14,8 +14,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contest_server import ContestServer  # noqa: E402
-from live_helpers import (Cat, PATIENCE, after_last_start_over, check, clean_environment,  # noqa: E402
-                          data_lines, markers, run_cases, touch)
+from live_helpers import (Cat, CommandLine, PATIENCE, after_last_start_over, check, clean_environment,  # noqa: E402
+                          data_lines, markers, touch)
 
 COMMAND = []
 PLAIN = False
@@ -387,25 +387,9 @@ NATIVE_ONLY = [unresolvable_name, never_ending_line, tls]
 
 def main():
     global COMMAND, PLAIN, EMULATED
-    arguments = sys.argv[1:]
-    if not arguments:
-        print(__doc__)
-        sys.exit(2)
-    program = arguments.pop(0)
-    emulator = []
-    selected = []
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--emulator":
-            while arguments and not arguments[0].startswith("--"):
-                emulator.append(arguments.pop(0))
-        elif argument == "--plain":
-            PLAIN = True
-        else:
-            selected.append(argument)
-    COMMAND = emulator + [program]
-    EMULATED = bool(emulator)
-    run_cases(CASES + ([] if PLAIN else NATIVE_ONLY), selected or None)
+    line = CommandLine(__doc__)
+    COMMAND, PLAIN, EMULATED = line.command, line.plain, bool(line.emulator)
+    line.run(CASES, NATIVE_ONLY)
 
 
 if __name__ == "__main__":

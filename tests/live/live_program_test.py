@@ -22,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from contest_server import ContestServer  # noqa: E402
-from live_helpers import PATIENCE, check, clean_environment, run_cases  # noqa: E402
+from live_helpers import PATIENCE, CommandLine, check, clean_environment  # noqa: E402
 
 COMMAND = []
 FEED = RUNLOG = None
@@ -329,29 +329,12 @@ def view_of_standard_input(folder):
 
 def main():
     global COMMAND, FEED, RUNLOG, PLAIN
-    arguments = sys.argv[1:]
-    if len(arguments) < 3:
-        print(__doc__)
-        sys.exit(2)
-    program = arguments.pop(0)
-    FEED, RUNLOG = os.path.abspath(arguments.pop(0)), os.path.abspath(arguments.pop(0))
-    emulator = []
-    selected = []
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--emulator":
-            while arguments and not arguments[0].startswith("--"):
-                emulator.append(arguments.pop(0))
-        elif argument == "--plain":
-            PLAIN = True
-        else:
-            selected.append(argument)
-    COMMAND = emulator + [program]
-    run_cases([server_now_is_the_file, server_refusals, standard_input_and_pipes,
-               every_rewrites_the_export, every_follows_a_growing_file,
-               every_page_reloads_while_running, view_follows_a_stream,
-               view_of_standard_input],
-              selected or None)
+    line = CommandLine(__doc__, positional=2)
+    COMMAND, PLAIN = line.command, line.plain
+    FEED, RUNLOG = (os.path.abspath(path) for path in line.positional)
+    line.run([server_now_is_the_file, server_refusals, standard_input_and_pipes,
+              every_rewrites_the_export, every_follows_a_growing_file,
+              every_page_reloads_while_running, view_follows_a_stream, view_of_standard_input])
 
 
 if __name__ == "__main__":

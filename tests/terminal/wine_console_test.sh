@@ -249,8 +249,9 @@ test_interrupt() {
 # ---- Finding a team --------------------------------------------------------------------
 
 # The pane's line $2 is drawn in black on the light grey of the console's reverse video
-# (swapped colours), as far as its first characters tell.
-reversed_line() { colours "$1" | sed -n "$2p" | grep -q '^????'; }
+# (swapped colours), as far as its first characters tell; the colour map letters that
+# background S, as it does a silver medal's rank cell.
+reversed_line() { colours "$1" | sed -n "$2p" | grep -q '^SSSSSSSS'; }
 
 test_find() {
   local session=find line=$((7 + 24 - 14))  # Team 25, row 24, followed in the middle
