@@ -38,6 +38,23 @@ feed_contest() {
   echo "$dir"
 }
 
+# The large contest as the public feed of a frozen board (`--frozen`: no judgement from the
+# freeze on, so every team with a submission after it has pending cells), made again as
+# contest() makes a run log.
+frozen_feed_contest() {
+  local teams="$1" problems="$2" runs="$3"
+  local dir="$cache/frozen-feed-$teams-$problems-$runs"
+  if [ ! -f "$dir/event-feed.ndjson" ] ||
+    [ "$root/examples/generate_runlog.py" -nt "$dir/event-feed.ndjson" ]; then
+    mkdir -p "$dir"
+    echo "generating the frozen feed ($runs submissions) in $dir" >&2
+    python3 "$root/examples/generate_runlog.py" --seed 1 --teams "$teams" --problems "$problems" \
+      --runs "$runs" --format feed --frozen --output "$dir/event-feed.tmp"
+    mv "$dir/event-feed.tmp" "$dir/event-feed.ndjson"
+  fi
+  echo "$dir"
+}
+
 # Builds the given targets in Release, the timing programs included.
 build_release() {
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTANDINGS_BUILD_BENCH=ON \

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
                 loaded.contest.problemCount, runs);
   }
 
-  std::vector<double> wc, whole, inProcess, wcCpu, wholeCpu, atEnd, atEndCpu;
+  std::vector<double> wc, whole, inProcess, wcCpu, wholeCpu, atEnd, atEndCpu, atEndUsed;
   long peakKib = 0;
   long atEndPeakKib = 0;
   for (int i = 0; i < repetitions; ++i) {
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
         atEndPeakKib = std::max(atEndPeakKib, result.maxRssKib);
         atEndCpu.push_back(result.cpuSeconds);
       }));
+      atEndUsed.push_back(atEndCpu.back() / atEnd.back());
     }
     whole.push_back(secondsOf([&] {
       const ChildResult result = runChild({self, "--once", feed});
@@ -93,9 +94,10 @@ int main(int argc, char** argv) {
     const Timing a = summarise(atEnd);
     const Timing ac = summarise(atEndCpu);
     std::printf("standings --at end (whole process): %.0f ms (%.0f) = %.2f x wc -l (%.2f); "
-                "processor time %.0f ms (%.0f); peak memory %.1f MB (target <= 6 x)\n",
+                "processor time %.0f ms (%.0f), processors used %.2f (median); peak memory "
+                "%.1f MB (target <= 6 x)\n",
                 a.best * 1e3, a.median * 1e3, a.best / w.best, a.median / w.median, ac.best * 1e3,
-                ac.median * 1e3, atEndPeakKib / 1024.0);
+                ac.median * 1e3, summarise(atEndUsed).median, atEndPeakKib / 1024.0);
   }
   std::printf("loadFeed in this process: %.0f ms (%.0f) = %.1f x wc -l\n", l.best * 1e3,
               l.median * 1e3, l.best / w.best);

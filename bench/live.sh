@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The large contest's event feed read over HTTP from a contest server on 127.0.0.1 against the
-# same feed read from its file (bench/live_bench.cpp), with `wc -l` beside them.
+# same feed read from its file (bench/live_bench.cpp), with `wc -l` beside them; then an event
+# of the contest followed live through a FIFO, from its line written to its frame
+# (bench/live_event_bench.cpp, 7 events a repetition).
 #
 #   bash bench/live.sh [REPETITIONS]        (default 7)
 #
@@ -12,7 +14,7 @@ source "$(dirname "$0")/common.sh"
 repetitions="${1:-7}"
 
 feed="$(feed_contest 30000 26 1000000)/event-feed.ndjson"
-build_release live_bench
+build_release live_bench live_event_bench
 
 url_file=$(mktemp)
 python3 "$root/tests/live/contest_server.py" "$feed" >"$url_file" &
@@ -33,3 +35,5 @@ ticks=$(getconf CLK_TCK)
 read -r -a stat <"/proc/$server/stat"
 echo "processor time, the server: $(( (stat[13] + stat[14]) * 1000 / ticks / (2 * repetitions) )) ms a transfer"
 
+# An event of the same contest followed live, from its line written to its frame.
+"$build/bench/live_event_bench" "$feed" "$((7 * repetitions))"

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -38,9 +39,9 @@ std::size_t load(ByteSource& source, uint64_t bytes) {
   MemoryBudget budget(MemoryBudget::defaultLimit());
   FeedTables tables(budget);
   tables.expect(bytes);
-  const FeedReadSummary summary = readFeed(source, budget, [&tables](const FeedBatch& batch) {
-    tables.apply(batch);
-  });
+  const FeedReadSummary summary =
+      readFeed(std::string_view(), source, budget,
+               [&tables](const FeedBatch& batch) { tables.apply(batch); });
   return makeFeedContest(tables, summary, "bench", budget).contest.runs.size();
 }
 

@@ -8,7 +8,9 @@
 //
 // FEED is read whole first; then each event, a new submission with its judgement (an
 // acceptance for a team in the middle of the board), is written a tenth of a second after
-// the frame of the one before. Prints the best, median and worst of the EVENTS. Linux only.
+// the frame of the one before. Prints the best, median and worst of the EVENTS. A state that
+// tells the end of updates is left out of what the FIFO gets: the contest stays live. Linux
+// only.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +76,23 @@ std::string member(const std::string& line, const std::string& name) {
   if (at == std::string::npos) return {};
   const size_t start = at + key.size();
   return line.substr(start, line.find('"', start) - start);
+}
+
+// Writes `bytes`, whole lines, to `out`, leaving out a state that tells the end of updates:
+// after it a live feed is over, and the contest would take no more events.
+void writeLive(const std::string& bytes, std::FILE* out) {
+  size_t from = 0;
+  for (size_t at = bytes.find("\"type\":\"state\""); at != std::string::npos;
+       at = bytes.find("\"type\":\"state\"", at + 1)) {
+    const size_t start = bytes.rfind('\n', at) == std::string::npos ? 0 : bytes.rfind('\n', at) + 1;
+    const size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
+    if (bytes.substr(start, end - start).find("\"end_of_updates\":\"") == std::string::npos) {
+      continue;
+    }
+    std::fwrite(bytes.data() + from, 1, start - from, out);
+    from = end;
+  }
+  std::fwrite(bytes.data() + from, 1, bytes.size() - from, out);
 }
 
 // The last submission line of the feed: where the events take their time and problem from.
@@ -150,10 +169,16 @@ int main(int argc, char** argv) {
     writer = std::fopen(fifo.c_str(), "wb");
     std::ifstream feed(feedPath, std::ios::binary);
     std::vector<char> buffer(std::size_t{1} << 20);
+    std::string lines;
     while (feed.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
            feed.gcount() > 0) {
-      std::fwrite(buffer.data(), 1, static_cast<size_t>(feed.gcount()), writer);
+      lines.append(buffer.data(), static_cast<size_t>(feed.gcount()));
+      const size_t whole = lines.rfind('\n');
+      if (whole == std::string::npos) continue;
+      writeLive(lines.substr(0, whole + 1), writer);
+      lines.erase(0, whole + 1);
     }
+    writeLive(lines, writer);
     std::fflush(writer);
     whole = true;
     signal.notify();

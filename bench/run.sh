@@ -36,12 +36,14 @@ small="$(contest small 300 12 10000)"
 short="$(short_lines "$large")"
 feed="$(feed_contest 30000 26 1000000)"
 
-build_release standings standings_bench feed_bench id_flood_bench
+build_release standings standings_bench feed_bench id_flood_bench growth_bench
 
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 "$build/bench/standings_bench" "$build/standings" "$large" "$small" "$repetitions" "$short"
 python3 "$root/bench/pty_bench.py" "$build/standings" "$large"
 echo "event feed, large:"
 "$build/bench/feed_bench" "$feed/event-feed.ndjson" "$repetitions" "$build/standings"
+echo "a contest that grows, large:"
+"$build/bench/growth_bench" "$large/runlog.txt" "$((3 * repetitions))"
 echo "event feed, ids made to collide against random ids:"
 "$build/bench/id_flood_bench" 17 "$repetitions" "$cache"

@@ -188,13 +188,18 @@ int main(int argc, char** argv) {
   // The best time of the whole process on the log in `dir`.
   const auto wholeProcessOf = [&](const std::string& dir, const char* label) {
     const std::string log = dir + "/runlog.txt";
-    std::vector<double> wcWhole, whole;
+    std::vector<double> wcWhole, whole, used;
     for (int i = 0; i < repetitions; ++i) {
       wcWhole.push_back(secondsOf([&] { runChild({"wc", "-l", log}, ""); }));
-      whole.push_back(secondsOf([&] { clean = runChild({standings}, dir, noKeys).ok && clean; }));
+      ChildResult child;
+      whole.push_back(secondsOf([&] { child = runChild({standings}, dir, noKeys); }));
+      clean = child.ok && clean;
+      used.push_back(child.cpuSeconds / whole.back());
     }
     const Timing wcOnce = summarise(wcWhole);
     const Timing wholeProcess = summarise(whole);
+    // Processor time (user and system, every thread) over the wall-clock time of each run.
+    const Timing processors = summarise(used);
     std::printf(
         "whole process (%s, %s MB): standings < /dev/null > /dev/null %s ms; wc -l %s ms "
         "(%s GB/s); ratio %s (median %s; target <= 3)\n",
@@ -202,6 +207,8 @@ int main(int argc, char** argv) {
         timing(wcOnce, 1e3, 1).c_str(), fixed(fileMegabytes(log) / 1e3 / wcOnce.best, 1).c_str(),
         fixed(wholeProcess.best / wcOnce.best, 2).c_str(),
         fixed(wholeProcess.median / wcOnce.median, 2).c_str());
+    std::printf("  processors used (user + system over real, median): %s\n",
+                fixed(processors.median, 2).c_str());
     return wholeProcess.best;
   };
   const double wholeProcess = wholeProcessOf(largeDir, "large");

@@ -166,6 +166,24 @@ const std::vector<FeedCase>& feedCases() {
            judgement("j1", "s1", "AC", R"(,"current":false)") +
            judgement("j2", "s1", "WA", R"(,"current":true)"),
        {"runs 60:Alpha/A/WA-"}},
+      {"judgements taken back in turn: each time the one set last of the rest counts",
+       kPrelude + submission("s1", "t1", "pa", "0:01:00") + judgement("j1", "s1", "AC") +
+           judgement("j2", "s1", "WA") + judgement("j3", "s1", "CE") +
+           judgement("j3", "s1", "CE", R"(,"current":false)") +
+           judgement("j9", "s1", "WA", R"(,"current":false)") +
+           R"({"type":"judgements","id":"j2","data":null})"
+           "\n",
+       {"runs 60:Alpha/A/AC+"}},
+      {"a judgement taken back, then a new one: the new one counts",
+       kPrelude + submission("s1", "t1", "pa", "0:01:00") + judgement("j1", "s1", "WA") +
+           judgement("j2", "s1", "AC") + judgement("j2", "s1", "AC", R"(,"current":false)") +
+           judgement("j3", "s1", "CE") + judgement("j1", "s1", "WA"),
+       {"runs 60:Alpha/A/WA-"}},
+      {"a judgement moved to another submission: the one it judged falls back",
+       kPrelude + submission("s1", "t1", "pa", "0:01:00") + submission("s2", "t2", "pb", "0:02:00") +
+           judgement("j1", "s1", "WA") + judgement("j2", "s2", "WA") + judgement("j3", "s2", "AC") +
+           judgement("j3", "s1", "CE"),
+       {"runs 60:Alpha/A/CE 120:Beta/B/WA-"}},
       {"of two current judgements the later one counts",
        kPrelude + submission("s1", "t1", "pa", "0:01:00") + judgement("j2", "s1", "WA") +
            judgement("j1", "s1", "AC"),

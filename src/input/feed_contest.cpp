@@ -233,6 +233,7 @@ LoadedContest makeFeedContest(FeedTables& tables, const FeedReadSummary& summary
 
   budget.check(tables.submissions.records.size() * sizeof(uint32_t),
                "the verdicts of the submissions");
+  tables.settleVerdicts();
   std::vector<uint32_t> verdictOf(tables.submissions.records.size());
   for (uint32_t n = 0; n < verdictOf.size(); ++n) verdictOf[n] = tables.verdictOf(n);
   // Neither the judgements nor the submissions' ids are needed any more, unless the tables

@@ -148,6 +148,7 @@ void FeedTables::apply(const FeedBatch& batch) {
 }
 
 FeedTables::Changes FeedTables::takeChanges() {
+  settleVerdicts();
   for (const uint32_t submission : changes_.submissions) touched_[submission] = 0;
   Changes taken = std::move(changes_);
   changes_ = Changes{};
@@ -182,19 +183,33 @@ void FeedTables::judge(uint32_t submission, uint32_t judgement) {
   touch(submission);
 }
 
-// The submission's verdict from all its judgements, as when the one that gave it is gone:
-// rare (a rejudgement taken back, a judgement removed), so a look over every judgement.
+// The judgement that gave the submission's verdict is gone: its verdict is to be worked out
+// from all its judgements. Until then it has none, so that no later change of another of its
+// judgements is taken for the one that gave it; one that is current and has a type gives it
+// meanwhile, as it would have after the look (it is the one set last).
 void FeedTables::rejudge(uint32_t submission) {
-  uint32_t best = FeedIdTable::kNone;
+  submissions.records[submission].verdict = FeedIdTable::kNone;
+  unsettled_.push_back(submission);
+}
+
+void FeedTables::settleVerdicts() {
+  if (unsettled_.empty()) return;
+  std::vector<uint8_t> open(submissions.records.size(), 0);
+  for (const uint32_t submission : unsettled_) open[submission] = 1;
+  unsettled_.clear();
+  unsettled_.shrink_to_fit();
+  // Each one's last current judgement with a type (the one set last among them).
   for (uint32_t n = 0; n < judgements.records.size(); ++n) {
     const FeedJudgement& judgement = judgements.records[n];
-    if (judgement.submission != submission || !judgements.present(n) || !judgement.current ||
-        judgement.type == FeedIdTable::kNone) {
+    if (judgement.submission >= open.size() || open[judgement.submission] == 0 ||
+        !judgements.present(n) || !judgement.current || judgement.type == FeedIdTable::kNone) {
       continue;
     }
-    if (best == FeedIdTable::kNone || judgement.order >= judgements.records[best].order) best = n;
+    uint32_t& verdict = submissions.records[judgement.submission].verdict;
+    if (verdict == FeedIdTable::kNone || judgement.order >= judgements.records[verdict].order) {
+      verdict = n;
+    }
   }
-  submissions.records[submission].verdict = best;
 }
 
 void FeedTables::apply(const FeedEvent& event, ListIds list) {

@@ -139,8 +139,14 @@ class FeedTables {
 
   uint32_t submissionsSet() const { return submissionsSet_; }
 
-  // The judgement type a submission's verdict is, kNone while it has no judgement with one.
+  // The judgement type a submission's verdict is, kNone while it has no judgement with one;
+  // as of the last settleVerdicts().
   uint32_t verdictOf(uint32_t submission) const;
+  // Works out anew the verdicts of the submissions whose judgement that gave it was taken
+  // back (no longer current, removed, moved), in one look over every judgement for all of
+  // them: a rejudging of thousands of submissions costs one look, not one each. takeChanges()
+  // and makeFeedContest call it.
+  void settleVerdicts();
 
   // What changed since the last call, for a contest kept up to date as the feed comes: the
   // objects the board is made of (the contest, problems, teams, judgement types, groups,
@@ -170,6 +176,7 @@ class FeedTables {
   void judge(uint32_t submission, uint32_t judgement);
   void rejudge(uint32_t submission);
   Changes changes_;
+  std::vector<uint32_t> unsettled_;  // submissions left to settleVerdicts(), maybe repeated
   std::vector<uint8_t> touched_;  // by submission: in changes_.submissions
 };
 
