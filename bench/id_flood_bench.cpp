@@ -14,50 +14,16 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "child_process.h"
+#include "fnv_collisions.h"
 #include "input/feed_loader.h"
 #include "timing.h"
 
 namespace {
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-
-std::vector<std::string> collidingIds(int stages) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  uint32_t state = 2166136261u;
-  uint32_t counter = 0;
-  for (int stage = 0; stage < stages; ++stage) {
-    std::unordered_map<uint32_t, std::string> seen;
-    for (;;) {
-      std::string block(6, 'a');
-      for (uint32_t n = counter++ * 2654435761u, i = 0; i < 6; ++i, n /= 36) {
-        block[i] = kLetters[n % 36];
-      }
-      uint32_t next = state;
-      for (const char c : block) next = (next ^ static_cast<unsigned char>(c)) * 16777619u;
-      const auto [found, inserted] = seen.emplace(next, block);
-      if (!inserted && found->second != block) {
-        pairs.emplace_back(found->second, block);
-        state = next;
-        break;
-      }
-    }
-  }
-  std::vector<std::string> ids;
-  for (uint32_t choice = 0; choice < (1u << stages); ++choice) {
-    std::string id;
-    for (int stage = 0; stage < stages; ++stage) {
-      const auto& pair = pairs[static_cast<size_t>(stage)];
-      id += (choice >> stage & 1) ? pair.second : pair.first;
-    }
-    ids.push_back(id);
-  }
-  return ids;
-}
 
 std::vector<std::string> randomIds(size_t count, size_t length) {
   std::mt19937_64 random(7);
@@ -95,7 +61,7 @@ int main(int argc, char** argv) {
   const int stages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 17;
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const std::string folder = argc > 3 ? argv[3] : "/tmp";
-  const std::vector<std::string> flood = collidingIds(stages);
+  const std::vector<std::string> flood = fnvCollisions(stages);
   const std::vector<std::string> random = randomIds(flood.size(), flood[0].size());
   const std::string floodPath = folder + "/id-flood.ndjson";
   const std::string randomPath = folder + "/id-random.ndjson";
