@@ -8,51 +8,42 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${STANDINGS_BENCH_BUILD:-$root/build-bench}"
 cache="${STANDINGS_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/standings-bench}"
 
-# A contest directory holding runlog.txt, made again when the generator has changed since.
-contest() {
-  local name="$1" teams="$2" problems="$3" runs="$4"
-  local dir="$cache/$name-$teams-$problems-$runs"
-  if [ ! -f "$dir/runlog.txt" ] || [ "$root/examples/generate_runlog.py" -nt "$dir/runlog.txt" ]; then
+# Makes $1/$2 with the generator (the rest: what it is, for the message, then the
+# generator's options) unless it is there and newer than the generator; prints $1.
+generated() {
+  local dir="$1" file="$2" what="$3"
+  shift 3
+  if [ ! -f "$dir/$file" ] || [ "$root/examples/generate_runlog.py" -nt "$dir/$file" ]; then
     mkdir -p "$dir"
-    echo "generating the $name contest ($runs runs) in $dir" >&2
-    python3 "$root/examples/generate_runlog.py" --seed 1 --teams "$teams" --problems "$problems" \
-      --runs "$runs" --output "$dir/runlog.tmp"
-    mv "$dir/runlog.tmp" "$dir/runlog.txt"
+    echo "generating $what in $dir" >&2
+    python3 "$root/examples/generate_runlog.py" --seed 1 "$@" --output "$dir/$file.tmp"
+    mv "$dir/$file.tmp" "$dir/$file"
   fi
   echo "$dir"
 }
 
-# The large contest as an event feed (event-feed.ndjson), made again as contest() makes a
-# run log.
+# A contest directory holding runlog.txt.
+contest() {
+  local name="$1" teams="$2" problems="$3" runs="$4"
+  generated "$cache/$name-$teams-$problems-$runs" runlog.txt "the $name contest ($runs runs)" \
+    --teams "$teams" --problems "$problems" --runs "$runs"
+}
+
+# The large contest as an event feed (event-feed.ndjson).
 feed_contest() {
   local teams="$1" problems="$2" runs="$3"
-  local dir="$cache/feed-$teams-$problems-$runs"
-  if [ ! -f "$dir/event-feed.ndjson" ] ||
-    [ "$root/examples/generate_runlog.py" -nt "$dir/event-feed.ndjson" ]; then
-    mkdir -p "$dir"
-    echo "generating the feed ($runs submissions) in $dir" >&2
-    python3 "$root/examples/generate_runlog.py" --seed 1 --teams "$teams" --problems "$problems" \
-      --runs "$runs" --format feed --output "$dir/event-feed.tmp"
-    mv "$dir/event-feed.tmp" "$dir/event-feed.ndjson"
-  fi
-  echo "$dir"
+  generated "$cache/feed-$teams-$problems-$runs" event-feed.ndjson \
+    "the feed ($runs submissions)" --teams "$teams" --problems "$problems" --runs "$runs" \
+    --format feed
 }
 
 # The large contest as the public feed of a frozen board (`--frozen`: no judgement from the
-# freeze on, so every team with a submission after it has pending cells), made again as
-# contest() makes a run log.
+# freeze on, so every team with a submission after it has pending cells).
 frozen_feed_contest() {
   local teams="$1" problems="$2" runs="$3"
-  local dir="$cache/frozen-feed-$teams-$problems-$runs"
-  if [ ! -f "$dir/event-feed.ndjson" ] ||
-    [ "$root/examples/generate_runlog.py" -nt "$dir/event-feed.ndjson" ]; then
-    mkdir -p "$dir"
-    echo "generating the frozen feed ($runs submissions) in $dir" >&2
-    python3 "$root/examples/generate_runlog.py" --seed 1 --teams "$teams" --problems "$problems" \
-      --runs "$runs" --format feed --frozen --output "$dir/event-feed.tmp"
-    mv "$dir/event-feed.tmp" "$dir/event-feed.ndjson"
-  fi
-  echo "$dir"
+  generated "$cache/frozen-feed-$teams-$problems-$runs" event-feed.ndjson \
+    "the frozen feed ($runs submissions)" --teams "$teams" --problems "$problems" \
+    --runs "$runs" --format feed --frozen
 }
 
 # Builds the given targets in Release, the timing programs included.
