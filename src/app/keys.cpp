@@ -198,6 +198,7 @@ Reaction applyCommand(Command command, BoardCursor& cursor, ViewState& view,
     case Command::kToEnd:
     case Command::kMinuteForward:
     case Command::kMinuteBack:
+    case Command::kNextBoard:
       moved.recompute = cursor.move(command);
       break;
     case Command::kRowUp:
@@ -228,9 +229,6 @@ Reaction applyCommand(Command command, BoardCursor& cursor, ViewState& view,
     case Command::kHelp:
       view.help = limits.scrolls;
       moved.redraw = limits.scrolls;
-      break;
-    case Command::kNextBoard:
-      moved.recompute = cursor.move(command);
       break;
     case Command::kPossibleRanks:
       // Files and pipes keep their layout: no column to show them in.
